@@ -1,0 +1,87 @@
+#pragma once
+// Assets: immutable loaded data (templates, clips, timelines, images, data
+// records), shared and cached by resource path. A resource path is relative
+// to content/, uses '/', and has no extension: "Prefabs/UI/ChoicePanel".
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/reflection.h"
+
+namespace engine {
+
+template <class T>
+class Asset {
+public:
+    Asset() = default;
+    Asset(std::shared_ptr<const T> data, std::string path) : data_(std::move(data)), path_(std::move(path)) {}
+    const T* get() const { return data_.get(); }
+    const T* operator->() const { return data_.get(); }
+    const T& operator*() const { return *data_; }
+    explicit operator bool() const { return data_ != nullptr; }
+    const std::string& path() const { return path_; }
+    const std::shared_ptr<const T>& shared() const { return data_; }
+    bool operator==(const Asset& o) const { return data_ == o.data_; }
+
+private:
+    std::shared_ptr<const T> data_;
+    std::string path_;
+};
+
+// What a loader is given: the bytes of the first file found for the path.
+struct AssetSource {
+    std::string path;  // resource path
+    std::string file;  // the file, for messages: "content/Sounds/click.wav"
+    std::string bytes;
+    Engine* engine = nullptr;
+};
+
+// Loaders turn bytes into assets; they throw ContentError for bad data.
+class AssetLoaders {
+public:
+    using Load = std::function<std::shared_ptr<const void>(const AssetSource&)>;
+    struct Entry {
+        std::string typeName;
+        std::vector<std::string> extensions;  // tried in order: ".json", ".wav", ...
+        Load load;
+    };
+    template <class T>
+    static bool add(std::string typeName, std::vector<std::string> extensions,
+                    std::function<std::shared_ptr<const T>(const AssetSource&)> load) {
+        addEntry(typeid(T), {std::move(typeName), std::move(extensions),
+                             [load](const AssetSource& s) { return std::shared_ptr<const void>(load(s)); }});
+        return true;
+    }
+    // The loader for a type; reflected records without one of their own load
+    // from JSON: {"asset": "RecordName", "fields": {...}}.
+    static const Entry* find(std::type_index type);
+
+private:
+    static void addEntry(std::type_index type, Entry e);
+};
+
+namespace detail {
+std::shared_ptr<const void> loadAssetForField(std::type_index type, const std::string& path, ReadContext& ctx);
+}
+
+template <class T>
+struct FieldTraits<Asset<T>> {
+    static void read(const Json& v, Asset<T>& out, ReadContext& ctx) {
+        if (v.is_null()) {
+            out = {};
+            return;
+        }
+        if (!v.is_string()) ctx.path.expected("a resource path such as \"Sounds/click\", or null", v);
+        std::string path = v.get<std::string>();
+        out = Asset<T>(std::static_pointer_cast<const T>(detail::loadAssetForField(typeid(T), path, ctx)), path);
+    }
+    static Json write(const Asset<T>& a, WriteContext&) {
+        if (!a) return nullptr;
+        return a.path();
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#include "engine/core/content_error.h"
+
+namespace engine {
+
+std::string JsonPath::pointer() const {
+    if (segments_.empty()) return base_.empty() ? "/" : base_;
+    std::string out = base_;
+    for (const auto& s : segments_) {
+        out += '/';
+        for (char c : s) {
+            if (c == '~') out += "~0";
+            else if (c == '/') out += "~1";
+            else out += c;
+        }
+    }
+    return out;
+}
+
+void JsonPath::expected(const std::string& what, const Json& found) const {
+    fail("expected " + what + ", found " + describeJson(found));
+}
+
+std::string describeJson(const Json& v) {
+    std::string text = v.dump();
+    if (text.size() > 40) text = text.substr(0, 37) + "...";
+    switch (v.type()) {
+        case Json::value_t::null: return "null";
+        case Json::value_t::object: return "an object " + text;
+        case Json::value_t::array: return "a list " + text;
+        case Json::value_t::string: return "the text " + text;
+        case Json::value_t::boolean: return "the boolean " + text;
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned:
+        case Json::value_t::number_float: return "the number " + text;
+        default: return text;
+    }
+}
+
+}  // namespace engine

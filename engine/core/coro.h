@@ -1,0 +1,21 @@
+#pragma once
+// g++ and recent libc++ ship <coroutine>; the web toolchain's libc++ has only
+// the experimental header. Everything else spells it `coro::`.
+
+#if __has_include(<coroutine>)
+#include <coroutine>
+namespace engine::coro {
+using std::coroutine_handle;
+using std::noop_coroutine;
+using std::suspend_always;
+using std::suspend_never;
+}  // namespace engine::coro
+#else
+#include <experimental/coroutine>
+namespace engine::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::noop_coroutine;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace engine::coro
+#endif

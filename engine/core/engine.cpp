@@ -1,0 +1,269 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+
+#include "engine/core/detail/routine_scheduler.h"
+#include "engine/core/detail/world.h"
+#include "engine/core/resources.h"
+#include "engine/core/scene_loader.h"
+
+#ifndef PL_DEFAULT_CONTENT_DIR
+#define PL_DEFAULT_CONTENT_DIR "content"
+#endif
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+
+void readBuildSettings(Engine& engine, ApplicationInfo& app, std::vector<std::string>& scenes) {
+    auto text = engine.resources().readFile("build.json");
+    if (!text) return;
+    std::string file = engine.resources().displayName("build.json");
+    try {
+        Json doc;
+        try {
+            doc = Json::parse(*text);
+        } catch (const Json::parse_error& e) {
+            throw ContentError("/", std::string("not valid JSON: ") + e.what());
+        }
+        ReadContext ctx;
+        if (!doc.is_object()) ctx.path.expected("an object with application and scenes", doc);
+        for (auto it = doc.begin(); it != doc.end(); ++it) {
+            JsonPath::Scope s(ctx.path, it.key());
+            if (it.key() == "scenes") {
+                FieldTraits<std::vector<std::string>>::read(it.value(), scenes, ctx);
+                for (std::size_t i = 0; i < scenes.size(); ++i)
+                    if (!isSafeResourcePath(scenes[i])) {
+                        JsonPath::Scope item(ctx.path, i);
+                        ctx.path.expected("a resource path such as \"Scenes/Boot\"", scenes[i]);
+                    }
+            } else if (it.key() == "application") {
+                const Json& a = it.value();
+                if (!a.is_object()) ctx.path.expected("an object with identifier, version and productName", a);
+                for (auto f = a.begin(); f != a.end(); ++f) {
+                    JsonPath::Scope sf(ctx.path, f.key());
+                    if (f.key() == "identifier") FieldTraits<std::string>::read(f.value(), app.identifier, ctx);
+                    else if (f.key() == "version") FieldTraits<std::string>::read(f.value(), app.version, ctx);
+                    else if (f.key() == "productName") FieldTraits<std::string>::read(f.value(), app.productName, ctx);
+                    else ctx.path.fail("unknown key '" + f.key() + "' (identifier, version, productName)");
+                }
+            } else {
+                ctx.path.fail("unknown key '" + it.key() + "' (application, scenes)");
+            }
+        }
+    } catch (const ContentError& e) {
+        scenes.clear();
+        Log::error(file + ": " + e.what());
+    }
+}
+}  // namespace
+
+WallClock::WallClock(double maxDelta) : maxDelta_(maxDelta) {
+    startNs_ = lastNs_ = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                             std::chrono::steady_clock::now().time_since_epoch())
+                             .count();
+}
+
+double WallClock::tick() {
+    std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch())
+                           .count();
+    double dt = static_cast<double>(now - lastNs_) * 1e-9;
+    lastNs_ = now;
+    return std::clamp(dt, 0.0, maxDelta_);
+}
+
+double WallClock::realtimeSinceStart() const {
+    std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch())
+                           .count();
+    return static_cast<double>(now - startNs_) * 1e-9;
+}
+
+Engine::Engine(EngineConfig config)
+    : clock_(config.clock ? std::move(config.clock) : std::make_unique<FixedClock>()),
+      random_(config.randomSeed),
+      application_(std::move(config.application)) {
+    ENGINE_ASSERT(!g_current, "only one engine may exist at a time; destroy the other first");
+    g_current = this;
+    if (config.logToTerminal) logger_.addSink(std::make_shared<TerminalLogSink>());
+    if (config.extraLogSink) logger_.addSink(config.extraLogSink);
+    contentDir_ = !config.contentDir.empty() ? config.contentDir
+                  : std::getenv("PORTLUMEN_CONTENT") ? std::getenv("PORTLUMEN_CONTENT")
+                                                     : PL_DEFAULT_CONTENT_DIR;
+    preferences_ = std::make_unique<PreferenceStore>(
+        config.preferences ? std::move(config.preferences) : std::make_unique<MemoryPreferenceBackend>());
+    routines_ = std::make_unique<detail::RoutineScheduler>(time_);
+    world_ = std::make_unique<detail::World>(*this);
+    resources_ = std::make_unique<ResourceStore>(*this);
+    scenes_ = std::make_unique<SceneLoader>(*this);
+    if (config.readBuildSettings) {
+        std::vector<std::string> scenes;
+        readBuildSettings(*this, application_, scenes);
+        scenes_->setBuildList(std::move(scenes));
+    }
+}
+
+Engine::~Engine() {
+    // Objects go first, with their hooks, while every service still works.
+    world_->shutdown();
+    world_.reset();
+    systems_.clear();
+    for (auto& list : byPhase_) list.clear();
+    routines_.reset();
+    preferences_->save();
+    g_current = nullptr;
+}
+
+Engine& Engine::current() {
+    ENGINE_ASSERT(g_current, "no engine is running; make an engine::Engine first");
+    return *g_current;
+}
+
+Engine* Engine::currentOrNull() { return g_current; }
+
+void Engine::setTimeScale(double scale) {
+    if (scale < 0 || !(scale == scale)) {
+        Log::error("The time scale must be 0 or more; " + std::to_string(scale) + " was ignored.");
+        return;
+    }
+    time_.timeScale = scale;
+}
+
+void Engine::registerSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
+    EngineSystem* raw = system.get();
+    systems_.push_back({type, std::move(system)});
+    auto& list = byPhase_[static_cast<int>(raw->phase())];
+    list.insert(std::upper_bound(list.begin(), list.end(), raw,
+                                 [](const EngineSystem* a, const EngineSystem* b) { return a->order() < b->order(); }),
+                raw);
+}
+
+EngineSystem* Engine::lookupSystem(std::type_index type) const {
+    for (const auto& e : systems_)
+        if (e.type == type) return e.system.get();
+    return nullptr;
+}
+
+void Engine::notifySceneChanged() {
+    for (auto& e : systems_) e.system->onSceneChanged();
+}
+
+void Engine::runPhase(FramePhase phase) {
+    phase_ = phase;
+    switch (phase) {
+        case FramePhase::Start: world_->runStart(); break;
+        case FramePhase::Update: world_->runUpdate(); break;
+        case FramePhase::Routines: routines_->runPhase(); break;
+        case FramePhase::LateUpdate: world_->runLateUpdate(); break;
+        case FramePhase::GUI: world_->runGUI(); break;
+        default: break;
+    }
+    // Index loop: a system may create another system while it steps.
+    auto& list = byPhase_[static_cast<int>(phase)];
+    for (std::size_t i = 0; i < list.size(); ++i) list[i]->step();
+    if (phase == FramePhase::EndOfFrame) {
+        world_->endOfFrame();
+        scenes_->endOfFrame();
+        preferences_->save();
+    }
+}
+
+void Engine::step() {
+    ENGINE_ASSERT(!inFrame_, "step() was called from inside a frame");
+    inFrame_ = true;
+    double dt = clock_->tick();
+    time_.unscaledDeltaTime = dt;
+    time_.deltaTime = dt * time_.timeScale;
+    time_.time += time_.deltaTime;
+    time_.unscaledTime += dt;
+    ++time_.frameCount;
+    for (int p = 0; p <= static_cast<int>(FramePhase::EndOfFrame); ++p) runPhase(static_cast<FramePhase>(p));
+    inFrame_ = false;
+}
+
+void Engine::stepFrames(int frames) {
+    for (int i = 0; i < frames; ++i) step();
+}
+
+void Engine::advance(double seconds) {
+    double target = time_.unscaledTime + seconds;
+    while (time_.unscaledTime < target - 1e-9) step();
+}
+
+SceneObject& Engine::createObject(std::string_view name, SceneObject* parent) {
+    return world_->create(name, parent, true);
+}
+
+void Engine::destroy(SceneObject& object, float delaySeconds) { world_->requestDestroy(object, delaySeconds); }
+void Engine::destroy(Component& component, float delaySeconds) { world_->requestDestroy(component, delaySeconds); }
+
+void Engine::keepOnSceneChange(SceneObject& object) {
+    if (object.parent()) object.setParent(nullptr, true);
+    object.survivesSceneChange_ = true;
+}
+
+void Engine::forEachActiveObject(const std::function<bool(SceneObject&)>& visit) const {
+    // Depth-first from the roots; `visit` returns false to stop.
+    auto walk = [&](SceneObject& o, auto& self) -> bool {
+        if (!o.activeInHierarchy()) return true;
+        if (!visit(o)) return false;
+        for (std::size_t i = 0; i < o.childCount(); ++i)
+            if (!self(*o.child(i), self)) return false;
+        return true;
+    };
+    for (SceneObject* r : world_->roots())
+        if (!walk(*r, walk)) return;
+}
+
+SceneObject* Engine::find(std::string_view name) const {
+    if (name.find('/') != std::string_view::npos) {
+        std::string_view path = name.front() == '/' ? name.substr(1) : name;
+        std::size_t slash = path.find('/');
+        std::string_view rootName = path.substr(0, slash);
+        for (SceneObject* r : world_->roots()) {
+            if (r->name() != rootName || !r->activeInHierarchy()) continue;
+            SceneObject* o = slash == std::string_view::npos ? r : r->findChild(path.substr(slash + 1));
+            if (o && o->activeInHierarchy()) return o;
+        }
+        return nullptr;
+    }
+    SceneObject* found = nullptr;
+    forEachActiveObject([&](SceneObject& o) {
+        if (o.name() == name) found = &o;
+        return found == nullptr;
+    });
+    return found;
+}
+
+std::vector<SceneObject*> Engine::findWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    forEachActiveObject([&](SceneObject& o) {
+        if (o.compareTag(tag)) out.push_back(&o);
+        return true;
+    });
+    return out;
+}
+
+const std::vector<SceneObject*>& Engine::roots() const { return world_->roots(); }
+std::size_t Engine::objectCount() const { return world_->objectCount(); }
+
+float Time::deltaTime() { return static_cast<float>(state().deltaTime); }
+float Time::unscaledDeltaTime() { return static_cast<float>(state().unscaledDeltaTime); }
+float Time::time() { return static_cast<float>(state().time); }
+float Time::unscaledTime() { return static_cast<float>(state().unscaledTime); }
+double Time::timeAsDouble() { return state().time; }
+float Time::timeScale() { return static_cast<float>(state().timeScale); }
+void Time::setTimeScale(float scale) { Engine::current().setTimeScale(scale); }
+std::uint64_t Time::frameCount() { return state().frameCount; }
+float Time::realtimeSinceStartup() { return static_cast<float>(Engine::current().clock().realtimeSinceStart()); }
+const TimeState& Time::state() { return Engine::current().time(); }
+
+const std::string& Application::identifier() { return Engine::current().application().identifier; }
+const std::string& Application::version() { return Engine::current().application().version; }
+const std::string& Application::productName() { return Engine::current().application().productName; }
+
+}  // namespace engine

@@ -1,0 +1,156 @@
+#include "engine/core/resources.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/template.h"
+
+namespace engine {
+
+namespace {
+std::map<std::type_index, AssetLoaders::Entry>& loaders() {
+    static std::map<std::type_index, AssetLoaders::Entry> m;
+    return m;
+}
+
+[[maybe_unused]] const bool kTemplateLoader = AssetLoaders::add<Template>(
+    "template", {".json"},
+    [](const AssetSource& s) { return Template::parse(s.path, s.bytes, *s.engine); });
+}  // namespace
+
+void AssetLoaders::addEntry(std::type_index type, Entry e) { loaders()[type] = std::move(e); }
+
+const AssetLoaders::Entry* AssetLoaders::find(std::type_index type) {
+    auto it = loaders().find(type);
+    if (it != loaders().end()) return &it->second;
+    const RecordType* record = TypeRegistry::instance().record(type);
+    if (!record) return nullptr;
+    // A data asset: a reflected record stored as JSON.
+    Entry e;
+    e.typeName = record->name;
+    e.extensions = {".json"};
+    e.load = [record](const AssetSource& s) -> std::shared_ptr<const void> {
+        Json doc;
+        try {
+            doc = Json::parse(s.bytes);
+        } catch (const Json::parse_error& err) {
+            throw ContentError("/", std::string("not valid JSON: ") + err.what());
+        }
+        ReadContext ctx;
+        ctx.engine = s.engine;
+        if (!doc.is_object() || !doc.contains("asset") || !doc.contains("fields") || doc.size() != 2)
+            ctx.path.expected("a data asset {\"asset\": \"" + record->name + "\", \"fields\": {...}}", doc);
+        if (doc["asset"] != record->name) {
+            JsonPath::Scope sc(ctx.path, "asset");
+            ctx.path.expected("\"" + record->name + "\"", doc["asset"]);
+        }
+        JsonPath::Scope sc(ctx.path, "fields");
+        std::shared_ptr<void> made = record->createShared();
+        record->readFields(made.get(), doc["fields"], ctx);
+        return made;
+    };
+    auto [it2, inserted] = loaders().emplace(type, std::move(e));
+    return &it2->second;
+}
+
+bool isSafeResourcePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
+        path.find(':') != std::string_view::npos || path.find('\0') != std::string_view::npos)
+        return false;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        std::string_view part = path.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+ResourceStore::ResourceStore(Engine& engine) : engine_(engine) {}
+ResourceStore::~ResourceStore() = default;
+
+std::string ResourceStore::displayName(std::string_view relativeFile) const {
+    if (files_.count(std::string(relativeFile))) return std::string("(memory)/") + std::string(relativeFile);
+    return engine_.contentDir() + "/" + std::string(relativeFile);
+}
+
+std::optional<std::string> ResourceStore::readFile(std::string_view relativeFile) const {
+    if (!isSafeResourcePath(relativeFile)) return std::nullopt;
+    if (auto it = files_.find(relativeFile); it != files_.end()) return it->second;
+    std::ifstream in(engine_.contentDir() + "/" + std::string(relativeFile), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void ResourceStore::addFile(std::string relativeFile, std::string contents) {
+    files_[std::move(relativeFile)] = std::move(contents);
+    cache_.clear();
+}
+
+ResourceStore::Attempt ResourceStore::tryLoad(std::type_index type, std::string_view path) {
+    std::string key(path);
+    if (auto it = cache_.find({type, key}); it != cache_.end()) return {it->second, {}};
+    const AssetLoaders::Entry* loader = AssetLoaders::find(type);
+    if (!loader) return {nullptr, "no loader is registered for this kind of asset"};
+    if (!isSafeResourcePath(path))
+        return {nullptr, "'" + key + "' is not a resource path (relative, with '/' and without '..')"};
+    for (const auto& ext : loader->extensions) {
+        auto bytes = readFile(key + ext);
+        if (!bytes) continue;
+        AssetSource src{key, displayName(key + ext), std::move(*bytes), &engine_};
+        try {
+            auto asset = loader->load(src);
+            cache_[{type, key}] = asset;
+            return {asset, {}};
+        } catch (const ContentError& e) {
+            return {nullptr, src.file + ": " + e.what()};
+        }
+    }
+    std::string tried;
+    for (const auto& ext : loader->extensions) tried += (tried.empty() ? "" : " or ") + displayName(key + ext);
+    return {nullptr, "there is no " + loader->typeName + " '" + key + "' (looked for " + tried + ")"};
+}
+
+std::shared_ptr<const void> ResourceStore::load(std::type_index type, std::string_view path) {
+    Attempt a = tryLoad(type, path);
+    if (!a.asset) Log::error(a.error);
+    return a.asset;
+}
+
+std::shared_ptr<const Template> ResourceStore::loadTemplate(std::string_view path) {
+    return std::static_pointer_cast<const Template>(load(typeid(Template), path));
+}
+
+SceneObject* ResourceStore::instantiate(const Template& tpl, SceneObject* parent) {
+    ENGINE_ASSERT(!tpl.isScene(), "instantiate() takes a template; load scenes with the scene manager");
+    auto made = tpl.instantiate(engine_, parent, true);
+    return made.empty() ? nullptr : made.front();
+}
+
+SceneObject* ResourceStore::instantiate(std::string_view path, SceneObject* parent) {
+    auto tpl = loadTemplate(path);
+    return tpl ? instantiate(*tpl, parent) : nullptr;
+}
+
+namespace detail {
+std::shared_ptr<const void> loadAssetForField(std::type_index type, const std::string& path, ReadContext& ctx) {
+    Engine& e = ctx.engine ? *ctx.engine : Engine::current();
+    auto attempt = e.resources().tryLoad(type, path);
+    if (!attempt.asset) ctx.path.fail(attempt.error);
+    return attempt.asset;
+}
+}  // namespace detail
+
+ResourceStore& Resources::store() { return Engine::current().resources(); }
+std::shared_ptr<const Template> Resources::loadTemplate(std::string_view path) { return store().loadTemplate(path); }
+SceneObject* Resources::instantiate(const Template& tpl, SceneObject* parent) { return store().instantiate(tpl, parent); }
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds the game and plays it: in a window where a display
+# exists, headless otherwise. Extra arguments go to the game.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/setup.sh
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" --target portlumen
+args=("$@")
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  args=(--headless "${args[@]}")
+fi
+exec ./build/release/apps/portlumen "${args[@]}"

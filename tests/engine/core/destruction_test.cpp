@@ -1,0 +1,136 @@
+#include <gmock/gmock.h>
+
+#include "tests/engine/core/recorder.h"
+#include "tests/support/engine_test.h"
+
+using namespace engine;
+using testing::ElementsAre;
+using testsupport::addRecorder;
+
+namespace {
+
+class DestructionTest : public testsupport::EngineTest {
+protected:
+    std::vector<std::string> events;
+};
+
+// Destroys an object from inside update and checks what it still sees.
+class SelfDestroyer : public Component {
+public:
+    Handle<SceneObject> seenAfterDestroy;
+    bool foundByName = false;
+    void update() override {
+        engine().destroy(object());
+        seenAfterDestroy = &object();
+        foundByName = engine().find(object().name()) == &object();
+    }
+};
+
+TEST_F(DestructionTest, ADestroyedObjectIsStillThereUntilTheFrameEndsThenEveryHandleIsEmpty) {
+    SceneObject& o = engine().createObject("Doomed");
+    SceneObject& kid = engine().createObject("Kid", &o);
+    Handle<SceneObject> h(o), kidHandle(kid);
+    auto* d = o.addComponent<SelfDestroyer>();
+    Handle<Component> componentHandle(d);
+    step();
+    EXPECT_TRUE(d->foundByName);
+    EXPECT_FALSE(h);
+    EXPECT_FALSE(kidHandle);
+    EXPECT_FALSE(componentHandle);
+    EXPECT_EQ(engine().find("Doomed"), nullptr);
+    EXPECT_EQ(engine().objectCount(), 0u);
+}
+
+TEST_F(DestructionTest, DisableThenDestroyHooksRunOnceForTheWholeBranch) {
+    SceneObject& o = engine().createObject("A");
+    addRecorder(o, events, "a");
+    addRecorder(engine().createObject("B", &o), events, "b");
+    step();
+    events.clear();
+    engine().destroy(o);
+    engine().destroy(o);  // twice is harmless
+    EXPECT_TRUE(o.destroyRequested());
+    step();
+    EXPECT_THAT(events, ElementsAre("a:update@2", "b:update@2", "a:lateUpdate@2", "b:lateUpdate@2", "a:onGUI@2",
+                                    "b:onGUI@2", "a:onDisable@2", "b:onDisable@2", "b:onDestroy@2",
+                                    "a:onDestroy@2"));
+}
+
+TEST_F(DestructionTest, ObjectsThatNeverAwokeGetNoDestroyHook) {
+    SceneObject& o = engine().createObject("Sleeping");
+    o.setActive(false);
+    addRecorder(o, events, "a");
+    engine().destroy(o);
+    step();
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(DestructionTest, DelayedDestructionWaitsScaledSeconds) {
+    struct Case {
+        double timeScale;
+        int framesAlive;  // at 60 Hz
+    };
+    for (Case c : {Case{1.0, 29}, Case{0.5, 59}}) {
+        SCOPED_TRACE(c.timeScale);
+        engine().setTimeScale(c.timeScale);
+        Handle<SceneObject> h(engine().createObject("Later"));
+        engine().destroy(*h, 0.5f);
+        step(c.framesAlive);
+        EXPECT_TRUE(h);
+        step();
+        EXPECT_FALSE(h);
+    }
+}
+
+TEST_F(DestructionTest, DestroyingOneComponentLeavesTheObject) {
+    SceneObject& o = engine().createObject("A");
+    auto& a = addRecorder(o, events, "a");
+    addRecorder(o, events, "b");
+    step();
+    events.clear();
+    engine().destroy(a);
+    step();
+    EXPECT_EQ(o.components().size(), 1u);
+    EXPECT_EQ(o.getComponent<testsupport::HookRecorder>()->label, "b");
+    EXPECT_EQ(std::count(events.begin(), events.end(), "a:onDestroy@2"), 1);
+}
+
+class Worker : public Component {
+public:
+    int* resumed = nullptr;
+    void start() override { startRoutine(work()); }
+    Routine work() {
+        co_await wait::seconds(1);
+        ++*resumed;
+    }
+};
+
+TEST_F(DestructionTest, RoutinesEndWithTheirObject) {
+    int resumed = 0;
+    SceneObject& o = engine().createObject("A");
+    o.addComponent<Worker>()->resumed = &resumed;
+    step();
+    engine().destroy(o);
+    advance(2);
+    EXPECT_EQ(resumed, 0);
+}
+
+// Destroys another object from its own onDestroy; both go in the same frame.
+class Chain : public Component {
+public:
+    Handle<SceneObject> next;
+    void onDestroy() override {
+        if (next) engine().destroy(*next);
+    }
+};
+
+TEST_F(DestructionTest, DestructionsRequestedByDestroyHooksHappenInTheSameFrame) {
+    SceneObject& a = engine().createObject("A");
+    Handle<SceneObject> b(engine().createObject("B"));
+    a.addComponent<Chain>()->next = b;
+    engine().destroy(a);
+    step();
+    EXPECT_FALSE(b);
+}
+
+}  // namespace
