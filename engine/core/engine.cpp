@@ -105,6 +105,13 @@ Engine::Engine(EngineConfig config)
         readBuildSettings(*this, application_, scenes);
         scenes_->setBuildList(std::move(scenes));
     }
+    dataDir_ = !config.dataDir.empty() ? config.dataDir : defaultDataDir(application_.identifier);
+}
+
+std::string defaultDataDir(const std::string& identifier) {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/" + identifier;
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/" + identifier;
+    return "./" + identifier;
 }
 
 Engine::~Engine() {
@@ -265,5 +272,6 @@ const TimeState& Time::state() { return Engine::current().time(); }
 const std::string& Application::identifier() { return Engine::current().application().identifier; }
 const std::string& Application::version() { return Engine::current().application().version; }
 const std::string& Application::productName() { return Engine::current().application().productName; }
+const std::string& Application::dataPath() { return Engine::current().dataDir(); }
 
 }  // namespace engine

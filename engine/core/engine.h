@@ -84,6 +84,11 @@ struct EngineConfig {
     std::unique_ptr<Clock> clock;                     // default: fixed 60 Hz
     std::unique_ptr<PreferenceBackend> preferences;   // default: memory
     std::string contentDir;                           // default: the source tree's content/
+    // Where the game keeps its files (preferences, analytics). Default: the
+    // user's data folder ($XDG_DATA_HOME or ~/.local/share, then the
+    // application identifier). Tests give a temporary folder or leave it empty
+    // with memory preferences.
+    std::string dataDir;
     std::uint64_t randomSeed = 0x5eed;
     bool logToTerminal = true;
     std::shared_ptr<LogSink> extraLogSink;            // for example a recorder in tests
@@ -118,6 +123,8 @@ public:
     SceneLoader& scenes() { return *scenes_; }
     const ApplicationInfo& application() const { return application_; }
     const std::string& contentDir() const { return contentDir_; }
+    // The user's data folder for this game; may not exist yet.
+    const std::string& dataDir() const { return dataDir_; }
     bool inFrame() const { return inFrame_; }
     FramePhase phase() const { return phase_; }
 
@@ -166,6 +173,7 @@ private:
     std::unique_ptr<PreferenceStore> preferences_;
     ApplicationInfo application_;
     std::string contentDir_;
+    std::string dataDir_;
     std::unique_ptr<detail::RoutineScheduler> routines_;
     std::unique_ptr<detail::World> world_;
     std::unique_ptr<ResourceStore> resources_;
@@ -221,6 +229,12 @@ public:
     static const std::string& identifier();
     static const std::string& version();
     static const std::string& productName();
+    // The user's data folder for this game.
+    static const std::string& dataPath();
 };
+
+// The user's data folder for an application identifier: $XDG_DATA_HOME/<id>,
+// else ~/.local/share/<id>, else ./<id>.
+std::string defaultDataDir(const std::string& identifier);
 
 }  // namespace engine
