@@ -1,0 +1,111 @@
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/resources.h"
+#include "engine/core/scene_loader.h"
+#include "tests/engine/core/recorder.h"
+#include "tests/support/engine_test.h"
+
+using namespace engine;
+using testing::ElementsAre;
+using testsupport::addRecorder;
+
+namespace {
+
+class SceneTest : public testsupport::EngineTest {
+protected:
+    SceneTest() {
+        engine().resources().addFile("Scenes/Boot.json", R"({"objects": [{"name": "BootThing"}]})");
+        engine().resources().addFile("Scenes/GamePlay.json",
+                                     R"({"objects": [{"name": "GameManager"}, {"name": "Level", "children": [{"name": "Stage"}]}]})");
+        engine().scenes().setBuildList({"Scenes/Boot", "Scenes/GamePlay"});
+        EXPECT_TRUE(engine().scenes().loadSceneNow(0));
+    }
+    std::vector<std::string> events;
+};
+
+TEST_F(SceneTest, LoadingReplacesEverythingButKeptObjectsAtTheEndOfTheFrame) {
+    SceneObject& keeper = engine().createObject("Keeper");
+    engine().keepOnSceneChange(keeper);
+    addRecorder(*engine().find("BootThing"), events, "boot");
+    Handle<SceneObject> boot(engine().find("BootThing"));
+    step();
+    events.clear();
+
+    EXPECT_TRUE(SceneManager::loadScene("GamePlay"));
+    EXPECT_TRUE(boot);  // still there for the rest of this frame
+    step();
+    EXPECT_FALSE(boot);
+    EXPECT_THAT(events, ElementsAre("boot:update@2", "boot:lateUpdate@2", "boot:onGUI@2", "boot:onDisable@2",
+                                    "boot:onDestroy@2"));
+    EXPECT_NE(engine().find("Keeper"), nullptr);
+    EXPECT_NE(engine().find("Level/Stage"), nullptr);
+    EXPECT_EQ(engine().find("GameManager")->name(), "GameManager");  // scene objects keep their names
+    EXPECT_EQ(SceneManager::activeSceneName(), "GamePlay");
+    EXPECT_EQ(SceneManager::activeSceneIndex(), 1);
+}
+
+TEST_F(SceneTest, AsynchronousLoadingReportsProgressOverSeveralFrames) {
+    auto op = SceneManager::loadSceneAsync(1);
+    ASSERT_NE(op, nullptr);
+    std::vector<float> progress;
+    while (!op->isDone() && progress.size() < 10) {
+        progress.push_back(op->progress());
+        EXPECT_NE(engine().find("BootThing"), nullptr);
+        step();
+    }
+    EXPECT_THAT(progress, ElementsAre(0.0f, 0.25f, 0.5f, 0.75f));
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(op->progress(), 1.0f);
+    EXPECT_EQ(engine().find("BootThing"), nullptr);
+    EXPECT_NE(engine().find("GameManager"), nullptr);
+}
+
+TEST_F(SceneTest, UnknownScenesAreRefusedWithAnError) {
+    EXPECT_FALSE(SceneManager::loadScene("Credits"));
+    EXPECT_FALSE(SceneManager::loadScene(7));
+    EXPECT_EQ(SceneManager::loadSceneAsync(-1), nullptr);
+    EXPECT_EQ(log().texts(LogLevel::Error).size(), 3u);
+    step();
+    EXPECT_NE(engine().find("BootThing"), nullptr);
+}
+
+TEST_F(SceneTest, ASceneThatFailsToLoadLeavesTheCurrentOneAndNeverCompletes) {
+    engine().resources().addFile("Scenes/GamePlay.json", R"({"objects": [{"name": 5}]})");
+    auto op = SceneManager::loadSceneAsync("GamePlay");
+    step(6);
+    EXPECT_TRUE(op->failed());
+    EXPECT_FALSE(op->isDone());
+    EXPECT_NE(engine().find("BootThing"), nullptr);
+    EXPECT_EQ(log().countContaining("/objects/0/name: expected a text"), 1);
+}
+
+TEST(BuildSettings, GiveTheSceneListAndTheApplicationIdentity) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("pl-build-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "Scenes");
+    std::ofstream(dir / "build.json")
+        << R"({"application": {"identifier": "com.example.test", "version": "2.3.4"}, "scenes": ["Scenes/A", "Scenes/B"]})";
+    auto log = std::make_shared<RecordingLogSink>();
+    {
+        EngineConfig c = testsupport::testConfig(log);
+        c.contentDir = dir.string();
+        Engine e(std::move(c));
+        EXPECT_EQ(Application::identifier(), "com.example.test");
+        EXPECT_EQ(Application::version(), "2.3.4");
+        EXPECT_EQ(e.scenes().buildIndexOf("B"), 1);
+    }
+    std::ofstream(dir / "build.json") << R"({"scenes": ["../outside"]})";
+    {
+        EngineConfig c = testsupport::testConfig(log);
+        c.contentDir = dir.string();
+        Engine e(std::move(c));
+        EXPECT_TRUE(e.scenes().buildList().empty());
+        EXPECT_EQ(log->countContaining("build.json: /scenes/0: expected a resource path"), 1);
+    }
+    fs::remove_all(dir);
+}
+
+}  // namespace
