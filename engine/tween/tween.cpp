@@ -182,6 +182,7 @@ void TweenSystem::onSceneChanged() {
 }
 
 Vec4 TweenSystem::read(Slot& s) {
+    if (s.property == Property::Value || s.property == Property::Wait) return s.from;
     SceneObject& o = *s.target;
     Transform& t = o.transform();
     switch (s.property) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 
@@ -33,6 +34,9 @@ protected:
     void restartEngine(engine::EngineConfig config);
 
     std::shared_ptr<engine::RecordingLogSink> log_ = std::make_shared<engine::RecordingLogSink>();
+    // What recorders saw. Declared before the engine so that it outlives the
+    // hooks the engine runs when it is torn down.
+    std::vector<std::string> events;
     std::unique_ptr<engine::Engine> engine_;
 
 private:

@@ -11,7 +11,6 @@ namespace {
 
 class ActivationTest : public testsupport::EngineTest {
 protected:
-    std::vector<std::string> events;
     SceneObject& parent = engine().createObject("Parent");
     SceneObject& child = engine().createObject("Child", &parent);
     SceneObject& grandchild = engine().createObject("Grandchild", &child);

@@ -11,18 +11,15 @@ namespace {
 
 class DestructionTest : public testsupport::EngineTest {
 protected:
-    std::vector<std::string> events;
 };
 
 // Destroys an object from inside update and checks what it still sees.
 class SelfDestroyer : public Component {
 public:
-    Handle<SceneObject> seenAfterDestroy;
-    bool foundByName = false;
+    bool* foundByName = nullptr;
     void update() override {
         engine().destroy(object());
-        seenAfterDestroy = &object();
-        foundByName = engine().find(object().name()) == &object();
+        *foundByName = engine().find(object().name()) == &object();
     }
 };
 
@@ -30,10 +27,12 @@ TEST_F(DestructionTest, ADestroyedObjectIsStillThereUntilTheFrameEndsThenEveryHa
     SceneObject& o = engine().createObject("Doomed");
     SceneObject& kid = engine().createObject("Kid", &o);
     Handle<SceneObject> h(o), kidHandle(kid);
+    bool foundByName = false;
     auto* d = o.addComponent<SelfDestroyer>();
+    d->foundByName = &foundByName;
     Handle<Component> componentHandle(d);
     step();
-    EXPECT_TRUE(d->foundByName);
+    EXPECT_TRUE(foundByName);
     EXPECT_FALSE(h);
     EXPECT_FALSE(kidHandle);
     EXPECT_FALSE(componentHandle);

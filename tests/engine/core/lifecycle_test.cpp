@@ -12,7 +12,6 @@ namespace {
 
 class LifecycleTest : public testsupport::EngineTest {
 protected:
-    std::vector<std::string> events;
 };
 
 TEST_F(LifecycleTest, AwakeAndEnableAtOnceStartOnTheNextFrameThenPerFrameHooks) {

@@ -23,7 +23,6 @@ protected:
         engine().scenes().setBuildList({"Scenes/Boot", "Scenes/GamePlay"});
         EXPECT_TRUE(engine().scenes().loadSceneNow(0));
     }
-    std::vector<std::string> events;
 };
 
 TEST_F(SceneTest, LoadingReplacesEverythingButKeptObjectsAtTheEndOfTheFrame) {

@@ -12,7 +12,6 @@ namespace {
 class TweenTest : public testsupport::EngineTest {
 protected:
     SceneObject& box = engine().createObject("Box");
-    std::vector<std::string> events;
     float x() const { return box.transform().localPosition().x; }
     auto note(std::string s) {
         return [this, s] { events.push_back(s + "@" + std::to_string(frame())); };

@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "engine/audio/audio_clip.h"
+TEST(X, Y) {}
