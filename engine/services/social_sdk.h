@@ -1,0 +1,30 @@
+#pragma once
+// The social SDK: initialisation, which completes on the SDK's own thread,
+// and app activation.
+//
+// The completion callback runs on a thread other than the main thread, once
+// per initialize() call, whether initialisation worked or not (ask
+// isInitialized() inside it). It must not touch scene objects or the engine
+// beyond the log: hand the rest to the main thread, for example by storing a
+// callback that a component runs in its next update. A callback that has not
+// started when the SDK is shut down (at engine exit, or when the service is
+// replaced) is dropped; one that has started is waited for.
+
+#include <functional>
+
+namespace engine {
+
+class SocialSdk {
+public:
+    using Completion = std::function<void()>;
+    virtual ~SocialSdk() = default;
+    // Thread-safe.
+    virtual bool isInitialized() const = 0;
+    // Main thread. Calling it again after success is harmless: the callback
+    // still arrives, on the SDK's thread.
+    virtual void initialize(Completion onInitialized) = 0;
+    // Main thread. Tells the SDK the app came to the foreground.
+    virtual void activateApp() = 0;
+};
+
+}  // namespace engine
