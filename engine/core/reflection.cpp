@@ -229,11 +229,16 @@ void FieldTraits<Color>::read(const Json& v, Color& out, ReadContext& ctx) {
         std::string s = v.get<std::string>();
         bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#';
         unsigned parts[4] = {0, 0, 0, 255};
+        auto hex = [](char c) -> int {
+            if (c >= '0' && c <= '9') return c - '0';
+            if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+            if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+            return -1;
+        };
         for (std::size_t i = 0; ok && i < (s.size() - 1) / 2; ++i) {
-            char* end = nullptr;
-            std::string byte = s.substr(1 + 2 * i, 2);
-            parts[i] = static_cast<unsigned>(std::strtoul(byte.c_str(), &end, 16));
-            ok = end == byte.c_str() + 2;
+            int hi = hex(s[1 + 2 * i]), lo = hex(s[2 + 2 * i]);
+            ok = hi >= 0 && lo >= 0;
+            parts[i] = static_cast<unsigned>(hi * 16 + lo);
         }
         if (!ok) ctx.path.expected(what, v);
         out = Color::rgba8(static_cast<std::uint8_t>(parts[0]), static_cast<std::uint8_t>(parts[1]),

@@ -75,7 +75,7 @@ const TweenSystem::Slot* TweenSystem::find(TweenId id) const {
     return const_cast<TweenSystem*>(this)->find(id);
 }
 
-TweenRef TweenSystem::allocate(SceneObject* target, Property property, float duration) {
+TweenSystem::Slot& TweenSystem::allocate(SceneObject* target, Property property, float duration) {
     std::uint32_t index;
     if (!free_.empty()) {
         index = free_.back();
@@ -98,37 +98,34 @@ TweenRef TweenSystem::allocate(SceneObject* target, Property property, float dur
     s.createdFrame = engine_.time().frameCount;
     order_.push_back(index);
     ++alive_;
-    return TweenRef(this, s.id);
+    return s;
 }
 
 TweenRef TweenSystem::start(SceneObject* target, Property property, Vec4 to, float duration,
                             const TweenAccessor* accessor) {
     ENGINE_ASSERT(target || property == Property::Value || property == Property::Wait,
                   "a property tween needs a target object");
-    TweenRef r = allocate(target, property, duration);
-    Slot& s = *find(r.id());
+    Slot& s = allocate(target, property, duration);
     s.to = to;
     s.accessor = accessor;
-    return r;
+    return TweenRef(this, s.id);
 }
 
 TweenRef TweenSystem::value(SceneObject* target, float from, float to, float duration,
                             std::function<void(float)> onValue) {
-    TweenRef r = allocate(target, Property::Value, duration);
-    Slot& s = *find(r.id());
+    Slot& s = allocate(target, Property::Value, duration);
     s.from = {from, 0, 0, 0};
     s.fromSet = true;
     s.to = {to, 0, 0, 0};
     s.onValue = std::move(onValue);
-    return r;
+    return TweenRef(this, s.id);
 }
 
 TweenRef TweenSystem::delayedCall(SceneObject* target, float delay, std::function<void()> fn) {
-    TweenRef r = allocate(target, Property::Wait, 0);
-    Slot& s = *find(r.id());
+    Slot& s = allocate(target, Property::Wait, 0);
     s.delay = std::max(0.0, static_cast<double>(delay));
     s.onComplete = std::move(fn);
-    return r;
+    return TweenRef(this, s.id);
 }
 
 bool TweenSystem::isTweening(TweenId id) const { return find(id) != nullptr; }

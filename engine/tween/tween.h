@@ -112,7 +112,7 @@ private:
     };
     Slot* find(TweenId id);
     const Slot* find(TweenId id) const;
-    TweenRef allocate(SceneObject* target, Property property, float duration);
+    Slot& allocate(SceneObject* target, Property property, float duration);
     void kill(Slot& s);
     void apply(Slot& s, const Vec4& v);
     Vec4 read(Slot& s);
