@@ -94,8 +94,6 @@ Engine::Engine(EngineConfig config)
     contentDir_ = !config.contentDir.empty() ? config.contentDir
                   : std::getenv("PORTLUMEN_CONTENT") ? std::getenv("PORTLUMEN_CONTENT")
                                                      : PL_DEFAULT_CONTENT_DIR;
-    preferences_ = std::make_unique<PreferenceStore>(
-        config.preferences ? std::move(config.preferences) : std::make_unique<MemoryPreferenceBackend>());
     routines_ = std::make_unique<detail::RoutineScheduler>(time_);
     world_ = std::make_unique<detail::World>(*this);
     resources_ = std::make_unique<ResourceStore>(*this);
@@ -106,6 +104,12 @@ Engine::Engine(EngineConfig config)
         scenes_->setBuildList(std::move(scenes));
     }
     dataDir_ = !config.dataDir.empty() ? config.dataDir : defaultDataDir(application_.identifier);
+    if (!config.preferences)
+        config.preferences = config.persistPreferences
+                                 ? std::unique_ptr<PreferenceBackend>(
+                                       std::make_unique<FilePreferenceBackend>(dataDir_ + "/preferences.json"))
+                                 : std::make_unique<MemoryPreferenceBackend>();
+    preferences_ = std::make_unique<PreferenceStore>(std::move(config.preferences));
 }
 
 std::string defaultDataDir(const std::string& identifier) {

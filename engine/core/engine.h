@@ -82,7 +82,9 @@ struct ApplicationInfo {
 
 struct EngineConfig {
     std::unique_ptr<Clock> clock;                     // default: fixed 60 Hz
-    std::unique_ptr<PreferenceBackend> preferences;   // default: memory
+    // Default: a file in the data folder when persistPreferences, else memory.
+    std::unique_ptr<PreferenceBackend> preferences;
+    bool persistPreferences = false;
     std::string contentDir;                           // default: the source tree's content/
     // Where the game keeps its files (preferences, analytics). Default: the
     // user's data folder ($XDG_DATA_HOME or ~/.local/share, then the
