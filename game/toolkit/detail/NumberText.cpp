@@ -1,0 +1,298 @@
+#include "toolkit/detail/NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+#include "toolkit/ToolkitErrors.h"
+
+namespace Generic::detail {
+
+namespace {
+
+constexpr int kSignificant = 15;
+
+// |value| = d[0].d[1]...d[len-1] x 10^exp10, trailing zeros dropped.
+struct Digits {
+    char d[kSignificant];
+    int len;
+    int exp10;
+};
+
+Digits digitsOf(double magnitude) {
+    Digits g{};
+    char buf[40];
+    auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
+                             kSignificant - 1);
+    const char* p = buf;
+    g.d[0] = *p++;
+    ++p;  // the point
+    for (int i = 1; i < kSignificant; ++i) g.d[i] = *p++;
+    ++p;  // 'e'
+    bool negativeExp = *p++ == '-';
+    int e = 0;
+    for (; p < res.ptr; ++p) e = e * 10 + (*p - '0');
+    g.exp10 = negativeExp ? -e : e;
+    g.len = kSignificant;
+    while (g.len > 1 && g.d[g.len - 1] == '0') --g.len;
+    return g;
+}
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+bool equalsIgnoringCase(std::string_view s, std::string_view lower) {
+    if (s.size() != lower.size()) return false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        char c = s[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != lower[i]) return false;
+    }
+    return true;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+void appendInteger(std::string& out, std::int64_t value) {
+    char buf[24];
+    auto res = std::to_chars(buf, buf + sizeof buf, value);
+    out.append(buf, res.ptr);
+}
+
+void appendGeneral(std::string& out, double value) {
+    if (std::isnan(value)) {
+        out += "NaN";
+        return;
+    }
+    if (std::isinf(value)) {
+        out += value < 0 ? "-Infinity" : "Infinity";
+        return;
+    }
+    if (value == 0) {
+        out += '0';
+        return;
+    }
+    if (value < 0) out += '-';
+    Digits g = digitsOf(std::fabs(value));
+    if (g.exp10 < -4 || g.exp10 >= kSignificant) {
+        out += g.d[0];
+        if (g.len > 1) {
+            out += '.';
+            out.append(g.d + 1, static_cast<std::size_t>(g.len - 1));
+        }
+        out += 'E';
+        out += g.exp10 < 0 ? '-' : '+';
+        int e = g.exp10 < 0 ? -g.exp10 : g.exp10;
+        if (e < 10) out += '0';
+        appendInteger(out, e);
+    } else if (g.exp10 >= 0) {
+        for (int i = 0; i <= g.exp10; ++i) out += i < g.len ? g.d[i] : '0';
+        if (g.len > g.exp10 + 1) {
+            out += '.';
+            out.append(g.d + g.exp10 + 1, static_cast<std::size_t>(g.len - g.exp10 - 1));
+        }
+    } else {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-g.exp10 - 1), '0');
+        out.append(g.d, static_cast<std::size_t>(g.len));
+    }
+}
+
+DigitPattern parsePattern(std::string_view pattern) {
+    DigitPattern p;
+    if (pattern.empty())
+        throw FormatError("An empty display pattern was given; use a pattern such as \"#.##\".");
+    bool point = false, placeholder = false;
+    int firstZero = -1, integerCount = 0, lastFractionZero = 0;
+    for (char c : pattern) {
+        if (c == '.') {
+            if (point)
+                throw FormatError("The display pattern \"" + std::string(pattern) +
+                                  "\" has more than one '.'; only '0', '#' and one '.' are supported.");
+            point = true;
+        } else if (c == '0' || c == '#') {
+            placeholder = true;
+            if (!point) {
+                if (c == '0' && firstZero < 0) firstZero = integerCount;
+                ++integerCount;
+            } else {
+                ++p.maxFraction;
+                if (c == '0') lastFractionZero = p.maxFraction;
+            }
+        } else {
+            throw FormatError("The display pattern \"" + std::string(pattern) + "\" uses '" + std::string(1, c) +
+                              "'; only '0', '#' and one '.' are supported.");
+        }
+    }
+    if (!placeholder)
+        throw FormatError("The display pattern \"" + std::string(pattern) +
+                          "\" has no digit placeholder; add '0' or '#'.");
+    p.minInteger = firstZero < 0 ? 0 : integerCount - firstZero;
+    p.minFraction = lastFractionZero;
+    return p;
+}
+
+void appendWithPattern(std::string& out, double value, const DigitPattern& pattern) {
+    if (std::isnan(value)) {
+        out += "NaN";
+        return;
+    }
+    if (std::isinf(value)) {
+        out += value < 0 ? "-Infinity" : "Infinity";
+        return;
+    }
+    Digits g{};
+    if (value != 0) g = digitsOf(std::fabs(value));
+
+    // Round on the 15-digit form: keep the digits down to 10^-maxFraction.
+    int keep = g.exp10 + pattern.maxFraction + 1;
+    if (keep < g.len) {
+        if (keep < 0) {
+            g.len = 0;
+        } else {
+            bool up = g.d[keep] >= '5';
+            g.len = keep;
+            if (up) {
+                int i = g.len - 1;
+                while (i >= 0 && g.d[i] == '9') --i;
+                if (i < 0) {
+                    // 9.99 -> 10, or a first dropped digit of 5 and more -> one unit
+                    g.d[0] = '1';
+                    g.len = 1;
+                    ++g.exp10;
+                } else {
+                    ++g.d[i];
+                    g.len = i + 1;
+                }
+            }
+            while (g.len > 0 && g.d[g.len - 1] == '0') --g.len;
+        }
+    }
+
+    if (value < 0 && g.len > 0) out += '-';
+    int integerDigits = g.len > 0 && g.exp10 >= 0 ? g.exp10 + 1 : 0;
+    for (int k = integerDigits; k < pattern.minInteger; ++k) out += '0';
+    for (int i = 0; i < integerDigits; ++i) out += i < g.len ? g.d[i] : '0';
+    int fraction = g.len > 0 ? g.len - 1 - g.exp10 : 0;
+    if (fraction < pattern.minFraction) fraction = pattern.minFraction;
+    if (fraction > 0) {
+        out += '.';
+        for (int j = 1; j <= fraction; ++j) {
+            int i = g.exp10 + j;
+            out += g.len > 0 && i >= 0 && i < g.len ? g.d[i] : '0';
+        }
+    }
+}
+
+bool readDouble(std::string_view text, double& out) {
+    std::string_view s = trim(text);
+    bool negative = false;
+    if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    if (equalsIgnoringCase(s, "nan")) {
+        out = std::numeric_limits<double>::quiet_NaN();
+        return true;
+    }
+    if (equalsIgnoringCase(s, "infinity")) {
+        out = negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+        return true;
+    }
+
+    // Check the form ourselves: the standard reader takes more ("inf", hex).
+    std::size_t i = 0;
+    int digits = 0;
+    long leadingExp = 0;  // decimal exponent of the first non-zero digit, before the exponent part
+    bool seenNonZero = false, point = false;
+    long integerDigitsAfterFirst = -1, fractionZeros = 0;
+    for (; i < s.size(); ++i) {
+        char c = s[i];
+        if (c == '.' && !point) {
+            point = true;
+        } else if (isDigit(c)) {
+            ++digits;
+            if (!point) {
+                if (seenNonZero || c != '0') {
+                    seenNonZero = true;
+                    ++integerDigitsAfterFirst;
+                }
+            } else if (!seenNonZero) {
+                if (c == '0') ++fractionZeros;
+                else seenNonZero = true;
+            }
+        } else {
+            break;
+        }
+    }
+    if (digits == 0) return false;
+    long exponent = 0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        bool negativeExp = false;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) negativeExp = s[i++] == '-';
+        std::size_t expStart = i;
+        for (; i < s.size() && isDigit(s[i]); ++i)
+            if (exponent < 100000) exponent = exponent * 10 + (s[i] - '0');
+        if (i == expStart) return false;
+        if (negativeExp) exponent = -exponent;
+    }
+    if (i != s.size()) return false;
+
+    double magnitude = 0;
+    auto res = std::from_chars(s.data(), s.data() + s.size(), magnitude, std::chars_format::general);
+    if (res.ptr != s.data() + s.size() && res.ec == std::errc()) return false;
+    if (res.ec == std::errc::result_out_of_range) {
+        leadingExp = integerDigitsAfterFirst >= 0 ? integerDigitsAfterFirst : -(fractionZeros + 1);
+        magnitude = leadingExp + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    } else if (res.ec != std::errc()) {
+        return false;
+    }
+    out = negative ? -magnitude : magnitude;
+    return true;
+}
+
+bool readInt32(std::string_view text, std::int32_t& out) {
+    std::string_view s = trim(text);
+    bool negative = false;
+    if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    if (s.empty()) return false;
+    std::int64_t v = 0;
+    for (char c : s) {
+        if (!isDigit(c)) return false;
+        v = v * 10 + (c - '0');
+        if (v > 2147483648LL) return false;
+    }
+    if (negative) v = -v;
+    if (v > std::numeric_limits<std::int32_t>::max() || v < std::numeric_limits<std::int32_t>::min()) return false;
+    out = static_cast<std::int32_t>(v);
+    return true;
+}
+
+bool splitPreferenceForm(std::string_view text, std::string_view& mantissa, std::string_view& exponent) {
+    std::size_t i = 0;
+    while (i < text.size() && isSpace(text[i])) ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    for (; i < text.size(); ++i) {
+        if (text[i] != '-' || text[i - 1] == 'E' || text[i - 1] == 'e') continue;
+        mantissa = text.substr(0, i);
+        std::string_view rest = text.substr(i + 1);
+        std::size_t end = rest.find('-', !rest.empty() && rest.front() == '-' ? 1 : 0);
+        exponent = rest.substr(0, end);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace Generic::detail
