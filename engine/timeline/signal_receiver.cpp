@@ -1,0 +1,31 @@
+#include "engine/timeline/signal_receiver.h"
+
+#include "engine/core/reflection.h"
+
+namespace engine {
+
+ENGINE_REFLECT_RECORD(SignalBinding) {
+    type.field("signal", &SignalBinding::signal);
+    type.field("actions", &SignalBinding::actions);
+}
+
+ENGINE_REFLECT_COMPONENT(SignalReceiver) { type.field("bindings", &SignalReceiver::bindings); }
+
+CallbackList::Id SignalReceiver::add(std::string_view signal, std::function<void()> action) {
+    for (auto& b : bindings)
+        if (b.signal == signal) return b.actions.add(std::move(action));
+    bindings.push_back({std::string(signal), {}});
+    return bindings.back().actions.add(std::move(action));
+}
+
+void SignalReceiver::receive(std::string_view signal) const {
+    // An action may add bindings; copies keep the walk valid.
+    std::size_t count = bindings.size();
+    for (std::size_t i = 0; i < count && i < bindings.size(); ++i) {
+        if (bindings[i].signal != signal) continue;
+        CallbackList actions = bindings[i].actions;
+        actions.invoke();
+    }
+}
+
+}  // namespace engine

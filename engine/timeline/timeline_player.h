@@ -1,0 +1,115 @@
+#pragma once
+// The timeline player: plays a timeline asset (timeline_asset.h) on the
+// objects below its own object and calls the signal bindings of its object
+// (signal_receiver.h) when playback passes a marker.
+//
+// Timing. The player is stepped in the timeline phase of every frame (after
+// routines and tweens, before late update) while it is enabled on an active
+// object. A playing player's time is the scaled time that has passed since the
+// frame in which play() was called, pauses left out: in that frame it shows
+// time 0, so it ends in the same frame as a routine that began waiting the
+// timeline's duration when it called play(). The time scale slows it like
+// every other scaled wait.
+//
+// Each step first applies every track at the new time, then fires the markers
+// the playhead passed, in time order: those with previous time < t <= new
+// time, and from 0 included on the first step after play() (or from the time
+// given to setTime()). Markers fire only while playing; pause(), stop(),
+// play() and another asset stop the markers of the step they are called from.
+//
+// At the end of the timeline, by wrapMode:
+//   Hold  the playhead stays at the end, still playing, and the last frame is
+//         applied every frame.
+//   Loop  the playhead goes back to 0 and playback goes on; each pass fires
+//         the markers again (a marker at the end and one at 0 both fire when
+//         a pass ends). A timeline of duration 0 holds.
+//   None  the last frame is applied and its markers fire; then the player
+//         stops (time 0) and what its tracks animated returns to the values it
+//         had when play() was called, as if the cut-scene had never held.
+// stop() and a new asset leave objects as the last frame left them; a paused
+// or stopped player applies nothing until it plays again (or evaluate()).
+//
+// A track whose object is missing, or lacks the component its channel needs,
+// gets one warning when the asset is first played and is skipped.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/asset.h"
+#include "engine/core/component.h"
+#include "engine/core/time.h"
+#include "engine/timeline/timeline_asset.h"
+
+namespace engine {
+
+class TimelineSystem;
+namespace detail {
+struct TrackBinding;
+}
+
+enum class WrapMode : std::uint8_t { Hold, Loop, None };
+enum class PlayState : std::uint8_t { Stopped, Playing, Paused };
+
+class TimelinePlayer : public Component {
+public:
+    TimelinePlayer();
+    ~TimelinePlayer() override;
+
+    // Authored. Assigning another asset, here or with setAsset(), stops
+    // playback; play() then plays the new one.
+    Asset<TimelineAsset> playableAsset;
+    // Plays when the object first becomes active.
+    bool playOnAwake = false;
+    WrapMode wrapMode = WrapMode::Hold;
+
+    void setAsset(Asset<TimelineAsset> asset);
+    // From the start. Without an asset: a warning, and nothing plays.
+    void play();
+    void play(Asset<TimelineAsset> asset);
+    // Back to time 0; nothing is applied until the next play().
+    void stop();
+    // Only a playing player pauses, and only a paused one resumes.
+    void pause();
+    void resume();
+
+    // Seconds from the start of the timeline.
+    double time() const;
+    // Moves the playhead (clamped to the timeline) without firing the markers
+    // in between; markers at `seconds` fire when playback next advances.
+    void setTime(double seconds);
+    // The asset's duration in seconds; 0 without an asset.
+    double duration() const;
+    PlayState state() const;
+    bool isPlaying() const { return state() == PlayState::Playing; }
+    // Applies every track at time() now, whatever the state.
+    void evaluate();
+
+    void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    friend class TimelineSystem;
+    // The timeline phase of one frame.
+    void tick(const TimeState& time);
+    bool assetChanged() const { return playableAsset.shared() != bound_; }
+    // Takes in a newly assigned asset: stops, and drops the old bindings.
+    void syncAsset();
+    void bind();
+    void apply(double t);
+    void fireMarkers(const TimelineAsset& asset, double from, double to, bool includeFrom, std::uint64_t generation);
+
+    std::shared_ptr<const TimelineAsset> bound_;
+    std::vector<detail::TrackBinding> bindings_;
+    bool bindingsReady_ = false;
+    PlayState state_ = PlayState::Stopped;
+    double time_ = 0;
+    bool fromInclusive_ = false;
+    std::uint64_t playFrame_ = 0;
+    // Changes whenever play, stop, pause, setTime or a new asset change what
+    // the markers of the running step mean.
+    std::uint64_t generation_ = 0;
+};
+
+}  // namespace engine
