@@ -76,7 +76,8 @@ public:
     // implementations are in place. Empty: keep the local ones.
     static void setDefaultSetup(Setup setup);
 
-    void step() override {}
+    // End of frame: lets the social SDK finish work it could not hand to a thread.
+    void step() override { social_->poll(); }
 
 private:
     std::unique_ptr<Haptics> haptics_;

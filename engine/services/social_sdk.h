@@ -4,7 +4,9 @@
 //
 // The completion callback runs on a thread other than the main thread, once
 // per initialize() call, whether initialisation worked or not (ask
-// isInitialized() inside it). It must not touch scene objects or the engine
+// isInitialized() inside it). Where threads are not available it runs on the
+// main thread instead, at the end of a later frame; code that hands its work
+// to the main thread is right in both cases. It must not touch scene objects or the engine
 // beyond the log: hand the rest to the main thread, for example by storing a
 // callback that a component runs in its next update. A callback that has not
 // started when the SDK is shut down (at engine exit, or when the service is
@@ -25,6 +27,9 @@ public:
     virtual void initialize(Completion onInitialized) = 0;
     // Main thread. Tells the SDK the app came to the foreground.
     virtual void activateApp() = 0;
+    // Main thread, once per frame (at its end): an implementation that cannot
+    // start threads finishes its initialisations here instead.
+    virtual void poll() {}
 };
 
 }  // namespace engine

@@ -1,5 +1,9 @@
 #include "engine/services/social_sdk_local.h"
 
+#include <string>
+
+#include "engine/core/log.h"
+
 namespace engine {
 
 LocalSocialSdk::LocalSocialSdk(Options options) : options_(options) {}
@@ -21,8 +25,31 @@ void LocalSocialSdk::setFailInitialization(bool fail) {
 void LocalSocialSdk::initialize(Completion onInitialized) {
     std::lock_guard lock(mutex_);
     if (stopping_) return;
-    workers_.emplace_back(&LocalSocialSdk::work, this, std::move(onInitialized), options_.failInitialization,
-                          options_.delay);
+    if (options_.useThreads) {
+        try {
+            workers_.emplace_back(&LocalSocialSdk::work, this, onInitialized, options_.failInitialization,
+                                  options_.delay);
+            return;
+        } catch (const std::system_error& e) {
+            if (!toldNoThreads_)
+                Log::warning(std::string("Social SDK: no worker thread could be started (") + e.what() +
+                             "); initialisation completes on the main thread at the end of the frame.");
+            toldNoThreads_ = true;
+        }
+    }
+    deferred_.push_back({std::move(onInitialized), options_.failInitialization});
+}
+
+void LocalSocialSdk::poll() {
+    std::vector<Deferred> due;
+    {
+        std::lock_guard lock(mutex_);
+        due.swap(deferred_);
+        for (const Deferred& d : due)
+            if (!d.fail) initialized_ = true;
+    }
+    for (Deferred& d : due)
+        if (d.onInitialized) d.onInitialized();
 }
 
 void LocalSocialSdk::work(Completion onInitialized, bool fail, std::chrono::milliseconds delay) {

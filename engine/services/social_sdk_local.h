@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -23,6 +24,10 @@ public:
         bool failInitialization = false;
         // How long initialisation takes on the worker thread.
         std::chrono::milliseconds delay{0};
+        // Without threads (a browser build without them, or when the system
+        // refuses a new one) initialisation completes in the next poll(), on
+        // the main thread, without the delay.
+        bool useThreads = true;
     };
     LocalSocialSdk() : LocalSocialSdk(Options{}) {}
     explicit LocalSocialSdk(Options options);
@@ -33,6 +38,7 @@ public:
     bool isInitialized() const override { return initialized_.load(); }
     void initialize(Completion onInitialized) override;
     void activateApp() override;
+    void poll() override;
 
     // Applies to initialize() calls made afterwards.
     void setFailInitialization(bool fail);
@@ -43,6 +49,10 @@ public:
 
 private:
     void work(Completion onInitialized, bool fail, std::chrono::milliseconds delay);
+    struct Deferred {
+        Completion onInitialized;
+        bool fail;
+    };
 
     Options options_;
     std::atomic<bool> initialized_ = false;
@@ -51,6 +61,8 @@ private:
     std::condition_variable wake_;
     bool stopping_ = false;
     std::vector<std::thread> workers_;
+    std::vector<Deferred> deferred_;  // main thread only
+    bool toldNoThreads_ = false;
 };
 
 }  // namespace engine
