@@ -73,7 +73,8 @@ public:
 
     using Setup = std::function<void(Services&)>;
     // Runs on the services of each engine made from now on, after the local
-    // implementations are in place. Empty: keep the local ones.
+    // implementations are in place; it is given the services being made and
+    // must not ask for Services::current(). Empty: keep the local ones.
     static void setDefaultSetup(Setup setup);
 
     // End of frame: lets the social SDK finish work it could not hand to a thread.
