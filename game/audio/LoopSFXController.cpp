@@ -1,0 +1,55 @@
+#include "audio/LoopSFXController.h"
+
+#include "audio/AudioManager.h"
+#include "engine/core/reflection.h"
+
+using namespace engine;
+
+ENGINE_REFLECT_COMPONENT(LoopSFXController) {
+    type.field("is3D", &LoopSFXController::is3D);
+    type.field("playOnAwake", &LoopSFXController::playOnAwake);
+    type.field("loop", &LoopSFXController::loop);
+    type.field("clip", &LoopSFXController::clip);
+    type.method("Play_sound", &LoopSFXController::Play_sound);
+    type.method("Stop_sound", &LoopSFXController::Stop_sound);
+}
+
+void LoopSFXController::start() {
+    if (!clip) return;
+    audioSource = getComponent<SoundSource>();
+    audioSource->clip = clip;
+    if (is3D) audioSource->spatialBlend = 1;
+    audioSource->loop = loop;
+    audioSource->playOnAwake = playOnAwake;
+    if (AudioManager* m = AudioManager::Instance()) {
+        m->sfxAction_enable = [self = Handle<LoopSFXController>(this)] {
+            if (self) self->OnSFX_Enable();
+        };
+        m->sfxAction_disable = [self = Handle<LoopSFXController>(this)] {
+            if (self) self->OnSFX_Disable();
+        };
+    }
+}
+
+void LoopSFXController::Play_sound() {
+    isPlaying = true;
+    if (audioSource && audioSource->isActiveAndEnabled()) audioSource->play();
+    if (!loop) isPlaying = false;
+}
+
+void LoopSFXController::Stop_sound() {
+    isPlaying = false;
+    if (audioSource && audioSource->isActiveAndEnabled()) audioSource->stop();
+}
+
+void LoopSFXController::OnSFX_Disable() {
+    if (!audioSource) return;
+    if (isPlaying) audioSource->pause();
+    audioSource->setEnabled(false);
+}
+
+void LoopSFXController::OnSFX_Enable() {
+    if (!audioSource) return;
+    audioSource->setEnabled(true);
+    if (isPlaying) audioSource->play();
+}

@@ -1,0 +1,8 @@
+set(sources
+  AudioManager.cpp
+  AudioPlayer.cpp
+  BackGroundMusic.cpp
+  HapticTouchManager.cpp
+  LoopSFXController.cpp
+  SettingController.cpp
+)
