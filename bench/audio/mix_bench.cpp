@@ -45,19 +45,21 @@ void BM_Mix32VoicesOneSecond(benchmark::State& state) {
     std::vector<std::shared_ptr<const AudioClip>> clips;
     Mixer m = busyMixer(clips);
     std::vector<float> out(kBlock * Mixer::kChannels);
-    std::uint64_t before = benchsupport::allocationCount();
+    std::uint64_t allocations = 0;
     for (auto _ : state) {
+        std::uint64_t before = benchsupport::allocationCount();
         for (int block = 0; block < 60; ++block) {
             m.advance(kBlock, out.data());
             benchmark::DoNotOptimize(out.data());
         }
+        allocations += benchsupport::allocationCount() - before;
         // The clips outlast the fixed iteration count: every voice sounds throughout.
         if (m.voiceCount() != kVoices) state.SkipWithError("a voice ended");
     }
     state.counters["share_of_real_time"] = benchmark::Counter(
         static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_second"] =
-        static_cast<double>(benchsupport::allocationCount() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Mix32VoicesOneSecond)->Unit(benchmark::kMicrosecond)->Iterations(25);
 
