@@ -204,8 +204,8 @@ void TimelinePlayer::stop() {
 void TimelinePlayer::pause() {
     syncAsset();
     if (state_ != PlayState::Playing) return;
+    // Markers already passed in a running step still fire: the playhead is past them.
     state_ = PlayState::Paused;
-    ++generation_;
 }
 
 void TimelinePlayer::resume() {

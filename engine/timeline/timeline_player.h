@@ -14,8 +14,10 @@
 // Each step first applies every track at the new time, then fires the markers
 // the playhead passed, in time order: those with previous time < t <= new
 // time, and from 0 included on the first step after play() (or from the time
-// given to setTime()). Markers fire only while playing; pause(), stop(),
-// play() and another asset stop the markers of the step they are called from.
+// given to setTime()). Markers fire only while playing. An action that
+// calls stop(), play(), setTime() or assigns another asset ends the markers
+// of the running step; one that pauses does not, since the playhead is
+// already past them.
 //
 // At the end of the timeline, by wrapMode:
 //   Hold  the playhead stays at the end, still playing, and the last frame is
@@ -107,8 +109,8 @@ private:
     double time_ = 0;
     bool fromInclusive_ = false;
     std::uint64_t playFrame_ = 0;
-    // Changes whenever play, stop, pause, setTime or a new asset change what
-    // the markers of the running step mean.
+    // Changes whenever play, stop, setTime or a new asset make the markers
+    // of a running step stale.
     std::uint64_t generation_ = 0;
 };
 

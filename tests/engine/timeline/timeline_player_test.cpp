@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 #include "engine/core/routine.h"
 #include "engine/timeline/timeline_player.h"
 #include "tests/engine/timeline/timeline_fixture.h"
@@ -177,6 +179,41 @@ TEST_F(PlayerTest, PlayWithoutAnAssetWarnsAndStaysStopped) {
     EXPECT_EQ(log().countContaining("has no timeline to play"), 1);
 }
 
+// Pauses the player from its update once the time has come near a mark, and
+// notes the time it read, as the tap-to-fill game does.
+class Halter : public Component {
+public:
+    TimelinePlayer* player = nullptr;
+    std::vector<double> marks;
+    std::vector<double> seen;
+    void update() override {
+        double t = player->time();
+        if (seen.size() < marks.size() && std::abs(marks[seen.size()] - t) <= 0.05) {
+            player->pause();
+            seen.push_back(t);
+        }
+    }
+};
+
+TEST_F(PlayerTest, APauseFromAnUpdateHoldsTheTimeThatUpdateRead) {
+    auto* halter = level.addComponent<Halter>();
+    halter->player = player;
+    halter->marks = {0.3, 0.1};
+    player->wrapMode = WrapMode::Loop;
+    player->play(timeline(R"({"duration": 0.5})"));
+    step(30);
+    ASSERT_EQ(halter->seen.size(), 1u);
+    EXPECT_EQ(time(), halter->seen[0]) << "no step after the pause";
+    EXPECT_GE(time(), 0.25);
+    // A tap resumes it between frames; it goes round the loop to the next mark.
+    player->resume();
+    step(30);
+    ASSERT_EQ(halter->seen.size(), 2u);
+    EXPECT_EQ(time(), halter->seen[1]);
+    EXPECT_GE(halter->seen[1], 0.05);
+    EXPECT_LT(halter->seen[1], 0.05 + kFrame);
+}
+
 // --- markers
 
 const char* kMarked = R"({"duration": 2, "markers": [[0.115, "c"], [0, "zero"], [0.11, "b"], [0.51, "half"]]})";
@@ -257,6 +294,16 @@ TEST_F(MarkerTest, AnActionThatStopsThePlayerEndsTheFramesMarkers) {
     player->play(timeline(kMarked));
     step(40);
     EXPECT_THAT(fired, ElementsAre("zero@1", "b@7"));
+}
+
+TEST_F(MarkerTest, AnActionThatPausesLetsTheMarkersItsFrameAlreadyPassedFire) {
+    receiver->add("b", [this] { player->pause(); });
+    player->play(timeline(kMarked));
+    step(40);
+    EXPECT_THAT(fired, ElementsAre("zero@1", "b@7", "c@7"));
+    player->resume();
+    step(30);
+    EXPECT_THAT(fired, ElementsAre("zero@1", "b@7", "c@7", "half@64"));
 }
 
 TEST_F(MarkerTest, AnActionThatRestartsThePlayerPlaysFromTheStartNextFrame) {
