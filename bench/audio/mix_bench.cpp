@@ -26,8 +26,10 @@ std::shared_ptr<const AudioClip> tone(double seconds, double hz, int channels) {
     auto frames = static_cast<std::size_t>(seconds * AudioClip::kSampleRate);
     std::vector<float> s(frames * static_cast<std::size_t>(channels));
     for (std::size_t i = 0; i < s.size(); ++i)
-        s[i] = 0.1f * static_cast<float>(std::sin(6.283185307179586 * hz * static_cast<double>(i / static_cast<std::size_t>(channels)) /
-                                                  AudioClip::kSampleRate));
+        s[i] = 0.1f * static_cast<float>(
+                          std::sin(6.283185307179586 * hz *
+                                   static_cast<double>(i / static_cast<std::size_t>(channels)) /
+                                   AudioClip::kSampleRate));
     return AudioClip::fromSamples(std::move(s), channels, AudioClip::kSampleRate, "tone");
 }
 
@@ -56,8 +58,9 @@ void BM_Mix32VoicesOneSecond(benchmark::State& state) {
         // The clips outlast the fixed iteration count: every voice sounds throughout.
         if (m.voiceCount() != kVoices) state.SkipWithError("a voice ended");
     }
-    state.counters["share_of_real_time"] = benchmark::Counter(
-        static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["share_of_real_time"] =
+        benchmark::Counter(static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_second"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
@@ -74,7 +77,8 @@ BENCHMARK(BM_Advance32VoicesOneSecondWithoutOutput)->Unit(benchmark::kMicrosecon
 void BM_LoadThirtySecondsAt22050(benchmark::State& state) {
     std::vector<float> samples(30 * 22050);
     for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = 0.3f * static_cast<float>(std::sin(6.283185307179586 * 440.0 * static_cast<double>(i) / 22050.0));
+        samples[i] = 0.3f * static_cast<float>(std::sin(6.283185307179586 * 440.0 *
+                                                        static_cast<double>(i) / 22050.0));
     for (auto _ : state) {
         auto clip = AudioClip::fromSamples(samples, 1, 22050, "music");
         benchmark::DoNotOptimize(clip.get());

@@ -29,7 +29,7 @@ const char* toString(AudioEvent::Kind kind);
 std::string describe(const AudioEvent& event);
 
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     virtual const char* name() const = 0;
     // Whether submit() wants the mixed samples; when no backend does, the

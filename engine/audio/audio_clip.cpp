@@ -9,9 +9,12 @@ namespace engine {
 namespace {
 
 [[maybe_unused]] const bool kClipLoader = AssetLoaders::add<AudioClip>(
-    "audio clip", {".wav", ".ogg"}, [](const AssetSource& s) { return AudioClip::decode(s.bytes, s.path); });
+    "audio clip", {".wav", ".ogg"},
+    [](const AssetSource& s) { return AudioClip::decode(s.bytes, s.path); });
 
-bool startsWith(std::string_view bytes, std::string_view magic) { return bytes.substr(0, magic.size()) == magic; }
+bool startsWith(std::string_view bytes, std::string_view magic) {
+    return bytes.substr(0, magic.size()) == magic;
+}
 
 }  // namespace
 
@@ -25,18 +28,23 @@ AudioClip::AudioClip(Parts parts)
 
 std::shared_ptr<const AudioClip> AudioClip::decode(std::string_view bytes, std::string name) {
     detail::DecodedAudio d;
-    if (startsWith(bytes, "RIFF")) d = detail::decodeWav(bytes);
-    else if (startsWith(bytes, "OggS")) d = detail::decodeOggVorbis(bytes);
-    else throw ContentError("byte 0", "not a WAV (RIFF/WAVE) or Ogg Vorbis file");
+    if (startsWith(bytes, "RIFF"))
+        d = detail::decodeWav(bytes);
+    else if (startsWith(bytes, "OggS"))
+        d = detail::decodeOggVorbis(bytes);
+    else
+        throw ContentError("byte 0", "not a WAV (RIFF/WAVE) or Ogg Vorbis file");
     return fromSamples(std::move(d.samples), d.channels, d.sampleRate, std::move(name));
 }
 
-std::shared_ptr<const AudioClip> AudioClip::fromSamples(std::vector<float> samples, int channels, int sampleRate,
-                                                        std::string name) {
+std::shared_ptr<const AudioClip> AudioClip::fromSamples(std::vector<float> samples, int channels,
+                                                        int sampleRate, std::string name) {
     if (channels != 1 && channels != 2)
-        throw ContentError("channels", std::to_string(channels) + " channels; only mono and stereo are supported");
+        throw ContentError(
+            "channels", std::to_string(channels) + " channels; only mono and stereo are supported");
     if (sampleRate < 1000 || sampleRate > 768000)
-        throw ContentError("sample rate", std::to_string(sampleRate) + " Hz is outside 1000..768000 Hz");
+        throw ContentError("sample rate",
+                           std::to_string(sampleRate) + " Hz is outside 1000..768000 Hz");
     if (samples.size() < static_cast<std::size_t>(channels))
         throw ContentError("samples", "a clip needs at least one sample");
     samples.resize(samples.size() - samples.size() % static_cast<std::size_t>(channels));

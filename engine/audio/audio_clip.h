@@ -17,7 +17,7 @@
 namespace engine {
 
 class AudioClip {
-public:
+  public:
     // Frames per second of every decoded clip and of the mixer's output.
     static constexpr int kSampleRate = 44100;
 
@@ -29,8 +29,8 @@ public:
     // A clip from interleaved samples in -1..1 (`channels` 1 or 2) at any
     // rate, resampled to kSampleRate. For tools, tests and generated sounds.
     // Throws ContentError for bad arguments (no samples, 3 channels, ...).
-    static std::shared_ptr<const AudioClip> fromSamples(std::vector<float> samples, int channels, int sampleRate,
-                                                        std::string name);
+    static std::shared_ptr<const AudioClip> fromSamples(std::vector<float> samples, int channels,
+                                                        int sampleRate, std::string name);
 
     // Seconds, at the mixer's rate: frames() / kSampleRate.
     double length() const { return static_cast<double>(frames_) / kSampleRate; }
@@ -51,7 +51,7 @@ public:
     };
     explicit AudioClip(Parts parts);
 
-private:
+  private:
     std::vector<float> samples_;
     std::int64_t frames_ = 0;
     int channels_ = 1;

@@ -14,7 +14,7 @@
 namespace engine {
 
 class AudioRecorder final : public AudioBackend {
-public:
+  public:
     // With captureSamples, every submitted frame of the mix is kept.
     explicit AudioRecorder(bool captureSamples = false) : capture_(captureSamples) {}
 
@@ -30,7 +30,7 @@ public:
     const std::vector<float>& samples() const { return samples_; }
     void clear();
 
-private:
+  private:
     bool capture_;
     std::vector<AudioEvent> events_;
     std::vector<float> samples_;

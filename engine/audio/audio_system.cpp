@@ -10,7 +10,9 @@
 namespace engine {
 
 AudioSystem::AudioSystem(Engine& engine)
-    : EngineSystem(FramePhase::Input, kOrder), engine_(engine), backend_(std::make_unique<NullAudioBackend>()) {}
+    : EngineSystem(FramePhase::Input, kOrder),
+      engine_(engine),
+      backend_(std::make_unique<NullAudioBackend>()) {}
 
 AudioSystem::~AudioSystem() = default;
 
@@ -44,16 +46,17 @@ void AudioSystem::emit(AudioEvent::Kind kind, Mixer::VoiceId id, const Owner& ow
     e.loop = owner.loop;
     e.oneShot = owner.oneShot;
     e.time = engine_.time().unscaledTime;
-    e.position = mixer_.alive(id) ? static_cast<double>(mixer_.position(id)) / AudioClip::kSampleRate
-                                  : owner.clipLength;
+    e.position = mixer_.alive(id)
+                     ? static_cast<double>(mixer_.position(id)) / AudioClip::kSampleRate
+                     : owner.clipLength;
     backend_->onEvent(e);
     // A copy: a listener may add or remove listeners.
     auto listeners = listeners_;
     for (const auto& l : listeners) l.second(e);
 }
 
-Mixer::VoiceId AudioSystem::startVoice(SoundSource& source, std::shared_ptr<const AudioClip> clip, float scale,
-                                       bool oneShot) {
+Mixer::VoiceId AudioSystem::startVoice(SoundSource& source, std::shared_ptr<const AudioClip> clip,
+                                       float scale, bool oneShot) {
     Owner o;
     o.source = Handle<SoundSource>(source);
     o.sourceName = source.object().name();

@@ -28,7 +28,7 @@ namespace engine {
 class SoundSource;
 
 class AudioSystem final : public EngineSystem {
-public:
+  public:
     static constexpr int kOrder = -1000;
 
     explicit AudioSystem(Engine& engine);
@@ -53,13 +53,15 @@ public:
     std::int64_t framesAdvanced() const { return framesAdvanced_; }
 
     // Also told every voice event, after the backend (for example a trace).
+    // Sources stop when the engine shuts down, so a listener hears those
+    // stops too: remove it before whatever it writes to goes.
     using ListenerId = std::uint64_t;
     ListenerId addListener(std::function<void(const AudioEvent&)> listener);
     void removeListener(ListenerId id);
 
     void step() override;
 
-private:
+  private:
     friend class SoundSource;
     // What the events tell of a voice, kept up to date by step().
     struct Owner {
@@ -74,7 +76,8 @@ private:
     };
 
     // For sound sources: voices that belong to them.
-    Mixer::VoiceId startVoice(SoundSource& source, std::shared_ptr<const AudioClip> clip, float scale, bool oneShot);
+    Mixer::VoiceId startVoice(SoundSource& source, std::shared_ptr<const AudioClip> clip,
+                              float scale, bool oneShot);
     void stopVoice(Mixer::VoiceId id);
     void pauseVoice(Mixer::VoiceId id, bool paused);
     const Mixer& voices() const { return mixer_; }

@@ -7,7 +7,8 @@ namespace engine {
 namespace {
 
 constexpr Mixer::VoiceId makeId(std::uint32_t index, std::uint32_t generation) {
-    return (static_cast<Mixer::VoiceId>(generation) << 32) | (static_cast<Mixer::VoiceId>(index) + 1);
+    return (static_cast<Mixer::VoiceId>(generation) << 32) |
+           (static_cast<Mixer::VoiceId>(index) + 1);
 }
 
 void mixSpan(const float* in, int channels, float gain, std::size_t frames, float* out) {
@@ -109,8 +110,8 @@ bool Mixer::play(Voice& v, std::size_t frames, float* out) {
         auto span = static_cast<std::size_t>(
             std::min<std::int64_t>(static_cast<std::int64_t>(frames - done), length - v.position));
         if (audible)
-            mixSpan(clip.samples().data() + static_cast<std::size_t>(v.position) * channels, clip.channels(), v.gain,
-                    span, out + done * kChannels);
+            mixSpan(clip.samples().data() + static_cast<std::size_t>(v.position) * channels,
+                    clip.channels(), v.gain, span, out + done * kChannels);
         v.position += static_cast<std::int64_t>(span);
         done += span;
         if (v.position >= length) {
@@ -136,7 +137,8 @@ void Mixer::advance(std::size_t frames, float* out) {
     }
     active_.resize(keep);
     if (out)
-        for (std::size_t i = 0; i < frames * kChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+        for (std::size_t i = 0; i < frames * kChannels; ++i)
+            out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
 }  // namespace engine

@@ -17,7 +17,7 @@
 namespace engine {
 
 class Mixer {
-public:
+  public:
     static constexpr int kChannels = 2;
     // Names a voice; 0 is never one. Ids of ended voices are not reused.
     using VoiceId = std::uint64_t;
@@ -49,7 +49,7 @@ public:
     // The voices that ended in the last advance(), in the order they started.
     const std::vector<VoiceId>& ended() const { return ended_; }
 
-private:
+  private:
     struct Voice {
         std::shared_ptr<const AudioClip> clip;
         std::int64_t position = 0;

@@ -7,7 +7,7 @@
 namespace engine {
 
 class NullAudioBackend final : public AudioBackend {
-public:
+  public:
     const char* name() const override { return "null"; }
 };
 

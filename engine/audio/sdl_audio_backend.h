@@ -12,7 +12,7 @@
 namespace engine {
 
 class SdlAudioBackend final : public AudioBackend {
-public:
+  public:
     // Opens the default output device. `maxQueuedSeconds` bounds how far the
     // queue may run ahead of the device (a frame loop faster than real time
     // drops what does not fit rather than lagging further and further).
@@ -30,7 +30,7 @@ public:
     // Frames dropped because the queue was full.
     std::uint64_t droppedFrames() const { return dropped_; }
 
-private:
+  private:
     std::uint32_t device_ = 0;
     std::size_t maxQueuedBytes_;
     std::uint64_t dropped_ = 0;

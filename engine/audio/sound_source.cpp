@@ -28,7 +28,8 @@ AudioSystem& SoundSource::audio() {
 
 bool SoundSource::canPlay(const char* what) {
     if (isActiveAndEnabled()) return true;
-    Log::warning("The SoundSource on " + object().displayText() + " is disabled or its object is inactive; " + what +
+    Log::warning("The SoundSource on " + object().displayText() +
+                 " is disabled or its object is inactive; " + what +
                  " did nothing. Enable it on an active object first.");
     return false;
 }
@@ -54,7 +55,8 @@ void SoundSource::playOneShot(const Asset<AudioClip>& oneShotClip, float volumeS
     }
     AudioSystem& a = audio();
     std::erase_if(oneShots_, [&](Mixer::VoiceId id) { return !a.voices().alive(id); });
-    if (Mixer::VoiceId id = a.startVoice(*this, oneShotClip.shared(), volumeScale, true)) oneShots_.push_back(id);
+    if (Mixer::VoiceId id = a.startVoice(*this, oneShotClip.shared(), volumeScale, true))
+        oneShots_.push_back(id);
 }
 
 void SoundSource::pause() {
@@ -69,7 +71,9 @@ void SoundSource::unPause() {
     for (Mixer::VoiceId id : oneShots_) system_->pauseVoice(id, false);
 }
 
-void SoundSource::stop() { stopAll(); }
+void SoundSource::stop() {
+    stopAll();
+}
 
 void SoundSource::stopAll() {
     if (!system_) return;
@@ -88,15 +92,20 @@ bool SoundSource::isPlaying() const {
 
 float SoundSource::time() const {
     if (!system_) return 0;
-    return static_cast<float>(static_cast<double>(system_->voices().position(own_)) / AudioClip::kSampleRate);
+    return static_cast<float>(static_cast<double>(system_->voices().position(own_)) /
+                              AudioClip::kSampleRate);
 }
 
 void SoundSource::onEnable() {
     if (playOnAwake && clip) play();
 }
 
-void SoundSource::onDisable() { stopAll(); }
+void SoundSource::onDisable() {
+    stopAll();
+}
 
-void SoundSource::onDestroy() { stopAll(); }
+void SoundSource::onDestroy() {
+    stopAll();
+}
 
 }  // namespace engine

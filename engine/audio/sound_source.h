@@ -25,7 +25,7 @@ namespace engine {
 class AudioSystem;
 
 class SoundSource : public Component {
-public:
+  public:
     // The source's own clip; a change takes effect at the next play().
     Asset<AudioClip> clip;
     // 0..1 (values outside are clamped); applies at once to every sound of
@@ -61,7 +61,7 @@ public:
     void onDisable() override;
     void onDestroy() override;
 
-private:
+  private:
     AudioSystem& audio();
     bool canPlay(const char* what);
     void stopAll();

@@ -33,7 +33,8 @@ std::vector<float> lowPass(const std::vector<float>& in, std::size_t channels, d
         for (std::size_t f = 0; f < frames; ++f) {
             float acc = 0;
             for (int k = -kHalf; k <= kHalf; ++k) {
-                std::int64_t src = std::clamp(static_cast<std::int64_t>(f) + k, std::int64_t{0}, last);
+                std::int64_t src =
+                    std::clamp(static_cast<std::int64_t>(f) + k, std::int64_t{0}, last);
                 acc += taps[k + kHalf] * in[static_cast<std::size_t>(src) * channels + c];
             }
             out[f * channels + c] = acc;
@@ -43,15 +44,18 @@ std::vector<float> lowPass(const std::vector<float>& in, std::size_t channels, d
 
 }  // namespace
 
-std::vector<float> resample(const std::vector<float>& input, int channelCount, int fromRate, int toRate) {
+std::vector<float> resample(const std::vector<float>& input, int channelCount, int fromRate,
+                            int toRate) {
     if (fromRate == toRate || input.empty()) return input;
     auto channels = static_cast<std::size_t>(channelCount);
-    const std::vector<float> filtered =
-        toRate < fromRate ? lowPass(input, channels, 0.45 * toRate / fromRate) : std::vector<float>();
+    const std::vector<float> filtered = toRate < fromRate
+                                            ? lowPass(input, channels, 0.45 * toRate / fromRate)
+                                            : std::vector<float>();
     const std::vector<float>& in = toRate < fromRate ? filtered : input;
 
     auto inFrames = static_cast<std::int64_t>(in.size() / channels);
-    std::int64_t outFrames = std::max<std::int64_t>(1, (inFrames * toRate + fromRate / 2) / fromRate);
+    std::int64_t outFrames =
+        std::max<std::int64_t>(1, (inFrames * toRate + fromRate / 2) / fromRate);
     std::vector<float> out(static_cast<std::size_t>(outFrames) * channels);
     auto sample = [&](std::int64_t frame, std::size_t c) {
         frame = std::clamp(frame, std::int64_t{0}, inFrames - 1);
@@ -64,7 +68,8 @@ std::vector<float> resample(const std::vector<float>& input, int channelCount, i
         float t = static_cast<float>(num % toRate) / static_cast<float>(toRate);
         for (std::size_t c = 0; c < channels; ++c) {
             // Catmull-Rom through the four nearest input samples.
-            float p0 = sample(i - 1, c), p1 = sample(i, c), p2 = sample(i + 1, c), p3 = sample(i + 2, c);
+            float p0 = sample(i - 1, c), p1 = sample(i, c), p2 = sample(i + 1, c),
+                  p3 = sample(i + 2, c);
             float a = -0.5f * p0 + 1.5f * p1 - 1.5f * p2 + 0.5f * p3;
             float b = p0 - 2.5f * p1 + 2.0f * p2 - 0.5f * p3;
             float d = -0.5f * p0 + 0.5f * p2;

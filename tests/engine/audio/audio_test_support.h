@@ -16,19 +16,23 @@ namespace audiotest {
 inline engine::Asset<engine::AudioClip> levelClip(double seconds, float level = 0.5f,
                                                   const std::string& name = "Sounds/tone") {
     auto frames = static_cast<std::size_t>(std::lround(seconds * engine::AudioClip::kSampleRate));
-    return {engine::AudioClip::fromSamples(std::vector<float>(frames, level), 1, engine::AudioClip::kSampleRate, name),
+    return {engine::AudioClip::fromSamples(std::vector<float>(frames, level), 1,
+                                           engine::AudioClip::kSampleRate, name),
             name};
 }
 
 class AudioTest : public testsupport::EngineTest {
-protected:
+  protected:
     engine::AudioSystem& audio() { return engine().system<engine::AudioSystem>(); }
     // Replaces the recorder by one that also keeps the mixed samples.
-    engine::AudioRecorder& captureSamples() { return *(recorder = &audio().useBackend<engine::AudioRecorder>(true)); }
+    engine::AudioRecorder& captureSamples() {
+        return *(recorder = &audio().useBackend<engine::AudioRecorder>(true));
+    }
 
     // A source on a new active object. Its clip is set after it was added,
     // so play-on-awake has not started anything.
-    engine::SoundSource& source(engine::Asset<engine::AudioClip> clip = {}, const std::string& name = "Speaker") {
+    engine::SoundSource& source(engine::Asset<engine::AudioClip> clip = {},
+                                const std::string& name = "Speaker") {
         auto* s = engine().createObject(name).addComponent<engine::SoundSource>();
         s->clip = std::move(clip);
         return *s;
@@ -49,7 +53,8 @@ protected:
         std::vector<float> out;
         auto a = static_cast<std::size_t>(std::lround(from * engine::AudioClip::kSampleRate));
         auto b = static_cast<std::size_t>(std::lround(to * engine::AudioClip::kSampleRate));
-        for (std::size_t i = a; i < b && 2 * i < recorder->samples().size(); ++i) out.push_back(recorder->samples()[2 * i]);
+        for (std::size_t i = a; i < b && 2 * i < recorder->samples().size(); ++i)
+            out.push_back(recorder->samples()[2 * i]);
         return out;
     }
 

@@ -15,17 +15,19 @@ namespace {
 
 // Sets an environment variable for the life of the object.
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         setenv(name, value, 1);
     }
     ~ScopedEnv() {
-        if (old_.empty()) unsetenv(name_);
-        else setenv(name_, old_.c_str(), 1);
+        if (old_.empty())
+            unsetenv(name_);
+        else
+            setenv(name_, old_.c_str(), 1);
     }
 
-private:
+  private:
     const char* name_;
     std::string old_;
 };
@@ -36,7 +38,7 @@ struct BackendCase {
 };
 
 class Backends : public AudioTest, public testing::WithParamInterface<BackendCase> {
-protected:
+  protected:
     // What a source does frame by frame: whether it plays and where it is.
     std::vector<std::string> runScenario() {
         AudioSystem& audio = this->audio();
@@ -75,7 +77,8 @@ TEST_P(Backends, KeepExactlyTheSameTime) {
 INSTANTIATE_TEST_SUITE_P(
     All, Backends,
     testing::Values(BackendCase{"Recorder", [] { return std::make_unique<AudioRecorder>(); }},
-                    BackendCase{"RecorderWithSamples", [] { return std::make_unique<AudioRecorder>(true); }},
+                    BackendCase{"RecorderWithSamples",
+                                [] { return std::make_unique<AudioRecorder>(true); }},
                     BackendCase{"Sdl", [] { return std::make_unique<SdlAudioBackend>(); }}),
     [](const auto& p) { return std::string(p.param.name); });
 

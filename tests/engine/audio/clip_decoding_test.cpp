@@ -30,7 +30,8 @@ std::string readDataFile(const std::string& name) {
 float peak(const AudioClip& clip, int channel) {
     float p = 0;
     const auto& s = clip.samples();
-    for (std::size_t i = static_cast<std::size_t>(channel); i < s.size(); i += static_cast<std::size_t>(clip.channels()))
+    for (std::size_t i = static_cast<std::size_t>(channel); i < s.size();
+         i += static_cast<std::size_t>(clip.channels()))
         p = std::max(p, std::fabs(s[i]));
     return p;
 }
@@ -49,14 +50,14 @@ class WavFormats : public testing::TestWithParam<std::tuple<FormatCase, int>> {}
 
 TEST_P(WavFormats, DecodeToTheSameLevelsInEveryFormat) {
     auto [fc, channels] = GetParam();
-    WavSpec spec{fc.format, fc.bits, channels, 44100, fc.extensible};
+    WavLayout layout{fc.format, fc.bits, channels, 44100, fc.extensible};
     // A few frames covering both ends of the range and both channels apart.
     std::vector<float> frames = {0.0f, 0.5f, -0.5f, 0.25f, -1.0f, 0.75f};
     std::vector<float> samples;
     for (float f : frames)
         for (int c = 0; c < channels; ++c) samples.push_back(c == 0 ? f : -f * 0.5f);
 
-    auto clip = AudioClip::decode(wav(spec, samples), "Sounds/test");
+    auto clip = AudioClip::decode(wav(layout, samples), "Sounds/test");
     ASSERT_EQ(clip->channels(), channels);
     ASSERT_EQ(clip->frames(), static_cast<std::int64_t>(frames.size()));
     EXPECT_EQ(clip->name(), "Sounds/test");
@@ -76,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                                      FormatCase{"extensibleFloat", 3, 32, true, 0.0f}),
                      testing::Values(1, 2)),
     [](const auto& p) {
-        return std::string(std::get<0>(p.param).name) + (std::get<1>(p.param) == 1 ? "Mono" : "Stereo");
+        return std::string(std::get<0>(p.param).name) +
+               (std::get<1>(p.param) == 1 ? "Mono" : "Stereo");
     });
 
 TEST(WavDecoding, LengthIsInSecondsWhateverTheRate) {
@@ -85,11 +87,11 @@ TEST(WavDecoding, LengthIsInSecondsWhateverTheRate) {
         std::size_t frames;
         double seconds;
     };
-    for (Case c : {Case{44100, 66150, 1.5}, Case{22050, 33075, 1.5}, Case{48000, 24000, 0.5}, Case{8000, 8000, 1.0},
-                   Case{11025, 1, 1.0 / 11025}}) {
-        WavSpec spec;
-        spec.rate = c.rate;
-        auto clip = AudioClip::decode(wav(spec, constant(c.frames, 1, 0.25f)), "x");
+    for (Case c : {Case{44100, 66150, 1.5}, Case{22050, 33075, 1.5}, Case{48000, 24000, 0.5},
+                   Case{8000, 8000, 1.0}, Case{11025, 1, 1.0 / 11025}}) {
+        WavLayout layout;
+        layout.rate = c.rate;
+        auto clip = AudioClip::decode(wav(layout, constant(c.frames, 1, 0.25f)), "x");
         EXPECT_NEAR(clip->length(), c.seconds, 1.0 / AudioClip::kSampleRate) << c.rate;
         EXPECT_EQ(clip->sourceSampleRate(), static_cast<int>(c.rate));
     }
@@ -98,24 +100,25 @@ TEST(WavDecoding, LengthIsInSecondsWhateverTheRate) {
 TEST(WavDecoding, UpsamplingKeepsTheWaveform) {
     // 22050 to 44100: every other output sample is an input sample, and the
     // ones between stay on the sine.
-    WavSpec spec;
-    spec.format = 3;
-    spec.bits = 32;
-    spec.rate = 22050;
+    WavLayout layout;
+    layout.format = 3;
+    layout.bits = 32;
+    layout.rate = 22050;
     auto in = sine(2205, 441, 22050, 0.5f);
-    auto clip = AudioClip::decode(wav(spec, in), "x");
+    auto clip = AudioClip::decode(wav(layout, in), "x");
     ASSERT_EQ(clip->frames(), 4410);
     auto expected = sine(4410, 441, 44100, 0.5f);
-    for (std::size_t i = 4; i + 4 < expected.size(); ++i) EXPECT_NEAR(clip->samples()[i], expected[i], 2e-3f) << i;
+    for (std::size_t i = 4; i + 4 < expected.size(); ++i)
+        EXPECT_NEAR(clip->samples()[i], expected[i], 2e-3f) << i;
 }
 
 TEST(WavDecoding, DownsamplingFiltersWhatTheNewRateCannotHold) {
-    WavSpec spec;
-    spec.format = 3;
-    spec.bits = 32;
-    spec.rate = 96000;
-    auto low = AudioClip::decode(wav(spec, sine(9600, 500, 96000, 0.5f)), "low");
-    auto high = AudioClip::decode(wav(spec, sine(9600, 40000, 96000, 0.5f)), "high");
+    WavLayout layout;
+    layout.format = 3;
+    layout.bits = 32;
+    layout.rate = 96000;
+    auto low = AudioClip::decode(wav(layout, sine(9600, 500, 96000, 0.5f)), "low");
+    auto high = AudioClip::decode(wav(layout, sine(9600, 40000, 96000, 0.5f)), "high");
     EXPECT_EQ(low->frames(), 4410);
     EXPECT_NEAR(peak(*low, 0), 0.5f, 0.02f);
     // 40 kHz does not fit under 22 kHz: without the filter it would fold back
@@ -124,19 +127,20 @@ TEST(WavDecoding, DownsamplingFiltersWhatTheNewRateCannotHold) {
 }
 
 TEST(WavDecoding, SkipsOtherChunksAndTheirPadding) {
-    WavSpec spec;
-    std::string file = riff(chunk("LIST", "odd") + chunk("fmt ", fmtBody(spec)) + chunk("junk", std::string(5, 'x')) +
-                            chunk("data", dataBody(spec, {0.5f, -0.5f})));
+    WavLayout layout;
+    std::string file =
+        riff(chunk("LIST", "odd") + chunk("fmt ", fmtBody(layout)) +
+             chunk("junk", std::string(5, 'x')) + chunk("data", dataBody(layout, {0.5f, -0.5f})));
     auto clip = AudioClip::decode(file, "x");
     ASSERT_EQ(clip->frames(), 2);
     EXPECT_FLOAT_EQ(clip->samples()[1], -0.5f);
 }
 
 TEST(WavDecoding, NonFiniteFloatSamplesBecomeSilence) {
-    WavSpec spec;
-    spec.format = 3;
-    spec.bits = 32;
-    auto clip = AudioClip::decode(wav(spec, {0.5f, std::nanf(""), INFINITY, -0.5f}), "x");
+    WavLayout layout;
+    layout.format = 3;
+    layout.bits = 32;
+    auto clip = AudioClip::decode(wav(layout, {0.5f, std::nanf(""), INFINITY, -0.5f}), "x");
     EXPECT_THAT(clip->samples(), testing::ElementsAre(0.5f, 0.0f, 0.0f, -0.5f));
 }
 
@@ -149,11 +153,11 @@ struct BadFile {
 };
 
 std::vector<BadFile> badFiles() {
-    WavSpec mono;
+    WavLayout mono;
     auto fmt = chunk("fmt ", fmtBody(mono));
     auto data = chunk("data", dataBody(mono, {0.1f, 0.2f}));
     auto withFormat = [](std::uint16_t format, int bits, int channels, std::uint32_t rate) {
-        WavSpec w{format, bits, channels, rate, false};
+        WavLayout w{format, bits, channels, rate, false};
         return riff(chunk("fmt ", fmtBody(w)) + chunk("data", std::string(64, '\0')));
     };
     std::string badAlign = fmtBody(mono);
@@ -168,12 +172,15 @@ std::vector<BadFile> badFiles() {
         {"NoData", riff(fmt), "byte 36", "no data chunk"},
         {"NoChunksAtAll", riff(""), "byte 12", "no fmt chunk"},
         {"ShortFmt", riff(chunk("fmt ", std::string(10, '\0')) + data), "byte 20", "it needs 16"},
-        {"Adpcm", withFormat(2, 4, 1, 44100), "byte 20", "format 2 with 4-bit samples is not supported"},
+        {"Adpcm", withFormat(2, 4, 1, 44100), "byte 20",
+         "format 2 with 4-bit samples is not supported"},
         {"TwelveBit", withFormat(1, 12, 1, 44100), "byte 20", "12-bit samples is not supported"},
         {"Float16", withFormat(3, 16, 1, 44100), "byte 20", "not supported"},
-        {"ThreeChannels", withFormat(1, 16, 3, 44100), "byte 22", "3 channels; only mono and stereo"},
+        {"ThreeChannels", withFormat(1, 16, 3, 44100), "byte 22",
+         "3 channels; only mono and stereo"},
         {"RateZero", withFormat(1, 16, 1, 0), "byte 24", "sample rate 0 is outside"},
-        {"BlockAlign", riff(chunk("fmt ", badAlign) + data), "byte 32", "block align 7 does not match"},
+        {"BlockAlign", riff(chunk("fmt ", badAlign) + data), "byte 32",
+         "block align 7 does not match"},
         {"CutShort", cut, "byte 36", "declares 4 bytes but only 2 follow"},
         {"NoSamples", riff(fmt + chunk("data", "")), "byte 36", "holds no samples"},
         {"OggHeaderOnly", "OggS garbage that is no stream", "byte 0", "decoder error"},
@@ -258,12 +265,13 @@ TEST_F(ClipAssets, LoadByResourcePathFromWavOrOgg) {
 }
 
 TEST_F(ClipAssets, BadOrMissingFileLogsFileAndReasonAndLoadsNothing) {
-    engine().resources().addFile("Sounds/broken.wav", riff(chunk("fmt ", fmtBody(WavSpec{}))));
+    engine().resources().addFile("Sounds/broken.wav", riff(chunk("fmt ", fmtBody(WavLayout{}))));
     EXPECT_FALSE(Resources::load<AudioClip>("Sounds/broken"));
     EXPECT_FALSE(Resources::load<AudioClip>("Sounds/absent"));
-    EXPECT_THAT(log().texts(LogLevel::Error),
-                testing::ElementsAre("(memory)/Sounds/broken.wav: byte 36: the file has no data chunk",
-                                     HasSubstr("there is no audio clip 'Sounds/absent'")));
+    EXPECT_THAT(
+        log().texts(LogLevel::Error),
+        testing::ElementsAre("(memory)/Sounds/broken.wav: byte 36: the file has no data chunk",
+                             HasSubstr("there is no audio clip 'Sounds/absent'")));
 }
 
 TEST_F(ClipAssets, TemplatesAuthorSoundSources) {
@@ -289,9 +297,10 @@ TEST_F(ClipAssets, TemplateWithAMissingClipIsRefusedWithThePlace) {
         {"type": "SoundSource", "fields": {"clip": "Sounds/none"}}]})");
     EXPECT_EQ(Resources::store().instantiate("Prefabs/Radio"), nullptr);
     ASSERT_EQ(log().texts(LogLevel::Error).size(), 1u);
-    EXPECT_THAT(log().texts(LogLevel::Error)[0],
-                testing::AllOf(HasSubstr("Prefabs/Radio.json"), HasSubstr("/components/0/fields/clip"),
-                               HasSubstr("there is no audio clip 'Sounds/none'")));
+    EXPECT_THAT(
+        log().texts(LogLevel::Error)[0],
+        testing::AllOf(HasSubstr("Prefabs/Radio.json"), HasSubstr("/components/0/fields/clip"),
+                       HasSubstr("there is no audio clip 'Sounds/none'")));
 }
 
 }  // namespace

@@ -32,12 +32,13 @@ INSTANTIATE_TEST_SUITE_P(TimeScales, SoundTiming, testing::Values(1.0, 0.5, 0.0,
 
 // Waits from the moment a sound starts, as the game's throw-away players do.
 class Waiter : public Component {
-public:
+  public:
     SoundSource* source = nullptr;
     std::vector<std::string> seen;
     Routine waitUnscaled(double seconds) {
         co_await wait::unscaledSeconds(seconds);
-        seen.push_back(std::to_string(engine().time().frameCount) + (source->isPlaying() ? " playing" : " silent"));
+        seen.push_back(std::to_string(engine().time().frameCount) +
+                       (source->isPlaying() ? " playing" : " silent"));
     }
 };
 
@@ -96,10 +97,11 @@ TEST_F(AudioTest, OneShotsCarryOnWhenTheOwnClipRestarts) {
     // The one-shot ended at 1.0; the restarted own clip plays until 1.5.
     EXPECT_TRUE(s.isPlaying());
     EXPECT_FLOAT_EQ(s.time(), 0.5f);
-    EXPECT_THAT(recorder->lines(),
-                ElementsAre(HasSubstr("start Sounds/own once"), HasSubstr("start Sounds/shot one-shot"),
-                            "stop Sounds/own once volume=1.00 at 0.500", "start Sounds/own once volume=1.00 at 0.500",
-                            "end Sounds/shot one-shot volume=1.00 at 1.000"));
+    EXPECT_THAT(recorder->lines(), ElementsAre(HasSubstr("start Sounds/own once"),
+                                               HasSubstr("start Sounds/shot one-shot"),
+                                               "stop Sounds/own once volume=1.00 at 0.500",
+                                               "start Sounds/own once volume=1.00 at 0.500",
+                                               "end Sounds/shot one-shot volume=1.00 at 1.000"));
 }
 
 TEST_F(AudioTest, ALoopingClipPlaysOnUntilLoopIsSwitchedOff) {
@@ -240,20 +242,24 @@ TEST_P(Silencing, StopsEverySoundOfTheSource) {
     GetParam().apply(engine(), s);
     step();
     EXPECT_EQ(audio().mixer().voiceCount(), 0u);
-    EXPECT_THAT(recorder->lines(), ElementsAre(HasSubstr("start Sounds/own"), HasSubstr("start Sounds/shot"),
-                                               HasSubstr("stop Sounds/own loop"), HasSubstr("stop Sounds/shot")));
+    EXPECT_THAT(recorder->lines(),
+                ElementsAre(HasSubstr("start Sounds/own"), HasSubstr("start Sounds/shot"),
+                            HasSubstr("stop Sounds/own loop"), HasSubstr("stop Sounds/shot")));
     EXPECT_EQ(recorder->events()[2].source, "Radio");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, Silencing,
-    testing::Values(Silencer{"DisableComponent", [](Engine&, SoundSource& s) { s.setEnabled(false); }},
-                    Silencer{"DeactivateObject", [](Engine&, SoundSource& s) { s.object().setActive(false); }},
-                    Silencer{"DeactivateParent", [](Engine&, SoundSource& s) { s.object().parent()->setActive(false); }},
-                    Silencer{"DestroyComponent", [](Engine& e, SoundSource& s) { e.destroy(s); }},
-                    Silencer{"DestroyObject", [](Engine& e, SoundSource& s) { e.destroy(s.object()); }},
-                    Silencer{"DestroyParent", [](Engine& e, SoundSource& s) { e.destroy(*s.object().parent()); }},
-                    Silencer{"Stop", [](Engine&, SoundSource& s) { s.stop(); }}),
+    testing::Values(
+        Silencer{"DisableComponent", [](Engine&, SoundSource& s) { s.setEnabled(false); }},
+        Silencer{"DeactivateObject", [](Engine&, SoundSource& s) { s.object().setActive(false); }},
+        Silencer{"DeactivateParent",
+                 [](Engine&, SoundSource& s) { s.object().parent()->setActive(false); }},
+        Silencer{"DestroyComponent", [](Engine& e, SoundSource& s) { e.destroy(s); }},
+        Silencer{"DestroyObject", [](Engine& e, SoundSource& s) { e.destroy(s.object()); }},
+        Silencer{"DestroyParent",
+                 [](Engine& e, SoundSource& s) { e.destroy(*s.object().parent()); }},
+        Silencer{"Stop", [](Engine&, SoundSource& s) { s.stop(); }}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(AudioTest, ASourceOutOfPlayRefusesToPlayWithAWarning) {
@@ -264,7 +270,8 @@ TEST_F(AudioTest, ASourceOutOfPlayRefusesToPlayWithAWarning) {
     EXPECT_FALSE(s.isPlaying());
     EXPECT_TRUE(recorder->events().empty());
     EXPECT_EQ(log().countContaining("disabled or its object is inactive; play() did nothing"), 1);
-    EXPECT_EQ(log().countContaining("disabled or its object is inactive; playOneShot() did nothing"), 1);
+    EXPECT_EQ(
+        log().countContaining("disabled or its object is inactive; playOneShot() did nothing"), 1);
 }
 
 TEST_F(AudioTest, PlayWithoutAClipWarnsAndPlaysNothing) {

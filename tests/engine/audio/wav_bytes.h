@@ -9,7 +9,7 @@
 
 namespace audiotest {
 
-struct WavSpec {
+struct WavLayout {
     std::uint16_t format = 1;  // 1 PCM, 3 float
     int bits = 16;
     int channels = 1;
@@ -35,7 +35,7 @@ inline std::string chunk(const char* id, const std::string& body) {
     return s;
 }
 
-inline std::string fmtBody(const WavSpec& w) {
+inline std::string fmtBody(const WavLayout& w) {
     std::string b;
     auto blockAlign = static_cast<std::uint32_t>(w.channels * w.bits / 8);
     put16(b, w.extensible ? 0xFFFEu : w.format);
@@ -48,16 +48,16 @@ inline std::string fmtBody(const WavSpec& w) {
         put16(b, 22);  // extension size
         put16(b, static_cast<std::uint32_t>(w.bits));
         put32(b, w.channels == 1 ? 0x4u : 0x3u);  // channel mask
-        put16(b, w.format);                        // sub-format GUID, first two bytes
-        const unsigned char rest[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00,
-                                        0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+        put16(b, w.format);                       // sub-format GUID, first two bytes
+        const unsigned char rest[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                        0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
         b.append(reinterpret_cast<const char*>(rest), sizeof rest);
     }
     return b;
 }
 
-// Samples in -1..1, interleaved, encoded as the spec says.
-inline std::string dataBody(const WavSpec& w, const std::vector<float>& samples) {
+// Samples in -1..1, interleaved, encoded as the layout says.
+inline std::string dataBody(const WavLayout& w, const std::vector<float>& samples) {
     std::string b;
     for (float f : samples) {
         double v = static_cast<double>(f);
@@ -76,7 +76,8 @@ inline std::string dataBody(const WavSpec& w, const std::vector<float>& samples)
             double scale = std::ldexp(1.0, w.bits - 1) - 1;
             auto i = static_cast<std::int64_t>(std::llround(v * scale));
             auto u = static_cast<std::uint64_t>(i);
-            for (int byte = 0; byte < w.bits / 8; ++byte) b += static_cast<char>((u >> (8 * byte)) & 0xff);
+            for (int byte = 0; byte < w.bits / 8; ++byte)
+                b += static_cast<char>((u >> (8 * byte)) & 0xff);
         }
     }
     return b;
@@ -88,7 +89,7 @@ inline std::string riff(const std::string& chunks) {
     return s + "WAVE" + chunks;
 }
 
-inline std::string wav(const WavSpec& w, const std::vector<float>& samples) {
+inline std::string wav(const WavLayout& w, const std::vector<float>& samples) {
     return riff(chunk("fmt ", fmtBody(w)) + chunk("data", dataBody(w, samples)));
 }
 
@@ -100,13 +101,14 @@ inline std::vector<float> constant(std::size_t frames, int channels, float level
 inline std::vector<float> sine(std::size_t frames, double hz, double rate, float amplitude) {
     std::vector<float> s(frames);
     for (std::size_t i = 0; i < frames; ++i)
-        s[i] = amplitude * static_cast<float>(std::sin(2 * 3.14159265358979323846 * hz * static_cast<double>(i) / rate));
+        s[i] = amplitude * static_cast<float>(std::sin(2 * 3.14159265358979323846 * hz *
+                                                       static_cast<double>(i) / rate));
     return s;
 }
 
 // A mono 16-bit file of `seconds` at `rate`, at a constant level.
 inline std::string constantWav(double seconds, float level = 0.5f, std::uint32_t rate = 44100) {
-    WavSpec w;
+    WavLayout w;
     w.rate = rate;
     return wav(w, constant(static_cast<std::size_t>(std::lround(seconds * rate)), 1, level));
 }
