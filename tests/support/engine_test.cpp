@@ -1,9 +1,13 @@
 #include "tests/support/engine_test.h"
 
+#include <unistd.h>
+
 namespace testsupport {
 
 engine::EngineConfig testConfig(std::shared_ptr<engine::RecordingLogSink> log) {
     engine::EngineConfig c;
+    // Whatever a test writes (analytics files, say) stays out of the user's folder.
+    c.dataDir = ::testing::TempDir() + "portlumen-test-data-" + std::to_string(::getpid());
     c.clock = std::make_unique<engine::FixedClock>(1.0 / 60.0);
     c.logToTerminal = false;
     c.extraLogSink = std::move(log);

@@ -1,0 +1,4 @@
+set(sources
+  EnumClass.cpp
+  LevelData.cpp
+)

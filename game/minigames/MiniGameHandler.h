@@ -1,0 +1,31 @@
+#pragma once
+// Turns a mini-game type into its template, creates it under the right parent
+// 0.2 s after the request, starts it with a completion callback and a message,
+// and when it is won lets the caller go on, replays the celebration, plays the
+// success sound and removes the game.
+
+#include <functional>
+#include <string>
+
+#include "engine/core/component.h"
+#include "levels/EnumClass.h"
+
+class MiniGameHandler : public engine::Component {
+public:
+    EnumClass::MiniGametype miniGametype = EnumClass::MiniGametype::none;  // for the test entry
+    std::string fileLocation;  // prefix of every mini-game's resource path, separator included
+    engine::Handle<engine::SceneObject> uiParent;          // games on the screen-space UI
+    engine::Handle<engine::SceneObject> gameobjectParent;  // games among the scene's objects
+    engine::Handle<engine::SceneObject> particle;          // replayed on every success
+    engine::Handle<engine::SceneObject> activeMiniGame;    // the game created last
+
+    // Returns at once; the game is created 0.2 s later.
+    void LoadMiniGame(EnumClass::MiniGametype type, std::function<void()> onCompleteEvent, std::string _msg);
+    // A new callback that performs the close step on whatever game is active then.
+    std::function<void()> closeCurrentMiniGame();
+    void LoadMiniGame_test();
+
+private:
+    void create(EnumClass::MiniGametype type, std::function<void()> onCompleteEvent, const std::string& msg);
+    std::function<void()> testCallback_;
+};

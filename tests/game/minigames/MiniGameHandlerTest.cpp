@@ -1,0 +1,166 @@
+#include <gmock/gmock.h>
+
+#include "engine/core/reflection.h"
+#include "engine/core/resources.h"
+#include "minigames/IMiniGames.h"
+#include "minigames/MiniGameHandler.h"
+#include "tests/game/support/game_test.h"
+
+using namespace engine;
+using testing::ElementsAre;
+using Type = EnumClass::MiniGametype;
+
+namespace {
+
+// A mini-game the test wins by hand.
+class FakeMiniGame : public Component, public IMiniGames {
+public:
+    std::function<void()> won;
+    std::string message;
+    void init(std::function<void()> action, std::string msg) override {
+        won = std::move(action);
+        message = std::move(msg);
+    }
+};
+
+// Notes each time the celebration object is activated.
+class Celebration : public Component {
+public:
+    int* plays = nullptr;
+    void onEnable() override {
+        if (plays) ++*plays;
+    }
+};
+
+}  // namespace
+
+ENGINE_REFLECT_COMPONENT(FakeMiniGame) {}
+
+namespace {
+
+class MiniGameHandlerTest : public testsupport::GameTest {
+protected:
+    MiniGameHandlerTest() {
+        for (const char* name : {"MiniGame_Infinity", "MiniGame_hitTheGreen", "FindKey_MINIGAME", "MiniGame_tapToFill",
+                                 "CutTheSack_minigame"})
+            engine().resources().addFile(std::string("Prefabs/MiniGames/") + name + ".json",
+                                         std::string(R"({"name": ")") + name +
+                                             R"(", "position": [0, 5, 0], "components": [{"type": "FakeMiniGame"}]})");
+        SceneObject& h = engine().createObject("MiniGameHandler");
+        handler = h.addComponent<MiniGameHandler>();
+        handler->fileLocation = "Prefabs/MiniGames/";
+        handler->uiParent = &engine().createObject("UI");
+        handler->gameobjectParent = &engine().createObject("World");
+        SceneObject& p = engine().createObject("Confetti");
+        p.addComponent<Celebration>()->plays = &celebrations;
+        celebrations = 0;
+        handler->particle = &p;
+    }
+    FakeMiniGame* game() const {
+        SceneObject* o = handler->activeMiniGame.get();
+        return o ? o->getComponent<FakeMiniGame>() : nullptr;
+    }
+    MiniGameHandler* handler = nullptr;
+    int celebrations = 0;
+};
+
+TEST_F(MiniGameHandlerTest, CreatesTheGameAfterADelayAndClosesItAfterTheCallersCallback) {
+    std::vector<std::string> order;
+    handler->LoadMiniGame(Type::FindKey_MINIGAME, [&] { order.push_back("caller"); }, "Choose the correct key.");
+    step(11);
+    EXPECT_EQ(game(), nullptr);
+    step();  // 0.2 s
+    ASSERT_NE(game(), nullptr);
+    SceneObject& o = game()->object();
+    EXPECT_EQ(o.name(), "FindKey_MINIGAME(Clone)");
+    EXPECT_EQ(o.parent(), handler->gameobjectParent.get());
+    EXPECT_EQ(o.transform().localPosition(), (Vec3{0, 5, 0}));
+    EXPECT_EQ(game()->message, "Choose the correct key.");
+
+    Handle<SceneObject> made(o);
+    game()->won();
+    EXPECT_THAT(order, ElementsAre("caller"));
+    EXPECT_EQ(celebrations, 1);
+    step();
+    EXPECT_THAT(sounds(), ElementsAre("SFX_TaskComplete one-shot volume=1.00"));
+    EXPECT_THAT(haptics(), ElementsAre(HapticKind::Success));
+    step(28);
+    EXPECT_TRUE(made);
+    step();  // 0.5 s after the win
+    EXPECT_FALSE(made);
+}
+
+struct ParentCase {
+    Type type;
+    bool onUi;
+};
+
+class MiniGameParentTest : public MiniGameHandlerTest, public testing::WithParamInterface<ParentCase> {};
+
+TEST_P(MiniGameParentTest, PlacesEachTypeUnderItsParent) {
+    handler->LoadMiniGame(GetParam().type, nullptr, "");
+    advance(0.2);
+    ASSERT_NE(game(), nullptr);
+    EXPECT_EQ(game()->object().parent(),
+              GetParam().onUi ? handler->uiParent.get() : handler->gameobjectParent.get());
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, MiniGameParentTest,
+                         testing::Values(ParentCase{Type::MiniGame_Infinity, true},
+                                         ParentCase{Type::MiniGame_hitTheGreen, true},
+                                         ParentCase{Type::FindKey_MINIGAME, false},
+                                         ParentCase{Type::MiniGame_tapToFill, true},
+                                         ParentCase{Type::CutTheSack_minigame, false}));
+
+TEST_F(MiniGameHandlerTest, WithoutACallerCallbackTheWinStillCelebratesAndRemoves) {
+    handler->LoadMiniGame(Type::MiniGame_tapToFill, nullptr, "Tap!");
+    advance(0.2);
+    Handle<SceneObject> made(game()->object());
+    game()->won();
+    advance(0.5);
+    EXPECT_EQ(celebrations, 1);
+    EXPECT_FALSE(made);
+    EXPECT_THAT(sounds(), ElementsAre("SFX_TaskComplete one-shot volume=1.00"));
+}
+
+TEST_F(MiniGameHandlerTest, TheCloseStepRemovesWhateverGameIsActiveThen) {
+    handler->LoadMiniGame(Type::MiniGame_hitTheGreen, nullptr, "first");
+    advance(0.2);
+    FakeMiniGame* first = game();
+    handler->LoadMiniGame(Type::MiniGame_Infinity, nullptr, "second");
+    advance(0.2);
+    Handle<SceneObject> firstObject(first->object()), secondObject(game()->object());
+    first->won();
+    advance(0.5);
+    EXPECT_TRUE(firstObject);
+    EXPECT_FALSE(secondObject);
+}
+
+TEST_F(MiniGameHandlerTest, AMissingTemplateIsReportedAndNeverCallsBack) {
+    handler->fileLocation = "Prefabs/Nowhere/";
+    bool called = false;
+    handler->LoadMiniGame(Type::FindKey_MINIGAME, [&] { called = true; }, "");
+    advance(1);
+    EXPECT_EQ(log().count("File Not Found"), 1);
+    EXPECT_FALSE(handler->activeMiniGame);
+    EXPECT_FALSE(called);
+}
+
+TEST_F(MiniGameHandlerTest, ARootWithoutAMiniGameIsATemplateErrorAndTheObjectStays) {
+    engine().resources().addFile("Prefabs/MiniGames/MiniGame_Infinity.json", R"({"name": "Empty"})");
+    handler->LoadMiniGame(Type::MiniGame_Infinity, nullptr, "");
+    advance(1);
+    EXPECT_TRUE(handler->activeMiniGame);
+    EXPECT_EQ(log().countContaining("has no mini-game component"), 1);
+}
+
+TEST_F(MiniGameHandlerTest, TheTestEntryReusesOneCallback) {
+    handler->miniGametype = Type::MiniGame_tapToFill;
+    handler->LoadMiniGame_test();
+    advance(0.2);
+    EXPECT_EQ(game()->message, "minigame");
+    game()->won();
+    EXPECT_EQ(log().count("Mini Game Event Complete Called"), 1);
+}
+
+}  // namespace
