@@ -1,0 +1,13 @@
+#pragma once
+// A declared data asset; nothing reads it.
+
+#include <cstdint>
+#include <vector>
+
+#include "toolkit/ItemDefaultData.h"
+
+struct CollectionData {
+    std::int32_t defaultIndex = 0;
+    std::vector<ItemDefaultData> spoolData;
+    std::vector<ItemDefaultData> themeData;
+};

@@ -1,0 +1,24 @@
+// Reflection of the declared data assets and inert types, so that content can
+// name them: a data asset loads from {"asset": "CollectionData", "fields": {...}}.
+
+#include "engine/core/reflection.h"
+#include "toolkit/ChestData.h"
+#include "toolkit/ChestLvlAndReward.h"
+#include "toolkit/CollectionData.h"
+#include "toolkit/ItemDefaultData.h"
+#include "toolkit/NewBehaviourScript.h"
+#include "toolkit/ScriptableObjectFormat.h"
+#include "toolkit/YourScriptableObject.h"
+
+ENGINE_REFLECT_RECORD(ChestData) {}
+ENGINE_REFLECT_RECORD(ChestLvlAndReward) { type.field("lvlIndex", &ChestLvlAndReward::lvlIndex); }
+ENGINE_REFLECT_ENUM_AS(ChestLvlAndReward::rewardType, "rewardType", {});
+ENGINE_REFLECT_RECORD(ItemDefaultData) {}
+ENGINE_REFLECT_RECORD(CollectionData) {
+    type.field("defaultIndex", &CollectionData::defaultIndex);
+    type.field("spoolData", &CollectionData::spoolData);
+    type.field("themeData", &CollectionData::themeData);
+}
+ENGINE_REFLECT_RECORD(YourScriptableObject) {}
+ENGINE_REFLECT_RECORD(ScriptableObjectFormat) {}
+ENGINE_REFLECT_COMPONENT(NewBehaviourScript) {}

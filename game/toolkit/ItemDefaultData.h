@@ -1,0 +1,4 @@
+#pragma once
+// A declared record without fields; nothing reads it.
+
+struct ItemDefaultData {};

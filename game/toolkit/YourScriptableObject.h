@@ -1,0 +1,4 @@
+#pragma once
+// A declared data asset without fields; nothing reads it.
+
+struct YourScriptableObject {};
