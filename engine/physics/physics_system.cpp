@@ -1,0 +1,151 @@
+#include "engine/physics/physics_system.h"
+
+#include <algorithm>
+
+#include "engine/core/scene_object.h"
+#include "engine/input/input_system.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collider_events.h"
+#include "engine/render/camera.h"
+
+namespace engine {
+
+namespace {
+// Destruction was requested for the object or one of its parents.
+bool doomed(const SceneObject& o) {
+    for (const SceneObject* p = &o; p; p = p->parent())
+        if (p->destroyRequested()) return true;
+    return false;
+}
+
+// Calls `fn` on each receiver of `object` that is enabled at the moment of
+// its call; receivers added meanwhile wait for the next event. An object
+// whose destruction was requested gets nothing more.
+template <class Receiver, class Fn>
+void notify(SceneObject& object, Fn&& fn) {
+    if (doomed(object)) return;
+    std::vector<Handle<Component>> receivers;
+    for (const auto& c : object.components())
+        if (dynamic_cast<Receiver*>(c.get())) receivers.emplace_back(c.get());
+    for (const auto& h : receivers) {
+        Component* c = h.get();
+        if (c && c->isActiveAndEnabled()) fn(*dynamic_cast<Receiver*>(c));
+    }
+}
+}  // namespace
+
+PhysicsSystem::PhysicsSystem(Engine& engine) : EngineSystem(FramePhase::Physics), engine_(engine) {}
+
+void PhysicsSystem::add(Collider& c) {
+    for (const Entry& e : entries_)
+        if (e.collider == &c) return;
+    entries_.push_back({&c, nextSerial_++});
+}
+
+void PhysicsSystem::remove(Collider& c) {
+    std::erase_if(entries_, [&](const Entry& e) { return e.collider == &c; });
+    std::erase_if(contacts_, [&](const Contact& k) { return k.first == &c || k.second == &c; });
+}
+
+std::vector<Collider*> PhysicsSystem::colliders() const {
+    std::vector<Collider*> out;
+    for (const Entry& e : entries_) out.push_back(e.collider);
+    return out;
+}
+
+std::optional<RaycastHit> PhysicsSystem::raycast(const Ray& ray, float maxDistance, bool hitTriggers) const {
+    Ray r{ray.origin, ray.direction.normalized()};
+    if (r.direction == Vec3{} || !(maxDistance >= 0)) return std::nullopt;
+    Collider* best = nullptr;
+    detail::ShapeHit bestHit;
+    float limit = maxDistance;
+    for (const Entry& e : entries_) {
+        if (!hitTriggers && e.collider->isTrigger) continue;
+        detail::ShapeHit hit;
+        if (detail::raycastShape(e.collider->worldShape(), r, limit, hit) && (!best || hit.distance < bestHit.distance)) {
+            best = e.collider;
+            bestHit = hit;
+            limit = hit.distance;
+        }
+    }
+    if (!best) return std::nullopt;
+    return RaycastHit{best, &best->object(), r.at(bestHit.distance), bestHit.normal, bestHit.distance};
+}
+
+void PhysicsSystem::step() {
+    pointerEvents();
+    triggerContacts();
+}
+
+void PhysicsSystem::pointerEvents() {
+    auto* input = engine_.findSystem<InputSystem>();
+    if (!input) return;
+    const MouseState& mouse = input->mouse();
+    if (pressActive_) {
+        if (!mouse.held[0]) {
+            pressActive_ = false;
+            Handle<SceneObject> target = std::move(pressed_);
+            pressed_.reset();
+            if (SceneObject* o = target.get())
+                notify<ColliderPointerReceiver>(*o, [](ColliderPointerReceiver& r) { r.onColliderPointerUp(); });
+        } else if (SceneObject* o = pressed_.get()) {
+            // A destroyed target ends the press for good.
+            notify<ColliderPointerReceiver>(*o, [](ColliderPointerReceiver& r) { r.onColliderPointerHeld(); });
+        }
+    }
+    if (!mouse.pressed[0] || pressActive_ || input->mousePressClaimed()) return;
+    Camera* camera = Camera::main();
+    if (!camera) return;
+    auto hit = raycast(camera->screenPointToRay(mouse.position), camera->farClip);
+    if (!hit) return;
+    pressed_ = hit->object;
+    pressActive_ = true;
+    notify<ColliderPointerReceiver>(*hit->object, [](ColliderPointerReceiver& r) { r.onColliderPointerDown(); });
+}
+
+void PhysicsSystem::triggerContacts() {
+    std::vector<Entry> snapshot = entries_;
+    std::vector<detail::WorldShape> shapes;
+    shapes.reserve(snapshot.size());
+    for (const Entry& e : snapshot) shapes.push_back(e.collider->worldShape());
+
+    std::vector<Contact> now;
+    for (std::size_t i = 0; i < snapshot.size(); ++i) {
+        for (std::size_t j = i + 1; j < snapshot.size(); ++j) {
+            Collider* a = snapshot[i].collider;
+            Collider* b = snapshot[j].collider;
+            if (!a->isTrigger && !b->isTrigger) continue;
+            if (&a->object() == &b->object()) continue;
+            if (detail::overlaps(shapes[i], shapes[j])) now.push_back({snapshot[i].serial, snapshot[j].serial, a, b});
+        }
+    }
+    std::vector<Contact> entered, exited;
+    for (const Contact& c : now)
+        if (std::find(contacts_.begin(), contacts_.end(), c) == contacts_.end()) entered.push_back(c);
+    for (const Contact& c : contacts_)
+        if (std::find(now.begin(), now.end(), c) == now.end()) exited.push_back(c);
+    contacts_ = std::move(now);
+
+    // A callback may disable a collider of a later contact: check each time.
+    auto registered = [this](std::uint64_t serial) {
+        return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.serial == serial; });
+    };
+    auto deliver = [&](const Contact& c, bool enter) {
+        auto call = [enter](Collider& trigger, Collider& other) {
+            notify<TriggerReceiver>(trigger.object(), [&](TriggerReceiver& r) {
+                if (enter) r.onTriggerEnter(other);
+                else r.onTriggerExit(other);
+            });
+        };
+        auto live = [&] {
+            return registered(c.a) && registered(c.b) && !doomed(c.first->object()) &&
+                   !doomed(c.second->object());
+        };
+        if (live() && c.first->isTrigger) call(*c.first, *c.second);
+        if (live() && c.second->isTrigger) call(*c.second, *c.first);
+    };
+    for (const Contact& c : exited) deliver(c, false);
+    for (const Contact& c : entered) deliver(c, true);
+}
+
+}  // namespace engine
