@@ -16,8 +16,6 @@ ENGINE_REFLECT_RECORD(IdleCurrency) {
 
 namespace {
 
-constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 1e8,
-                                   1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
 constexpr std::int32_t kLargestAddedGap = 16;
 
 // Exponents wrap around instead of overflowing.
@@ -28,7 +26,14 @@ constexpr std::int32_t wrapSubtract(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }
 
-double pow10(std::int32_t n) { return std::pow(10.0, static_cast<double>(n)); }
+// 10^0 to 10^22 are exact doubles: a table gives what pow gives, faster.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+double pow10(std::int32_t n) {
+    if (n >= 0 && n <= 22) return kExactPowers[n];
+    return std::pow(10.0, static_cast<double>(n));
+}
 
 std::string describe(const IdleCurrency& c) {
     std::string out = "(";
@@ -204,10 +209,10 @@ IdleCurrency IdleCurrency::Add(IdleCurrency a, IdleCurrency b) {
         m = a.Value + b.Value;
     } else if (gap > 0) {
         if (gap > kLargestAddedGap) return a;
-        m = a.Value + b.Value / kPowersOfTen[gap];
+        m = a.Value + b.Value / pow10(static_cast<std::int32_t>(gap));
     } else {
         if (-gap > kLargestAddedGap) return b;
-        m = b.Value + a.Value / kPowersOfTen[-gap];
+        m = b.Value + a.Value / pow10(static_cast<std::int32_t>(-gap));
         e = b.Exp;
     }
     if (std::isinf(m) && std::isfinite(a.Value) && std::isfinite(b.Value))
@@ -244,7 +249,8 @@ IdleCurrency IdleCurrency::Multiply(IdleCurrency a, std::int32_t b) { return Mul
 IdleCurrency IdleCurrency::Multiply(std::int32_t a, IdleCurrency b) { return Multiply(fromSigned(a), b); }
 
 IdleCurrency IdleCurrency::Divide(IdleCurrency dividend, IdleCurrency divisor) {
-    if (Compare(divisor, IdleCurrency()) == 0)
+    // Compare(divisor, zero) is 0 exactly when the mantissa is zero.
+    if (divisor.Value == 0)
         throw Generic::DivisionByZeroError("IdleCurrency " + describe(dividend) + " was divided by " +
                                            describe(divisor) + ", whose mantissa is zero.");
     double m = dividend.Value / divisor.Value;
