@@ -9,7 +9,10 @@
 // frame in which play() was called, pauses left out: in that frame it shows
 // time 0, so it ends in the same frame as a routine that began waiting the
 // timeline's duration when it called play(). The time scale slows it like
-// every other scaled wait.
+// every other scaled wait. Routines run before timelines, so a routine that
+// replaces the clip when its wait is over does so before the clip's last
+// frame is applied: markers within a frame of the end never fire then.
+// Authors keep markers at least 0.05 s before the end of such clips.
 //
 // Each step first applies every track at the new time, then fires the markers
 // the playhead passed, in time order: those with previous time < t <= new

@@ -12,12 +12,6 @@ const char kOnePixelPng[] =
 }  // namespace
 
 void addSprites(Engine& engine, const std::vector<std::string>& names) {
-    if (!AssetLoaders::find(typeid(Sprite)))
-        AssetLoaders::add<Sprite>("sprite", {".png"}, [](const AssetSource&) {
-            auto s = std::make_shared<Sprite>();
-            s->width = s->height = 1;
-            return std::shared_ptr<const Sprite>(s);
-        });
     for (const auto& n : names)
         engine.resources().addFile("Sprites/" + n + ".png", std::string(kOnePixelPng, sizeof kOnePixelPng - 1));
 }

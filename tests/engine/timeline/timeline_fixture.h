@@ -40,8 +40,7 @@ public:
     }
 };
 
-// Puts a 1 x 1 PNG at Sprites/<name>.png for each name. When no sprite loader
-// is linked into the test, one that only looks at the file name stands in.
+// Puts a 1 x 1 PNG at Sprites/<name>.png for each name.
 void addSprites(engine::Engine& engine, const std::vector<std::string>& names);
 
 class TimelineTest : public testsupport::EngineTest {
