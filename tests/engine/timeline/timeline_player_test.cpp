@@ -4,6 +4,7 @@
 
 #include "engine/core/routine.h"
 #include "engine/timeline/timeline_player.h"
+#include "engine/timeline/timeline_system.h"
 #include "tests/engine/timeline/timeline_fixture.h"
 
 using namespace engine;
@@ -315,6 +316,26 @@ TEST_F(MarkerTest, AnActionThatRestartsThePlayerPlaysFromTheStartNextFrame) {
     step(15);
     // Played during frame 7's timeline phase: time 0 there, advancing from frame 8.
     EXPECT_THAT(fired, ElementsAre("zero@1", "b@7", "zero@8", "b@14", "c@14"));
+}
+
+TEST_F(MarkerTest, PlayersSwitchedOffAndOnByAnActionTakeEffectFromTheNextFrame) {
+    SceneObject& next = engine().createObject("Next");
+    next.setActive(false);
+    auto* nextPlayer = next.addComponent<TimelinePlayer>();
+    nextPlayer->playOnAwake = true;
+    nextPlayer->playableAsset = timeline(R"({"duration": 1, "markers": [[0, "other"]]})");
+    next.addComponent<SignalReceiver>()->add("other", [this] { fired.push_back("other@" + std::to_string(frame())); });
+    receiver->add("b", [&] {
+        level.setActive(false);
+        next.setActive(true);
+    });
+    player->play(timeline(kMarked));
+    step(60);
+    // The markers frame 7 had passed still fire; the level's player then rests.
+    EXPECT_THAT(fired, ElementsAre("zero@1", "b@7", "c@7", "other@8"));
+    EXPECT_NEAR(nextPlayer->time(), 53 * kFrame, 1e-9);
+    EXPECT_NEAR(time(), 7 * kFrame, 1e-9);
+    EXPECT_EQ(engine().system<TimelineSystem>().playerCount(), 1u);
 }
 
 TEST_F(MarkerTest, LoopingFiresTheMarkersOfEveryPass) {
