@@ -65,3 +65,8 @@ public:
         return Random(std::span<const T>(array));
     }
 };
+
+namespace Generic {
+// CustomUtlity itself is global; the toolkit's namespace names it as well.
+using ::CustomUtlity;
+}  // namespace Generic

@@ -121,8 +121,13 @@ struct IdleCurrency {
     // leave it so (the number stays the same, the pair changes).
     // "0" for a display exponent of 0 with a mantissa below 0.001; otherwise
     // the mantissa written with `format` and the suffix (K, M, B, T, aa..fz,
-    // +e483 ...). `format` takes '0', '#' and one '.'; anything else raises
-    // FormatError and leaves the value unchanged.
+    // +e483 ...). `format` takes '0' (a digit always shown), '#' (a digit
+    // shown when significant) and one '.'; the mantissa is rounded to the
+    // pattern's decimals, midpoints away from zero, on its 15-digit form.
+    // Refused with FormatError, leaving the value unchanged: an empty
+    // pattern, one without '0' or '#', a second '.', and every other
+    // character (group separators, '%', exponents, quoted or escaped
+    // literals, ';' sections).
     std::string ToShortString(std::string_view format = "#.##");
     // The suffix alone; `format` is not used.
     std::string GetShortStringSuffix(std::string_view format = "#.##");

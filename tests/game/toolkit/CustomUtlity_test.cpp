@@ -74,7 +74,7 @@ TEST_F(CustomUtlityTest, RandomReachesEveryItemAndNothingElse) {
     EXPECT_THAT(seen, testing::ElementsAre(testing::Pair("x", testing::Gt(150)), testing::Pair("y", testing::Gt(150)),
                                            testing::Pair("z", testing::Gt(150))));
     const int plain[1] = {9};
-    EXPECT_EQ(CustomUtlity::Random(plain), 9);
+    EXPECT_EQ(Generic::CustomUtlity::Random(plain), 9);
 }
 
 TEST_F(CustomUtlityTest, RandomOfAnEmptyListLogsAndGivesADefault) {
