@@ -1,10 +1,21 @@
 #pragma once
 // Rendering: in the render phase the render system asks every enabled camera
-// (in ascending depth) to draw its world renderers, each followed by the
-// screen layers (canvases) bound to that camera, then the overlay layers; the
-// resulting draw list goes to the backend. Screen size comes from the backend.
+// (in ascending depth; equal depths in the order they were enabled) to draw
+// its world renderers, each followed by the screen layers (canvases) bound to
+// that camera, then the overlay layers; the resulting draw list goes to the
+// backend. Screen size comes from the backend.
+//
+// For each camera: its viewport is filled with its background colour when it
+// clears; world renderers on the layers of its culling mask draw in ascending
+// sorting order, and within one order farther from the camera first (the
+// distance along the camera's axis), then in the order they were enabled;
+// the world and the camera's layers are clipped to the viewport. Layers draw in ascending sort
+// order, then in the order they were added. A layer whose camera is not
+// drawing this frame is drawn with the overlays, so a canvas never vanishes
+// because its camera went away.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -43,6 +54,8 @@ public:
     // Lower orders draw first; within an order, farther from the camera first.
     virtual int sortingOrder() const { return 0; }
     virtual Vec3 sortPosition() const = 0;
+    // 0..31; a camera draws the layers set in its culling mask.
+    virtual int renderLayer() const { return 0; }
     virtual void drawWorld(DrawList& list, const Camera& camera) = 0;
 };
 
@@ -63,21 +76,46 @@ public:
     void removeLayer(ScreenLayer& layer);
     void addRenderer(WorldRenderer& r);
     void removeRenderer(WorldRenderer& r);
+    // Registered cameras in the order they were enabled.
     const std::vector<Camera*>& cameras() const { return cameras_; }
 
-    // The draw list of the last frame (for tests and screenshots).
+    // The colour of the screen under every camera (default black).
+    void setClearColor(Color c) { clear_ = c; }
+    Color clearColor() const { return clear_; }
+
+    // The draw list of the last frame (for tests and screenshots). Its
+    // texture pointers are only good until the objects that drew are gone.
     const DrawList& lastFrame() const { return frame_; }
+    // Saves the next frame as a PNG, drawn by the software rasteriser whatever
+    // the backend (the same pixels as the offscreen backend).
+    void requestScreenshot(std::string file);
     // Builds and presents a frame now (used by step() in the render phase).
     void render();
     void step() override { render(); }
 
 private:
+    void drawCamera(Camera& camera, int width, int height);
+    void drawLayers(const std::vector<ScreenLayer*>& layers, int width, int height);
+
     Engine& engine_;
     std::unique_ptr<RenderBackend> backend_;
     std::vector<Camera*> cameras_;
     std::vector<ScreenLayer*> layers_;
     std::vector<WorldRenderer*> renderers_;
     DrawList frame_;
+    Color clear_{0, 0, 0, 1};
+    std::vector<std::string> screenshots_;
+    bool rendering_ = false;
+    // Scratch lists of a frame; entries removed while drawing are nulled.
+    std::vector<Camera*> frameCameras_;
+    std::vector<ScreenLayer*> frameLayers_;
+    struct Sorted {
+        WorldRenderer* renderer;
+        int order;
+        float distance;
+        std::size_t sequence;
+    };
+    std::vector<Sorted> frameRenderers_;
 };
 
 // The screen in pixels (the render backend's drawable size).

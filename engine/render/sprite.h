@@ -1,8 +1,14 @@
 #pragma once
 // A sprite: a rectangle of a texture with a pivot and a scale from pixels to
-// world units. Assets: "Sprites/cat" loads Sprites/cat.png (the whole image)
-// or Sprites/cat.json, a vector drawing of simple shapes rasterised once at
-// load (see vector_shape.h).
+// world units. Assets: "Sprites/cat" loads Sprites/cat.json, either a vector
+// drawing of simple shapes rasterised once at load (see vector_shape.h) or a
+// description of an image:
+//
+//     {"image": "Images/panel", "rect": [0, 0, 64, 64], "pivot": [0.5, 0.5],
+//      "border": [16, 16, 16, 16], "pixelsPerUnit": 100}
+//
+// ("image" is required: a PNG by resource path; the rest is optional), or
+// else Sprites/cat.png, the whole image.
 
 #include <memory>
 

@@ -2,6 +2,8 @@
 // Pixels in memory: 8-bit RGBA, straight (not premultiplied) alpha, rows from
 // the top. Loaded from PNG (stb_image) or made by code (vector shapes, glyph
 // atlases). Backends upload or sample them as they need.
+//
+// Asset: "Images/wall" loads Images/wall.png.
 
 #include <cstdint>
 #include <vector>
@@ -10,14 +12,27 @@
 
 namespace engine {
 
+namespace detail {
+std::uint64_t newTextureUid();
+}
+
 struct Texture {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;  // width * height * 4 bytes
     // Bumped whenever the pixels change, so backends know to upload again.
     std::uint32_t revision = 0;
+    // Unique per texture made, so that a backend's cache (keyed by address)
+    // never mistakes a new texture at a freed one's address for the old one.
+    std::uint64_t uid = detail::newTextureUid();
 
+    // The pixel at (x, y) from the top left; transparent black outside.
     Color pixel(int x, int y) const;
+    // A texture of the given size, every pixel `fill`.
+    static Texture filled(int width, int height, Color fill = {0, 0, 0, 0});
 };
+
+// 0..1 to 0..255, rounded; out-of-range values are clamped.
+std::uint8_t toByte(float channel);
 
 }  // namespace engine

@@ -1,0 +1,366 @@
+#include "engine/render/font.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <unordered_map>
+
+#include "engine/core/content_error.h"
+#include "engine/core/resources.h"
+#include "engine/render/draw_list.h"
+#include "stb_truetype.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxAtlasSize = 256;  // pixels per em; larger text scales these glyphs up
+constexpr int kPad = 2;             // transparent pixels around each glyph, for filtering
+
+std::uint32_t readU32(const std::string& b, std::size_t at) {
+    return (static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) << 24) |
+           (static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 16) |
+           (static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 8) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3]));
+}
+
+// stb_truetype trusts the table directory; check it first, so that a
+// truncated or foreign file is an error instead of a read out of bounds.
+void checkTables(const std::string& b) {
+    if (b.size() < 12) throw ContentError("font", "the file is too short to be a TrueType font");
+    std::uint32_t version = readU32(b, 0);
+    if (version != 0x00010000u && version != 0x74727565u /* true */)
+        throw ContentError("font", "not a TrueType font (only .ttf files with TrueType outlines are supported)");
+    std::size_t tables = (static_cast<std::size_t>(static_cast<unsigned char>(b[4])) << 8) |
+                         static_cast<std::size_t>(static_cast<unsigned char>(b[5]));
+    if (12 + tables * 16 > b.size()) throw ContentError("font", "the table directory runs past the end of the file");
+    const char* required[] = {"cmap", "head", "hhea", "hmtx", "loca", "glyf", "maxp"};
+    std::map<std::string, std::pair<std::uint32_t, std::uint32_t>> found;
+    for (std::size_t i = 0; i < tables; ++i) {
+        std::size_t rec = 12 + i * 16;
+        std::string tag = b.substr(rec, 4);
+        std::uint32_t offset = readU32(b, rec + 8), length = readU32(b, rec + 12);
+        if (static_cast<std::uint64_t>(offset) + length > b.size())
+            throw ContentError("font", "the table '" + tag + "' runs past the end of the file (is it truncated?)");
+        found[tag] = {offset, length};
+    }
+    for (const char* tag : required)
+        if (!found.count(tag)) throw ContentError("font", std::string("the font has no '") + tag + "' table");
+    if (found["head"].second < 54 || found["hhea"].second < 36)
+        throw ContentError("font", "the 'head' or 'hhea' table is too short");
+}
+
+// One atlas texture per page; glyphs packed in shelves.
+struct AtlasSet {
+    int pixelSize = 0;
+    float scale = 0;  // stb_truetype scale for pixelSize
+    int side = 256;
+    std::vector<std::unique_ptr<Texture>> pages;
+    int shelfX = 0, shelfY = 0, shelfHeight = 0;
+    std::unordered_map<int, Font::GlyphImage> glyphs;  // by glyph index
+};
+
+}  // namespace
+
+struct Font::Impl {
+    std::string bytes;
+    stbtt_fontinfo info{};
+    int ascent = 0, descent = 0, lineGap = 0;
+    float unitsPerEmScale = 0;  // scale for 1 pixel per em
+    mutable std::unordered_map<char32_t, int> glyphIndex;
+    mutable std::unordered_map<int, int> advances;  // by glyph index, font units
+    mutable std::map<int, AtlasSet> atlases;        // by pixel size
+
+    int glyph(char32_t c) const {
+        auto it = glyphIndex.find(c);
+        if (it != glyphIndex.end()) return it->second;
+        int g = stbtt_FindGlyphIndex(&info, static_cast<int>(c));
+        glyphIndex.emplace(c, g);
+        return g;
+    }
+    int advanceUnits(int g) const {
+        auto it = advances.find(g);
+        if (it != advances.end()) return it->second;
+        int adv = 0, lsb = 0;
+        stbtt_GetGlyphHMetrics(&info, g, &adv, &lsb);
+        advances.emplace(g, adv);
+        return adv;
+    }
+    float scaleFor(float size) const { return unitsPerEmScale * size; }
+    AtlasSet& atlasFor(int pixelSize) const {
+        AtlasSet& a = atlases[pixelSize];
+        if (a.pixelSize == 0) {
+            a.pixelSize = pixelSize;
+            a.scale = unitsPerEmScale * static_cast<float>(pixelSize);
+            a.side = pixelSize <= 24 ? 256 : pixelSize <= 64 ? 512 : 1024;
+        }
+        return a;
+    }
+    Font::GlyphImage rasterise(AtlasSet& a, int g) const {
+        if (auto it = a.glyphs.find(g); it != a.glyphs.end()) return it->second;
+        Font::GlyphImage img;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetGlyphBitmapBox(&info, g, a.scale, a.scale, &x0, &y0, &x1, &y1);
+        const int w = x1 - x0, h = y1 - y0;
+        if (w <= 0 || h <= 0 || stbtt_IsGlyphEmpty(&info, g)) {
+            a.glyphs.emplace(g, img);
+            return img;
+        }
+        const int gw = std::min(w, a.side - 2 * kPad), gh = std::min(h, a.side - 2 * kPad);
+        if (a.pages.empty() || a.shelfX + gw + kPad > a.side) {
+            a.shelfX = kPad;
+            a.shelfY += a.shelfHeight + kPad;
+            a.shelfHeight = 0;
+        }
+        if (a.pages.empty() || a.shelfY + gh + kPad > a.side) {
+            a.pages.push_back(std::make_unique<Texture>(Texture::filled(a.side, a.side, {1, 1, 1, 0})));
+            a.shelfX = kPad;
+            a.shelfY = kPad;
+            a.shelfHeight = 0;
+        }
+        Texture& page = *a.pages.back();
+        std::vector<unsigned char> bitmap(static_cast<std::size_t>(gw) * static_cast<std::size_t>(gh));
+        stbtt_MakeGlyphBitmap(&info, bitmap.data(), gw, gh, gw, a.scale, a.scale, g);
+        for (int y = 0; y < gh; ++y)
+            for (int x = 0; x < gw; ++x) {
+                std::size_t dst = (static_cast<std::size_t>(a.shelfY + y) * static_cast<std::size_t>(a.side) +
+                                   static_cast<std::size_t>(a.shelfX + x)) * 4;
+                page.rgba[dst + 3] = bitmap[static_cast<std::size_t>(y) * static_cast<std::size_t>(gw) + static_cast<std::size_t>(x)];
+            }
+        ++page.revision;
+        const float side = static_cast<float>(a.side);
+        img.atlas = &page;
+        img.uv0 = {static_cast<float>(a.shelfX) / side, static_cast<float>(a.shelfY) / side};
+        img.uv1 = {static_cast<float>(a.shelfX + gw) / side, static_cast<float>(a.shelfY + gh) / side};
+        img.x0 = static_cast<float>(x0);
+        img.y0 = static_cast<float>(y0);
+        img.x1 = static_cast<float>(x0 + gw);
+        img.y1 = static_cast<float>(y0 + gh);
+        a.shelfX += gw + kPad;
+        a.shelfHeight = std::max(a.shelfHeight, gh);
+        a.glyphs.emplace(g, img);
+        return img;
+    }
+};
+
+Font::Font() : impl_(std::make_unique<Impl>()) {}
+Font::~Font() = default;
+
+std::shared_ptr<const Font> Font::fromBytes(std::string bytes) {
+    checkTables(bytes);
+    std::shared_ptr<Font> f(new Font());
+    f->impl_->bytes = std::move(bytes);
+    const auto* data = reinterpret_cast<const unsigned char*>(f->impl_->bytes.data());
+    int offset = stbtt_GetFontOffsetForIndex(data, 0);
+    if (offset < 0 || !stbtt_InitFont(&f->impl_->info, data, offset))
+        throw ContentError("font", "the TrueType tables cannot be read");
+    stbtt_GetFontVMetrics(&f->impl_->info, &f->impl_->ascent, &f->impl_->descent, &f->impl_->lineGap);
+    f->impl_->unitsPerEmScale = stbtt_ScaleForMappingEmToPixels(&f->impl_->info, 1.0f);
+    if (!(f->impl_->unitsPerEmScale > 0) || f->impl_->ascent - f->impl_->descent <= 0)
+        throw ContentError("font", "the font's size or vertical metrics are invalid");
+    return f;
+}
+
+float Font::ascent(float size) const { return static_cast<float>(impl_->ascent) * impl_->scaleFor(size); }
+float Font::descent(float size) const { return static_cast<float>(-impl_->descent) * impl_->scaleFor(size); }
+float Font::lineHeight(float size) const {
+    return static_cast<float>(impl_->ascent - impl_->descent + impl_->lineGap) * impl_->scaleFor(size);
+}
+float Font::advance(char32_t c, float size) const {
+    return static_cast<float>(impl_->advanceUnits(impl_->glyph(c))) * impl_->scaleFor(size);
+}
+float Font::kerning(char32_t left, char32_t right, float size) const {
+    return static_cast<float>(stbtt_GetGlyphKernAdvance(&impl_->info, impl_->glyph(left), impl_->glyph(right))) *
+           impl_->scaleFor(size);
+}
+bool Font::hasGlyph(char32_t c) const { return impl_->glyph(c) != 0; }
+
+Font::GlyphImage Font::glyphImage(char32_t c, float size) const {
+    int pixelSize = std::clamp(static_cast<int>(std::lround(size)), 1, kMaxAtlasSize);
+    AtlasSet& a = impl_->atlasFor(pixelSize);
+    GlyphImage img = impl_->rasterise(a, impl_->glyph(c));
+    // The atlas holds the glyph at a whole pixel size; scale its box to `size`.
+    float q = size / static_cast<float>(pixelSize);
+    if (q != 1.0f) {
+        img.x0 *= q;
+        img.y0 *= q;
+        img.x1 *= q;
+        img.y1 *= q;
+    }
+    return img;
+}
+
+int Font::atlasCount() const {
+    int n = 0;
+    for (const auto& [size, a] : impl_->atlases) n += static_cast<int>(a.pages.size());
+    return n;
+}
+
+std::u32string decodeUtf8(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto b0 = static_cast<unsigned char>(s[i]);
+        if (b0 < 0x80) {
+            out.push_back(b0);
+            ++i;
+            continue;
+        }
+        const int extra = (b0 >> 5) == 0x6 ? 1 : (b0 >> 4) == 0xE ? 2 : (b0 >> 3) == 0x1E ? 3 : -1;
+        bool ok = extra > 0 && i + static_cast<std::size_t>(extra) < s.size();
+        char32_t cp = extra == 1 ? (b0 & 0x1Fu) : extra == 2 ? (b0 & 0x0Fu) : (b0 & 0x07u);
+        for (int k = 1; ok && k <= extra; ++k) {
+            const auto b = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            ok = (b & 0xC0) == 0x80;
+            cp = (cp << 6) | (b & 0x3Fu);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are invalid too.
+        static const char32_t minimum[] = {0, 0x80, 0x800, 0x10000};
+        if (ok && (cp < minimum[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)) ok = false;
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+TextLayout layoutText(const Font& font, std::string_view text, const TextStyle& style, float boxWidth, float boxHeight) {
+    TextLayout out;
+    const std::u32string cps = decodeUtf8(text);
+    const float size = style.size > 0 ? style.size : 1.0f;
+    const float ascent = font.ascent(size), descent = font.descent(size);
+    const float lineAdvance = font.lineHeight(size) * style.lineSpacing;
+    const bool wrap = style.wrap && boxWidth > 0;
+    const float spaceAdvance = font.advance(U' ', size);
+
+    struct Item {
+        char32_t cp;
+        int source;
+        float x, advance;
+        bool space;
+        int line;
+    };
+    std::vector<Item> items;
+    items.reserve(cps.size());
+    std::vector<float> lineWidths;
+    std::size_t lineStart = 0;
+    float pen = 0;
+    char32_t prev = 0;
+    auto lineWidth = [&](std::size_t from, std::size_t to) {
+        float w = 0;
+        for (std::size_t k = from; k < to; ++k)
+            if (!items[k].space) w = std::max(w, items[k].x + items[k].advance);
+        return w;
+    };
+    auto closeLine = [&](std::size_t end) {
+        lineWidths.push_back(lineWidth(lineStart, end));
+        lineStart = end;
+    };
+
+    for (std::size_t i = 0; i < cps.size(); ++i) {
+        char32_t cp = cps[i];
+        if (cp == U'\r' && i + 1 < cps.size() && cps[i + 1] == U'\n') continue;
+        if (cp == U'\n' || cp == U'\r') {
+            closeLine(items.size());
+            pen = 0;
+            prev = 0;
+            continue;
+        }
+        const bool space = cp == U' ' || cp == U'\t' || cp == 0x3000 || cp == 0xA0;
+        float adv = cp == U'\t' ? spaceAdvance * 4 : font.advance(cp, size);
+        float x = pen + (prev ? font.kerning(prev, cp, size) : 0.0f);
+        if (wrap && !space && x + adv > boxWidth + 0.01f && items.size() > lineStart) {
+            // The word this character belongs to moves to a new line after the
+            // last space of this line; a line that is one long word breaks here.
+            std::size_t wordStart = lineStart;
+            bool spaceFound = false;
+            for (std::size_t k = items.size(); k > lineStart; --k)
+                if (items[k - 1].space) {
+                    wordStart = k;
+                    spaceFound = true;
+                    break;
+                }
+            bool textBefore = false;
+            for (std::size_t k = lineStart; k < wordStart; ++k) textBefore = textBefore || !items[k].space;
+            if (spaceFound && textBefore) {
+                const float shift = wordStart < items.size() ? items[wordStart].x : x;
+                closeLine(wordStart);
+                for (std::size_t k = wordStart; k < items.size(); ++k) {
+                    items[k].x -= shift;
+                    items[k].line = static_cast<int>(lineWidths.size());
+                }
+                x -= shift;
+            } else if (!spaceFound) {
+                closeLine(items.size());
+                x = 0;
+            }
+        }
+        items.push_back({cp, static_cast<int>(i), x, adv, space, static_cast<int>(lineWidths.size())});
+        pen = x + adv;
+        prev = cp;
+    }
+    if (!cps.empty()) closeLine(items.size());
+
+    out.lineCount = static_cast<int>(lineWidths.size());
+    for (float w : lineWidths) out.width = std::max(out.width, w);
+    out.height = out.lineCount > 0 ? static_cast<float>(out.lineCount - 1) * lineAdvance + ascent + descent : 0.0f;
+
+    const float alignWidth = boxWidth > 0 ? boxWidth : out.width;
+    float top = 0;
+    if (boxHeight > 0 && style.verticalAlign == TextVerticalAlign::Middle) top = (boxHeight - out.height) * 0.5f;
+    if (boxHeight > 0 && style.verticalAlign == TextVerticalAlign::Bottom) top = boxHeight - out.height;
+
+    out.glyphs.reserve(items.size());
+    for (const Item& it : items) {
+        const float lw = lineWidths[static_cast<std::size_t>(it.line)];
+        float dx = style.align == TextAlign::Center ? (alignWidth - lw) * 0.5f
+                   : style.align == TextAlign::Right ? alignWidth - lw
+                                                     : 0.0f;
+        // Whole pixels for the pen and the baseline keep glyphs crisp.
+        const float ox = std::round(dx + it.x);
+        const float baseline = std::round(top + ascent + static_cast<float>(it.line) * lineAdvance);
+        LaidOutGlyph g{it.cp, it.source, ox, baseline - ascent, ox + it.advance, baseline + descent, {}, {}, nullptr,
+                       it.line};
+        if (!it.space) {
+            Font::GlyphImage img = font.glyphImage(it.cp, size);
+            if (img.atlas) {
+                g.x0 = ox + img.x0;
+                g.y0 = baseline + img.y0;
+                g.x1 = ox + img.x1;
+                g.y1 = baseline + img.y1;
+                g.uv0 = img.uv0;
+                g.uv1 = img.uv1;
+                g.atlas = img.atlas;
+            }
+        }
+        out.glyphs.push_back(g);
+    }
+    return out;
+}
+
+void addText(DrawList& list, const TextLayout& layout, Vec2 origin, Color color, int visibleCharacters) {
+    const float ox = std::round(origin.x), oy = std::round(origin.y);
+    const std::size_t count = visibleCharacters < 0 ? layout.glyphs.size()
+                                                    : std::min(layout.glyphs.size(), static_cast<std::size_t>(visibleCharacters));
+    for (std::size_t i = 0; i < count; ++i) {
+        const LaidOutGlyph& g = layout.glyphs[i];
+        if (!g.atlas) continue;
+        list.setTexture(g.atlas);
+        list.addRect(ox + g.x0, oy + g.y0, g.x1 - g.x0, g.y1 - g.y0, color, g.uv0, g.uv1);
+    }
+}
+
+Asset<Font> defaultFont() { return Resources::load<Font>("Fonts/DejaVuSans"); }
+
+namespace {
+[[maybe_unused]] const bool kFontLoader = AssetLoaders::add<Font>(
+    "font", {".ttf"}, [](const AssetSource& s) { return Font::fromBytes(s.bytes); });
+}  // namespace
+
+}  // namespace engine

@@ -1,0 +1,147 @@
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/image_file.h"
+#include "engine/render/null_backend.h"
+#include "engine/render/software_rasterizer.h"
+
+namespace engine {
+
+namespace {
+template <class T>
+void addOnce(std::vector<T*>& list, T* item) {
+    if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+template <class T>
+void removeFrom(std::vector<T*>& list, T* item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+template <class T>
+void nullOut(std::vector<T*>& list, T* item) {
+    std::replace(list.begin(), list.end(), item, static_cast<T*>(nullptr));
+}
+}  // namespace
+
+RenderSystem::RenderSystem(Engine& engine)
+    : EngineSystem(FramePhase::Render), engine_(engine), backend_(std::make_unique<NullRenderBackend>()) {}
+
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::setBackend(std::unique_ptr<RenderBackend> backend) {
+    backend_ = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();
+}
+
+int RenderSystem::screenWidth() const { return backend_->width(); }
+int RenderSystem::screenHeight() const { return backend_->height(); }
+
+void RenderSystem::addCamera(Camera& c) { addOnce(cameras_, &c); }
+void RenderSystem::removeCamera(Camera& c) {
+    removeFrom(cameras_, &c);
+    if (rendering_) nullOut(frameCameras_, &c);
+}
+void RenderSystem::addLayer(ScreenLayer& layer) { addOnce(layers_, &layer); }
+void RenderSystem::removeLayer(ScreenLayer& layer) {
+    removeFrom(layers_, &layer);
+    if (rendering_) nullOut(frameLayers_, &layer);
+}
+void RenderSystem::addRenderer(WorldRenderer& r) { addOnce(renderers_, &r); }
+void RenderSystem::removeRenderer(WorldRenderer& r) {
+    removeFrom(renderers_, &r);
+    if (rendering_)
+        for (Sorted& s : frameRenderers_)
+            if (s.renderer == &r) s.renderer = nullptr;
+}
+
+void RenderSystem::requestScreenshot(std::string file) { screenshots_.push_back(std::move(file)); }
+
+void RenderSystem::drawCamera(Camera& camera, int width, int height) {
+    const ScreenProjection proj = camera.screenProjection(width, height);
+    ClipRect viewport{static_cast<int>(std::lround(proj.x)), static_cast<int>(std::lround(proj.y)),
+                      static_cast<int>(std::lround(proj.width)), static_cast<int>(std::lround(proj.height))};
+    if (viewport.width <= 0 || viewport.height <= 0) return;
+    const ClipRect clip = viewport == ClipRect{0, 0, width, height} ? ClipRect{} : viewport;
+    frame_.setTexture(nullptr);
+    frame_.setClip(clip);
+    if (camera.clearBackground) frame_.addRect(proj.x, proj.y, proj.width, proj.height, camera.background);
+
+    if (camera.cullingMask != 0) {
+        const Vec3 eye = camera.transform().position();
+        const Vec3 forward = camera.transform().forward();
+        frameRenderers_.clear();
+        for (std::size_t i = 0; i < renderers_.size(); ++i) {
+            WorldRenderer* r = renderers_[i];
+            if (!camera.drawsLayer(r->renderLayer())) continue;
+            frameRenderers_.push_back({r, r->sortingOrder(), (r->sortPosition() - eye).dot(forward), i});
+        }
+        std::sort(frameRenderers_.begin(), frameRenderers_.end(), [](const Sorted& a, const Sorted& b) {
+            if (a.order != b.order) return a.order < b.order;
+            if (a.distance != b.distance) return a.distance > b.distance;
+            return a.sequence < b.sequence;
+        });
+        for (std::size_t i = 0; i < frameRenderers_.size(); ++i) {
+            WorldRenderer* r = frameRenderers_[i].renderer;
+            if (!r) continue;
+            frame_.setClip(clip);
+            r->drawWorld(frame_, camera);
+        }
+    }
+
+    for (ScreenLayer* layer : frameLayers_) {
+        if (!layer || layer->layerCamera() != &camera) continue;
+        frame_.setTexture(nullptr);
+        frame_.setClip(clip);
+        layer->drawLayer(frame_, width, height);
+    }
+}
+
+void RenderSystem::render() {
+    rendering_ = true;
+    frame_.clear();
+    const int width = screenWidth(), height = screenHeight();
+
+    frameCameras_ = cameras_;
+    std::stable_sort(frameCameras_.begin(), frameCameras_.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    frameLayers_ = layers_;
+    std::stable_sort(frameLayers_.begin(), frameLayers_.end(),
+                     [](const ScreenLayer* a, const ScreenLayer* b) { return a->layerSortOrder() < b->layerSortOrder(); });
+
+    // Each camera draws once, even if it was registered twice by mistake.
+    std::vector<const Camera*> drawn;
+    for (std::size_t i = 0; i < frameCameras_.size(); ++i) {
+        Camera* c = frameCameras_[i];
+        if (!c || !c->isActiveAndEnabled()) continue;
+        drawn.push_back(c);
+        drawCamera(*c, width, height);
+    }
+    for (ScreenLayer* layer : frameLayers_) {
+        if (!layer) continue;
+        const Camera* bound = layer->layerCamera();
+        if (bound && std::find(drawn.begin(), drawn.end(), bound) != drawn.end()) continue;
+        frame_.setTexture(nullptr);
+        frame_.setClip({});
+        layer->drawLayer(frame_, width, height);
+    }
+    frame_.setTexture(nullptr);
+    frame_.setClip({});
+    rendering_ = false;
+
+    backend_->present(frame_, clear_);
+
+    if (!screenshots_.empty()) {
+        Texture shot = Texture::filled(width, height);
+        SoftwareRasterizer rasterizer;
+        rasterizer.draw(frame_, clear_, shot);
+        for (const std::string& file : screenshots_) savePng(shot, file);
+        screenshots_.clear();
+    }
+}
+
+int Screen::width() { return Engine::current().system<RenderSystem>().screenWidth(); }
+int Screen::height() { return Engine::current().system<RenderSystem>().screenHeight(); }
+
+}  // namespace engine

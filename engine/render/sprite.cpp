@@ -1,0 +1,96 @@
+#include "engine/render/sprite.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/reflection.h"
+#include "engine/core/resources.h"
+#include "engine/render/detail/texture_ops.h"
+#include "engine/render/image_file.h"
+#include "engine/render/vector_shape.h"
+
+namespace engine {
+
+namespace {
+
+Sprite wholeImage(std::shared_ptr<const Texture> texture) {
+    Sprite s;
+    s.width = static_cast<float>(texture->width);
+    s.height = static_cast<float>(texture->height);
+    s.texture = std::move(texture);
+    return s;
+}
+
+// {"image": "Images/panel", "rect": [x, y, w, h], "pivot": [..], "border": [..], "pixelsPerUnit": 100}
+Sprite imageSprite(const Json& doc, const AssetSource& src) {
+    ReadContext ctx;
+    ctx.engine = src.engine;
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        static const char* keys[] = {"image", "rect", "pivot", "border", "pixelsPerUnit", "comment"};
+        if (std::find(std::begin(keys), std::end(keys), it.key()) == std::end(keys)) {
+            JsonPath::Scope s(ctx.path, it.key());
+            ctx.path.fail("unknown key '" + it.key() + "' in an image sprite (known: image, rect, pivot, border, pixelsPerUnit)");
+        }
+    }
+    std::string image;
+    {
+        JsonPath::Scope s(ctx.path, "image");
+        FieldTraits<std::string>::read(doc["image"], image, ctx);
+    }
+    Engine& engine = src.engine ? *src.engine : Engine::current();
+    auto attempt = engine.resources().tryLoad(typeid(Texture), image);
+    if (!attempt.asset) {
+        JsonPath::Scope s(ctx.path, "image");
+        ctx.path.fail(attempt.error);
+    }
+    Sprite sprite = wholeImage(std::static_pointer_cast<const Texture>(attempt.asset));
+    if (doc.contains("rect")) {
+        JsonPath::Scope s(ctx.path, "rect");
+        Vec4 r;
+        FieldTraits<Vec4>::read(doc["rect"], r, ctx);
+        if (r.x < 0 || r.y < 0 || r.z <= 0 || r.w <= 0 || r.x + r.z > sprite.width || r.y + r.w > sprite.height)
+            ctx.path.fail("the rectangle [x, y, width, height] must lie inside the " +
+                          std::to_string(sprite.texture->width) + " x " + std::to_string(sprite.texture->height) +
+                          " image");
+        sprite.x = r.x;
+        sprite.y = r.y;
+        sprite.width = r.z;
+        sprite.height = r.w;
+    }
+    if (doc.contains("pivot")) {
+        JsonPath::Scope s(ctx.path, "pivot");
+        FieldTraits<Vec2>::read(doc["pivot"], sprite.pivot, ctx);
+    }
+    if (doc.contains("border")) {
+        JsonPath::Scope s(ctx.path, "border");
+        FieldTraits<Vec4>::read(doc["border"], sprite.border, ctx);
+    }
+    if (doc.contains("pixelsPerUnit")) {
+        JsonPath::Scope s(ctx.path, "pixelsPerUnit");
+        FieldTraits<float>::read(doc["pixelsPerUnit"], sprite.pixelsPerUnit, ctx);
+        if (!(sprite.pixelsPerUnit > 0)) ctx.path.expected("a number above 0", doc["pixelsPerUnit"]);
+    }
+    return sprite;
+}
+
+std::shared_ptr<const Sprite> loadSprite(const AssetSource& src) {
+    if (src.file.size() >= 4 && src.file.compare(src.file.size() - 4, 4, ".png") == 0) {
+        auto t = std::make_shared<Texture>();
+        std::string error;
+        if (!decodePng(src.bytes, *t, &error)) throw ContentError("image", error);
+        detail::bleedEdgeColors(*t);
+        return std::make_shared<Sprite>(wholeImage(std::move(t)));
+    }
+    Json doc;
+    try {
+        doc = Json::parse(src.bytes);
+    } catch (const Json::parse_error& e) {
+        throw ContentError("/", std::string("not valid JSON: ") + e.what());
+    }
+    if (doc.is_object() && doc.contains("image")) return std::make_shared<Sprite>(imageSprite(doc, src));
+    return std::make_shared<Sprite>(rasterizeDrawing(doc));
+}
+
+[[maybe_unused]] const bool kSpriteLoader = AssetLoaders::add<Sprite>("sprite", {".json", ".png"}, loadSprite);
+
+}  // namespace
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#include "engine/render/texture.h"
+
+#include <atomic>
+#include <memory>
+
+#include "engine/core/asset.h"
+#include "engine/render/detail/texture_ops.h"
+#include "engine/render/image_file.h"
+
+namespace engine {
+
+namespace detail {
+std::uint64_t newTextureUid() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void bleedEdgeColors(Texture& t, int passes) {
+    const int w = t.width, h = t.height;
+    if (w <= 0 || h <= 0) return;
+    auto at = [w](int x, int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x); };
+    std::vector<std::uint8_t> known(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (std::size_t i = 0; i < known.size(); ++i) known[i] = t.rgba[i * 4 + 3] != 0;
+    std::vector<std::size_t> filled;
+    for (int pass = 0; pass < passes; ++pass) {
+        filled.clear();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                std::size_t i = at(x, y);
+                if (known[i]) continue;
+                int r = 0, g = 0, b = 0, n = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h || !known[at(nx, ny)]) continue;
+                        std::size_t j = at(nx, ny) * 4;
+                        r += t.rgba[j];
+                        g += t.rgba[j + 1];
+                        b += t.rgba[j + 2];
+                        ++n;
+                    }
+                if (n == 0) continue;
+                t.rgba[i * 4] = static_cast<std::uint8_t>((r + n / 2) / n);
+                t.rgba[i * 4 + 1] = static_cast<std::uint8_t>((g + n / 2) / n);
+                t.rgba[i * 4 + 2] = static_cast<std::uint8_t>((b + n / 2) / n);
+                filled.push_back(i);
+            }
+        if (filled.empty()) break;
+        // Marked after the pass, so that each pass grows the border by one pixel.
+        for (std::size_t i : filled) known[i] = 1;
+    }
+}
+}  // namespace detail
+
+std::uint8_t toByte(float channel) {
+    float c = channel < 0 ? 0 : (channel > 1 ? 1 : channel);
+    return static_cast<std::uint8_t>(c * 255.0f + 0.5f);
+}
+
+Color Texture::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
+    std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    if (i + 3 >= rgba.size()) return {0, 0, 0, 0};
+    return Color::rgba8(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]);
+}
+
+Texture Texture::filled(int w, int h, Color fill) {
+    Texture t;
+    t.width = w > 0 ? w : 0;
+    t.height = h > 0 ? h : 0;
+    t.rgba.resize(static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4);
+    const std::uint8_t px[4] = {toByte(fill.r), toByte(fill.g), toByte(fill.b), toByte(fill.a)};
+    for (std::size_t i = 0; i < t.rgba.size(); i += 4)
+        for (std::size_t c = 0; c < 4; ++c) t.rgba[i + c] = px[c];
+    return t;
+}
+
+namespace {
+[[maybe_unused]] const bool kPngLoader =
+    AssetLoaders::add<Texture>("image", {".png"}, [](const AssetSource& s) -> std::shared_ptr<const Texture> {
+        auto t = std::make_shared<Texture>();
+        std::string error;
+        if (!decodePng(s.bytes, *t, &error)) throw ContentError("image", error);
+        detail::bleedEdgeColors(*t);
+        return t;
+    });
+}  // namespace
+
+}  // namespace engine

@@ -1,0 +1,224 @@
+#include <gmock/gmock.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/render/image_file.h"
+#include "engine/render/offscreen_backend.h"
+#include "tests/engine/render/render_fixture.h"
+
+using namespace engine;
+using rendertest::RenderTest;
+
+namespace {
+
+// Each drawn quad reads as a colour; distinct colours name what drew.
+std::vector<Color> quadColours(const DrawList& frame) {
+    std::vector<Color> out;
+    for (std::size_t i = 0; i + 3 < frame.vertices().size(); i += 4) out.push_back(frame.vertices()[i].color);
+    return out;
+}
+
+Color mark(int n) { return {static_cast<float>(n) / 100.0f, 0.5f, 0.25f, 1}; }
+
+struct MarkerLayer final : ScreenLayer {
+    MarkerLayer(const Camera* c, int o, Color col) : camera(c), order(o), color(col) {}
+    const Camera* layerCamera() const override { return camera; }
+    int layerSortOrder() const override { return order; }
+    void drawLayer(DrawList& list, int, int) override { list.addRect(0, 0, 1, 1, color); }
+    const Camera* camera;
+    int order;
+    Color color;
+};
+
+class DrawOrderTest : public RenderTest {};
+
+TEST_F(DrawOrderTest, CamerasDrawInAscendingDepthThenInTheOrderTheyWereEnabled) {
+    Camera& a = makeCamera(Camera::Projection::Orthographic, {}, "A");
+    Camera& b = makeCamera(Camera::Projection::Orthographic, {}, "B");
+    Camera& c = makeCamera(Camera::Projection::Orthographic, {}, "C");
+    a.depth = 1;
+    a.background = mark(1);
+    b.depth = 0;
+    b.background = mark(2);
+    c.depth = 1;
+    c.background = mark(3);
+    step();
+    EXPECT_EQ(quadColours(renderSystem().lastFrame()), (std::vector<Color>{mark(2), mark(1), mark(3)}));
+    c.clearBackground = false;
+    b.setEnabled(false);
+    step();
+    EXPECT_EQ(quadColours(renderSystem().lastFrame()), (std::vector<Color>{mark(1)}));
+}
+
+TEST_F(DrawOrderTest, SpritesDrawBySortingOrderThenFarthestFirst) {
+    Camera& cam = makeCamera(Camera::Projection::Orthographic);
+    cam.clearBackground = false;
+    makeSprite("near", {0, 0, 0}, mark(1));
+    makeSprite("far", {0, 0, 5}, mark(2));
+    makeSprite("behindEverything", {0, 0, -5}, mark(3), -1);
+    makeSprite("sameAsNear", {0.5f, 0, 0}, mark(4));
+    makeSprite("onTop", {0, 0, 9}, mark(5), 2);
+    step();
+    EXPECT_EQ(quadColours(renderSystem().lastFrame()), (std::vector<Color>{mark(3), mark(2), mark(1), mark(4), mark(5)}));
+}
+
+TEST_F(DrawOrderTest, LayersFollowTheirCamerasWorldAndOverlaysComeLast) {
+    Camera& first = makeCamera(Camera::Projection::Orthographic, {0, 0, -10}, "First");
+    first.background = mark(1);
+    Camera& second = makeCamera(Camera::Projection::Orthographic, {0, 0, -10}, "Second");
+    second.depth = 1;
+    second.background = mark(2);
+    Camera& off = makeCamera(Camera::Projection::Orthographic, {}, "Off");
+    off.setEnabled(false);
+    makeSprite("sprite", {}, mark(3));
+    MarkerLayer late(&first, 5, mark(10)), early(&first, 1, mark(11)), overlay(nullptr, 0, mark(12)),
+        under(nullptr, -3, mark(13)), orphan(&off, 2, mark(14)), onSecond(&second, 0, mark(15));
+    for (ScreenLayer* l : std::initializer_list<ScreenLayer*>{&late, &early, &overlay, &under, &orphan, &onSecond})
+        renderSystem().addLayer(*l);
+    step();
+    // The sprite is drawn by both cameras.
+    EXPECT_EQ(quadColours(renderSystem().lastFrame()),
+              (std::vector<Color>{mark(1), mark(3), mark(11), mark(10), mark(2), mark(3), mark(15), mark(13), mark(12),
+                                  mark(14)}));
+    for (ScreenLayer* l : std::initializer_list<ScreenLayer*>{&late, &early, &overlay, &under, &orphan, &onSecond})
+        renderSystem().removeLayer(*l);
+    step();
+    EXPECT_EQ(quadColours(renderSystem().lastFrame()).size(), 4u);
+}
+
+TEST_F(DrawOrderTest, CullingMasksPickTheLayersACameraDraws) {
+    Camera& cam = makeCamera(Camera::Projection::Orthographic);
+    cam.clearBackground = false;
+    makeSprite("layer0", {}, mark(1));
+    makeSprite("layer1", {}, mark(2)).setRenderLayer(1);
+    cam.cullingMask = 1 << 1;
+    step();
+    EXPECT_EQ(quadColours(renderSystem().lastFrame()), (std::vector<Color>{mark(2)}));
+    cam.cullingMask = 0;
+    step();
+    EXPECT_TRUE(renderSystem().lastFrame().vertices().empty());
+}
+
+TEST_F(DrawOrderTest, OnlyEnabledVisibleSpritesOnLiveObjectsDraw) {
+    Camera& cam = makeCamera(Camera::Projection::Orthographic);
+    cam.clearBackground = false;
+    SpriteRenderer& disabled = makeSprite("disabled", {}, mark(1));
+    SpriteRenderer& inactive = makeSprite("inactive", {}, mark(2));
+    SpriteRenderer& doomed = makeSprite("doomed", {}, mark(3));
+    SpriteRenderer& clear = makeSprite("clear", {}, mark(4).withAlpha(0));
+    SpriteRenderer& empty = makeSprite("empty", {}, mark(5));
+    SpriteRenderer& offscreen = makeSprite("offscreen", {100, 0, 0}, mark(6));
+    makeSprite("shown", {}, mark(7));
+    disabled.setEnabled(false);
+    inactive.object().setActive(false);
+    engine().destroy(doomed.object());
+    empty.setSprite({});
+    (void)clear;
+    (void)offscreen;
+    step();  // `doomed` goes at the end of this frame
+    step();
+    EXPECT_EQ(quadColours(renderSystem().lastFrame()), (std::vector<Color>{mark(7)}));
+}
+
+TEST_F(DrawOrderTest, CamerasClearAndClipTheirViewport) {
+    Camera& cam = makeCamera(Camera::Projection::Orthographic);
+    cam.viewport = {0.5f, 0.25f, 0.5f, 0.5f};
+    makeSprite("s", {}, mark(1));
+    step();
+    const DrawList& f = renderSystem().lastFrame();
+    ASSERT_FALSE(f.batches().empty());
+    // 540 x 960 pixels at the right, a quarter of the height up from the bottom.
+    EXPECT_EQ(f.batches().front().clip, (ClipRect{540, 480, 540, 960}));
+    EXPECT_EQ(f.vertices()[0].position, (Vec2{540, 480}));
+    EXPECT_EQ(f.vertices()[2].position, (Vec2{1080, 1440}));
+}
+
+TEST_F(DrawOrderTest, ASpriteLandsWhereTheCameraSeesIt) {
+    renderSystem().setBackend(std::make_unique<OffscreenRenderBackend>(100, 200));
+    Camera& cam = makeCamera(Camera::Projection::Orthographic);
+    cam.orthographicSize = 1;  // 100 pixels per world unit
+    cam.background = {0, 0, 0, 1};
+    SpriteRenderer& s = makeSprite("s", {0.25f, 0.5f, 0}, {1, 0, 0, 1});
+    s.setSprite(solidSprite({1, 1, 1, 1}, 50));  // half a unit square
+    step();
+    const Texture& px = static_cast<OffscreenRenderBackend&>(renderSystem().backend()).surface();
+    // Centre (0.25, 0.5) is pixel (75, 50); the sprite spans 50 pixels.
+    EXPECT_EQ(px.pixel(51, 26), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(px.pixel(99, 74), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(px.pixel(49, 50), (Color{0, 0, 0, 1}));
+    EXPECT_EQ(px.pixel(75, 76), (Color{0, 0, 0, 1}));
+    // Flipped, turned and scaled with its object.
+    s.object().transform().setLocalScale({2, 1, 1});
+    step();
+    EXPECT_EQ(px.pixel(26, 50), (Color{1, 0, 0, 1}));
+}
+
+TEST_F(DrawOrderTest, FlipsSwapTheTextureCoordinates) {
+    Camera& cam = makeCamera(Camera::Projection::Orthographic);
+    cam.clearBackground = false;
+    SpriteRenderer& s = makeSprite("s", {}, mark(1));
+    step();
+    Vec2 uv = renderSystem().lastFrame().vertices()[0].uv;  // bottom left
+    EXPECT_EQ(uv, (Vec2{0, 1}));
+    s.setFlipX(true);
+    s.setFlipY(true);
+    step();
+    EXPECT_EQ(renderSystem().lastFrame().vertices()[0].uv, (Vec2{1, 0}));
+}
+
+TEST_F(DrawOrderTest, PerspectiveCutsForeshortenedSpritesIntoAGrid) {
+    makeCamera(Camera::Projection::Perspective);
+    SpriteRenderer& facing = makeSprite("facing", {}, mark(1));
+    step();
+    EXPECT_EQ(renderSystem().lastFrame().indices().size(), 12u) << "clear + one quad";
+    facing.object().transform().setEulerAngles({0, 60, 0});
+    step();
+    EXPECT_GE(renderSystem().lastFrame().indices().size(), 6u + 4u * 6u);
+    // Behind the camera: nothing.
+    facing.object().transform().setPosition({0, 0, -20});
+    step();
+    EXPECT_EQ(renderSystem().lastFrame().indices().size(), 6u);
+}
+
+TEST_F(DrawOrderTest, AScreenshotSavesTheNextFrame) {
+    renderSystem().setBackend(std::make_unique<NullRenderBackend>(20, 30));
+    Camera& cam = makeCamera(Camera::Projection::Orthographic);
+    cam.background = {0, 1, 0, 1};
+    const std::string file = testing::TempDir() + "render_screenshot.png";
+    std::remove(file.c_str());
+    renderSystem().requestScreenshot(file);
+    step();
+    std::ifstream in(file, std::ios::binary);
+    ASSERT_TRUE(in) << file;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    Texture shot;
+    ASSERT_TRUE(decodePng(bytes.str(), shot));
+    EXPECT_EQ(shot.width, 20);
+    EXPECT_EQ(shot.height, 30);
+    EXPECT_EQ(shot.pixel(10, 10), (Color{0, 1, 0, 1}));
+    std::remove(file.c_str());
+}
+
+TEST_F(DrawOrderTest, SpriteRenderersLoadFromTemplates) {
+    engine().resources().addFile("Sprites/box.json", R"({"size": [10, 20], "pixelsPerUnit": 10,
+        "shapes": [{"rect": [0, 0, 10, 20], "fill": "#fff"}]})");
+    engine().resources().addFile("Prefabs/Box.json", R"({"name": "Box", "components": [{"type": "SpriteRenderer",
+        "fields": {"sprite": "Sprites/box", "color": "#ff000080", "flipX": true, "sortingOrder": 3, "layer": 2}}]})");
+    SceneObject* o = engine().resources().instantiate("Prefabs/Box");
+    ASSERT_NE(o, nullptr) << testing::PrintToString(log().texts());
+    auto* r = o->getComponent<SpriteRenderer>();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->size(), (Vec2{1, 2}));
+    EXPECT_EQ(r->color(), Color::rgba8(255, 0, 0, 128));
+    EXPECT_TRUE(r->flipX());
+    EXPECT_EQ(r->sortingOrder(), 3);
+    EXPECT_EQ(r->renderLayer(), 2);
+    ColorTarget* asColour = r;
+    asColour->setColor({0, 1, 0, 1});
+    EXPECT_EQ(r->color(), (Color{0, 1, 0, 1}));
+}
+
+}  // namespace

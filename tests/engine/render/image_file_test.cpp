@@ -1,0 +1,83 @@
+#include <gmock/gmock.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/resources.h"
+#include "engine/render/image_file.h"
+#include "engine/render/offscreen_backend.h"
+#include "tests/support/engine_test.h"
+
+using namespace engine;
+
+namespace {
+
+std::string readAll(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string tempFile(const std::string& name) {
+    return testing::TempDir() + "render_" + testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + name;
+}
+
+class ImageFileTest : public testsupport::EngineTest {};
+
+TEST_F(ImageFileTest, APngSavedAndReadBackHasTheSamePixels) {
+    Texture t = Texture::filled(7, 5);
+    for (std::size_t i = 0; i < t.rgba.size(); ++i) t.rgba[i] = static_cast<std::uint8_t>((i * 37 + 11) % 256);
+    const std::string file = tempFile("pixels.png");
+    ASSERT_TRUE(savePng(t, file));
+    Texture back;
+    std::string error;
+    ASSERT_TRUE(decodePng(readAll(file), back, &error)) << error;
+    EXPECT_EQ(back.width, 7);
+    EXPECT_EQ(back.height, 5);
+    EXPECT_EQ(back.rgba, t.rgba);
+    std::remove(file.c_str());
+}
+
+TEST_F(ImageFileTest, BytesThatAreNotAPngSayWhy) {
+    Texture t;
+    std::string error;
+    EXPECT_FALSE(decodePng("GIF89a....", t, &error));
+    EXPECT_THAT(error, testing::HasSubstr("not a PNG"));
+    std::string png = encodePng(Texture::filled(4, 4, {1, 0, 0, 1}));
+    EXPECT_FALSE(decodePng(png.substr(0, png.size() / 2), t, &error));
+    EXPECT_THAT(error, testing::HasSubstr("cannot be decoded"));
+    EXPECT_EQ(t.width, 0);
+}
+
+TEST_F(ImageFileTest, SavingWhereNoFolderExistsFailsWithAnError) {
+    EXPECT_FALSE(savePng(Texture::filled(2, 2), "/nonexistent-folder/x/shot.png"));
+    EXPECT_EQ(log().countContaining("Cannot write '/nonexistent-folder/x/shot.png'"), 1);
+    EXPECT_FALSE(savePng(Texture{}, tempFile("empty.png")));
+}
+
+TEST_F(ImageFileTest, ImagesLoadAsTextureAssets) {
+    engine().resources().addFile("Images/red.png", encodePng(Texture::filled(3, 2, {1, 0, 0, 1})));
+    Asset<Texture> red = Resources::load<Texture>("Images/red");
+    ASSERT_TRUE(red);
+    EXPECT_EQ(red->width, 3);
+    EXPECT_EQ(red->pixel(2, 1), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(red->pixel(3, 1), (Color{0, 0, 0, 0})) << "outside";
+}
+
+TEST_F(ImageFileTest, TheOffscreenBackendSavesItsLastFrame) {
+    OffscreenRenderBackend backend(8, 6);
+    DrawList list;
+    list.addRect(2, 2, 2, 2, {0, 1, 0, 1});
+    backend.present(list, {0, 0, 1, 1});
+    const std::string file = tempFile("frame.png");
+    ASSERT_TRUE(backend.savePng(file));
+    Texture back;
+    ASSERT_TRUE(decodePng(readAll(file), back));
+    EXPECT_EQ(back.pixel(0, 0), (Color{0, 0, 1, 1}));
+    EXPECT_EQ(back.pixel(3, 3), (Color{0, 1, 0, 1}));
+    std::remove(file.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+#include "engine/core/resources.h"
+#include "engine/render/image_file.h"
+#include "engine/render/vector_shape.h"
+#include "tests/support/engine_test.h"
+
+using namespace engine;
+
+namespace {
+
+Sprite draw(const char* json) { return rasterizeDrawing(Json::parse(json)); }
+
+int alpha(const Sprite& s, int x, int y) { return static_cast<int>(std::lround(s.texture->pixel(x, y).a * 255)); }
+
+double alphaSum(const Texture& t) {
+    double sum = 0;
+    for (std::size_t i = 3; i < t.rgba.size(); i += 4) sum += t.rgba[i] / 255.0;
+    return sum;
+}
+
+TEST(VectorShapeTest, ACircleIsSolidInsideEmptyOutsideAndSmoothAtItsEdge) {
+    Sprite s = draw(R"({"size": [64, 64], "shapes": [{"circle": [32, 32, 20], "fill": "#ff0000"}]})");
+    ASSERT_TRUE(s.texture);
+    EXPECT_EQ(s.texture->width, 64);
+    EXPECT_EQ(s.texture->pixel(32, 32), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(alpha(s, 2, 2), 0);
+    EXPECT_EQ(alpha(s, 32, 10), 0);   // 21.5 px above the centre
+    EXPECT_EQ(alpha(s, 32, 13), 255); // 18.5 px above
+    // Anti-aliased: the pixels the edge crosses are partly covered...
+    int partial = 0;
+    for (int x = 0; x < 64; ++x)
+        for (int y = 0; y < 64; ++y) partial += alpha(s, x, y) > 0 && alpha(s, x, y) < 255;
+    EXPECT_GT(partial, 100);
+    // ...and the coverage adds up to the circle's area.
+    EXPECT_NEAR(alphaSum(*s.texture), 400 * 3.14159265, 400 * 3.14159265 * 0.005);
+    // Edge pixels keep the fill's colour, not a darker one.
+    Color edge = s.texture->pixel(32, 12);
+    EXPECT_GT(edge.a, 0);
+    EXPECT_NEAR(edge.r, 1, 0.01);
+}
+
+TEST(VectorShapeTest, ResolutionSetsTexturePixelsButNotTheWorldSize) {
+    Sprite lo = draw(R"({"size": [40, 20], "pixelsPerUnit": 20, "pivot": [0.5, 0], "border": [4, 2, 4, 2],
+                         "shapes": [{"rect": [0, 0, 40, 20], "fill": "#fff"}]})");
+    Sprite hi = draw(R"({"size": [40, 20], "pixelsPerUnit": 20, "resolution": 3, "pivot": [0.5, 0], "border": [4, 2, 4, 2],
+                         "shapes": [{"rect": [0, 0, 40, 20], "fill": "#fff"}]})");
+    EXPECT_EQ(hi.texture->width, 120);
+    EXPECT_EQ(hi.texture->height, 60);
+    EXPECT_FLOAT_EQ(lo.width / lo.pixelsPerUnit, 2);
+    EXPECT_FLOAT_EQ(hi.width / hi.pixelsPerUnit, 2);
+    EXPECT_EQ(hi.border, (Vec4{12, 6, 12, 6}));
+    EXPECT_EQ(hi.pivot, (Vec2{0.5f, 0}));
+}
+
+TEST(VectorShapeTest, ShapesPaintInOrderWithOutlinesGradientsAndNamedColours) {
+    Sprite s = draw(R"({"size": [100, 100], "colors": {"sky": "#0000ff", "sun": [1, 1, 0]},
+        "shapes": [
+          {"rect": [0, 0, 100, 50], "gradient": {"from": [0, 0], "to": [0, 50], "colors": ["#ffffff", "sky"]}},
+          {"rect": [10, 60, 30, 30], "radius": 10, "fill": "#00ff00", "outline": "#000000", "outlineWidth": 4},
+          {"ellipse": [70, 75, 20, 10], "fill": "sun", "opacity": 0.5},
+          {"line": [[0, 98], [100, 98]], "width": 2, "fill": "#ff00ff"},
+          {"group": [{"polygon": [0, 0, 10, 0, 0, 10], "fill": "#ff0000"}], "offset": [100, 50], "scale": [-1, 1]}
+        ]})");
+    const Texture& t = *s.texture;
+    // The gradient runs from white at the top to blue at y = 50.
+    EXPECT_NEAR(t.pixel(50, 0).r, 1, 0.03);
+    EXPECT_NEAR(t.pixel(50, 49).r, 0, 0.03);
+    EXPECT_NEAR(t.pixel(50, 25).r, 0.5, 0.03);
+    EXPECT_NEAR(t.pixel(50, 25).b, 1, 0.01);
+    // Rounded corner: the very corner is empty, the middle green, the edge black.
+    EXPECT_EQ(t.pixel(10, 60).a, 0);
+    EXPECT_EQ(t.pixel(25, 75), (Color{0, 1, 0, 1}));
+    EXPECT_EQ(t.pixel(25, 60), (Color{0, 0, 0, 1}));
+    // Half-opaque yellow.
+    EXPECT_NEAR(t.pixel(70, 75).a, 0.5, 0.01);
+    EXPECT_NEAR(t.pixel(70, 75).g, 1, 0.01);
+    // A line 2 units thick at y = 98 covers rows 97 and 98 only.
+    EXPECT_EQ(t.pixel(50, 97), (Color{1, 0, 1, 1}));
+    EXPECT_EQ(t.pixel(50, 98), (Color{1, 0, 1, 1}));
+    EXPECT_EQ(t.pixel(50, 95).a, 0);
+    // The mirrored triangle sits left of x = 100, below y = 50.
+    EXPECT_EQ(t.pixel(98, 51), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(t.pixel(88, 58).a, 0);
+}
+
+TEST(VectorShapeTest, SmoothPolygonsAndRotatedShapesStayInsideTheirBounds) {
+    Sprite s = draw(R"({"size": [80, 80], "shapes": [
+        {"polygon": [[10, 40], [40, 10], [70, 40], [40, 70]], "smooth": true, "fill": "#fff"},
+        {"rect": [30, 38, 20, 4], "rotate": 90, "fill": "#f00"}]})");
+    const Texture& t = *s.texture;
+    EXPECT_EQ(t.pixel(40, 40), (Color{1, 0, 0, 1}));  // the rotated bar crosses the centre...
+    EXPECT_EQ(t.pixel(40, 32), (Color{1, 0, 0, 1}));  // ...upright now
+    EXPECT_EQ(t.pixel(33, 40), (Color{1, 1, 1, 1}));
+    // A curve through the diamond's corners bulges past the straight edges.
+    EXPECT_GT(t.pixel(22, 22).a, 0.5f);
+    EXPECT_EQ(t.pixel(40, 4).a, 0);
+}
+
+struct BadDrawing {
+    const char* name;
+    const char* json;
+    const char* pointer;
+    const char* says;
+};
+
+class VectorShapeErrorTest : public testing::TestWithParam<BadDrawing> {};
+
+TEST_P(VectorShapeErrorTest, MistakesNameTheirPlace) {
+    try {
+        draw(GetParam().json);
+        FAIL() << "no error";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(e.pointer(), GetParam().pointer) << e.what();
+        EXPECT_THAT(e.problem(), testing::HasSubstr(GetParam().says));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drawings, VectorShapeErrorTest,
+    testing::Values(
+        BadDrawing{"noSize", R"({"shapes": []})", "/", "needs \"size\""},
+        BadDrawing{"hugeTexture", R"({"size": [5000, 10]})", "/size", "between 1 and 4096"},
+        BadDrawing{"shortCircle", R"({"size": [9, 9], "shapes": [{"circle": [1, 2], "fill": "#fff"}]})",
+                   "/shapes/0/circle", "[cx, cy, r]"},
+        BadDrawing{"unknownColourName", R"({"size": [9, 9], "shapes": [{"circle": [1, 2, 3], "fill": "skin"}]})",
+                   "/shapes/0/fill", "not a colour name"},
+        BadDrawing{"misspeltKey", R"({"size": [9, 9], "shapes": [{"rect": [0, 0, 1, 1], "fil": "#fff"}]})",
+                   "/shapes/0/fil", "unknown key 'fil'"},
+        BadDrawing{"nothingPainted", R"({"size": [9, 9], "shapes": [{"rect": [0, 0, 1, 1]}]})", "/shapes/0",
+                   "paints nothing"},
+        BadDrawing{"twoKinds", R"({"size": [9, 9], "shapes": [{"rect": [0, 0, 1, 1], "circle": [1, 1, 1]}]})",
+                   "/shapes/0", "one kind"},
+        BadDrawing{"deepInAGroup",
+                   R"({"size": [9, 9], "shapes": [{"group": [{"circle": [1, 1, 1], "fill": "#fff"},
+                                                           {"polygon": [[0, 0], [1, "x"]], "fill": "#fff"}]}]})",
+                   "/shapes/0/group/1/polygon/1", "2 numbers"},
+        BadDrawing{"lineWithoutWidth", R"({"size": [9, 9], "shapes": [{"line": [[0, 0], [1, 1]], "fill": "#fff"}]})",
+                   "/shapes/0", "needs a \"width\""},
+        BadDrawing{"badGradient",
+                   R"({"size": [9, 9], "shapes": [{"rect": [0, 0, 1, 1], "gradient": {"from": [0, 0], "colors": []}}]})",
+                   "/shapes/0/gradient", "a gradient"}),
+    [](const testing::TestParamInfo<BadDrawing>& i) { return std::string(i.param.name); });
+
+class SpriteAssetTest : public testsupport::EngineTest {};
+
+TEST_F(SpriteAssetTest, SpritesLoadFromDrawingsImagesAndImageDescriptions) {
+    engine().resources().addFile("Sprites/dot.json", R"({"size": [8, 8], "shapes": [{"circle": [4, 4, 4], "fill": "#fff"}]})");
+    Texture img = Texture::filled(6, 4, {0, 0, 1, 1});
+    engine().resources().addFile("Images/sheet.png", encodePng(img));
+    engine().resources().addFile("Sprites/sheet.png", encodePng(img));
+    engine().resources().addFile("Sprites/panel.json",
+                                 R"({"image": "Images/sheet", "rect": [2, 0, 4, 4], "border": [1, 1, 1, 1], "pivot": [0, 0]})");
+
+    Asset<Sprite> dot = Resources::load<Sprite>("Sprites/dot");
+    ASSERT_TRUE(dot);
+    EXPECT_EQ(dot->width, 8);
+    Asset<Sprite> sheet = Resources::load<Sprite>("Sprites/sheet");
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->width, 6);
+    EXPECT_EQ(sheet->height, 4);
+    EXPECT_EQ(sheet->texture->pixel(5, 3), (Color{0, 0, 1, 1}));
+    Asset<Sprite> panel = Resources::load<Sprite>("Sprites/panel");
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->x, 2);
+    EXPECT_EQ(panel->width, 4);
+    EXPECT_EQ(panel->border, (Vec4{1, 1, 1, 1}));
+    EXPECT_EQ(panel->texture, Resources::load<Texture>("Images/sheet").shared()) << "the image is shared, not copied";
+    EXPECT_TRUE(log().texts(LogLevel::Error).empty());
+}
+
+TEST_F(SpriteAssetTest, ABadSpriteFileLogsItsNameAndPlaceAndLoadsNothing) {
+    engine().resources().addFile("Sprites/bad.json", R"({"size": [8, 8], "shapes": [{"circle": [4, 4], "fill": "#fff"}]})");
+    engine().resources().addFile("Sprites/broken.png", "\x89PNG\r\n\x1a\nnot really");
+    engine().resources().addFile("Sprites/lost.json", R"({"image": "Images/none"})");
+    engine().resources().addFile("Sprites/outside.json", R"({"image": "Images/px", "rect": [0, 0, 2, 2]})");
+    engine().resources().addFile("Images/px.png", encodePng(Texture::filled(1, 1, {1, 1, 1, 1})));
+    EXPECT_FALSE(Resources::load<Sprite>("Sprites/bad"));
+    EXPECT_FALSE(Resources::load<Sprite>("Sprites/broken"));
+    EXPECT_FALSE(Resources::load<Sprite>("Sprites/lost"));
+    EXPECT_FALSE(Resources::load<Sprite>("Sprites/outside"));
+    auto errors = log().texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 4u);
+    EXPECT_THAT(errors[0], testing::HasSubstr("Sprites/bad.json: /shapes/0/circle: expected [cx, cy, r]"));
+    EXPECT_THAT(errors[1], testing::HasSubstr("Sprites/broken.png: image: the PNG cannot be decoded"));
+    EXPECT_THAT(errors[2], testing::HasSubstr("Sprites/lost.json: /image: there is no image 'Images/none'"));
+    EXPECT_THAT(errors[3], testing::HasSubstr("must lie inside the 1 x 1 image"));
+}
+
+}  // namespace
