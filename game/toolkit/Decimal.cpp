@@ -1,9 +1,10 @@
 #include "toolkit/Decimal.h"
 
-#include <charconv>
 #include <string>
+#include <string_view>
 
 #include "toolkit/ToolkitErrors.h"
+#include "toolkit/detail/NumberText.h"
 
 namespace {
 
@@ -171,7 +172,7 @@ double Decimal::ToDouble() const {
     if (scale_ >= 10) buffer[len++] = static_cast<char>('0' + scale_ / 10);
     buffer[len++] = static_cast<char>('0' + scale_ % 10);
     double magnitude = 0;
-    std::from_chars(buffer, buffer + len, magnitude);
+    Generic::detail::readDouble(std::string_view(buffer, static_cast<std::size_t>(len)), magnitude);
     return negative_ ? -magnitude : magnitude;
 }
 

@@ -1,7 +1,7 @@
 #include "toolkit/IdleCurrency.h"
 
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -354,7 +354,8 @@ std::int32_t IdleCurrency::GetHashCode() const {
     // Pairs that are Equals hash alike: -0 as 0, every NaN as one NaN.
     double v = Value == 0 ? 0.0 : Value;
     if (std::isnan(v)) v = std::numeric_limits<double>::quiet_NaN();
-    auto bits = std::bit_cast<std::uint64_t>(v);
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
     auto h = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits) ^ static_cast<std::uint32_t>(bits >> 32));
     return h ^ Exp;
 }

@@ -1,9 +1,11 @@
 #include "toolkit/detail/NumberText.h"
 
 #include <charconv>
+#include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
-#include <system_error>
 
 #include "toolkit/ToolkitErrors.h"
 
@@ -20,19 +22,26 @@ struct Digits {
     int exp10;
 };
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// snprintf rather than the floating to_chars, which the web build's standard
+// library lacks. The point is whatever the C locale says, so only digits are
+// taken from the mantissa.
 Digits digitsOf(double magnitude) {
     Digits g{};
-    char buf[40];
-    auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
-                             kSignificant - 1);
+    char buf[64];
+    int n = std::snprintf(buf, sizeof buf, "%.14e", magnitude);
     const char* p = buf;
-    g.d[0] = *p++;
-    ++p;  // the point
-    for (int i = 1; i < kSignificant; ++i) g.d[i] = *p++;
-    ++p;  // 'e'
-    bool negativeExp = *p++ == '-';
+    const char* end = buf + (n > 0 && n < static_cast<int>(sizeof buf) ? n : 0);
+    int count = 0;
+    for (; p < end && *p != 'e'; ++p)
+        if (isDigit(*p) && count < kSignificant) g.d[count++] = *p;
+    for (; count < kSignificant; ++count) g.d[count] = '0';
+    bool negativeExp = false;
+    if (p < end) ++p;  // 'e'
+    if (p < end && (*p == '-' || *p == '+')) negativeExp = *p++ == '-';
     int e = 0;
-    for (; p < res.ptr; ++p) e = e * 10 + (*p - '0');
+    for (; p < end && isDigit(*p); ++p) e = e * 10 + (*p - '0');
     g.exp10 = negativeExp ? -e : e;
     g.len = kSignificant;
     while (g.len > 1 && g.d[g.len - 1] == '0') --g.len;
@@ -57,7 +66,26 @@ bool equalsIgnoringCase(std::string_view s, std::string_view lower) {
     return true;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+// strtod reads the C locale's decimal point; hand it the text in that form.
+// strtod itself takes the range: too large gives infinity, too small zero.
+double parseValidated(std::string_view s) {
+    char point = '.';
+    if (const std::lconv* lc = std::localeconv(); lc && lc->decimal_point && lc->decimal_point[0])
+        point = lc->decimal_point[0];
+    char small[128];
+    std::string large;
+    char* text = small;
+    if (s.size() >= sizeof small) {
+        large.assign(s);
+        text = large.data();
+    } else {
+        s.copy(small, s.size());
+        small[s.size()] = '\0';
+    }
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (text[i] == '.') text[i] = point;
+    return std::strtod(text, nullptr);
+}
 
 }  // namespace
 
@@ -208,54 +236,25 @@ bool readDouble(std::string_view text, double& out) {
         return true;
     }
 
-    // Check the form ourselves: the standard reader takes more ("inf", hex).
+    // Check the form ourselves: strtod takes more ("inf", hex, locale forms).
     std::size_t i = 0;
     int digits = 0;
-    long leadingExp = 0;  // decimal exponent of the first non-zero digit, before the exponent part
-    bool seenNonZero = false, point = false;
-    long integerDigitsAfterFirst = -1, fractionZeros = 0;
+    bool point = false;
     for (; i < s.size(); ++i) {
-        char c = s[i];
-        if (c == '.' && !point) {
-            point = true;
-        } else if (isDigit(c)) {
-            ++digits;
-            if (!point) {
-                if (seenNonZero || c != '0') {
-                    seenNonZero = true;
-                    ++integerDigitsAfterFirst;
-                }
-            } else if (!seenNonZero) {
-                if (c == '0') ++fractionZeros;
-                else seenNonZero = true;
-            }
-        } else {
-            break;
-        }
+        if (s[i] == '.' && !point) point = true;
+        else if (isDigit(s[i])) ++digits;
+        else break;
     }
     if (digits == 0) return false;
-    long exponent = 0;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         ++i;
-        bool negativeExp = false;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) negativeExp = s[i++] == '-';
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
         std::size_t expStart = i;
-        for (; i < s.size() && isDigit(s[i]); ++i)
-            if (exponent < 100000) exponent = exponent * 10 + (s[i] - '0');
+        while (i < s.size() && isDigit(s[i])) ++i;
         if (i == expStart) return false;
-        if (negativeExp) exponent = -exponent;
     }
     if (i != s.size()) return false;
-
-    double magnitude = 0;
-    auto res = std::from_chars(s.data(), s.data() + s.size(), magnitude, std::chars_format::general);
-    if (res.ptr != s.data() + s.size() && res.ec == std::errc()) return false;
-    if (res.ec == std::errc::result_out_of_range) {
-        leadingExp = integerDigitsAfterFirst >= 0 ? integerDigitsAfterFirst : -(fractionZeros + 1);
-        magnitude = leadingExp + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    } else if (res.ec != std::errc()) {
-        return false;
-    }
+    double magnitude = parseValidated(s);
     out = negative ? -magnitude : magnitude;
     return true;
 }

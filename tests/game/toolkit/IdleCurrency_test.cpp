@@ -392,19 +392,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return "case" + std::to_string(p.index); });
 
 TEST(IdleCurrencyConversion, FloatChecksTheExponentNotTheRealValue) {
-    EXPECT_THROW(static_cast<float>(IdleCurrency(0.1, 38)), Generic::OverflowError);
+    EXPECT_THROW(static_cast<void>(static_cast<float>(IdleCurrency(0.1, 38))), Generic::OverflowError);
     EXPECT_FLOAT_EQ(static_cast<float>(IdleCurrency(0.9, 37)), 9e36f);
     EXPECT_EQ(static_cast<float>(IdleCurrency(0.0, 50)), 0.0f);
-    EXPECT_THROW(static_cast<float>(IdleCurrency(5000, 37)), Generic::OverflowError)
+    EXPECT_THROW(static_cast<void>(static_cast<float>(IdleCurrency(5000, 37))), Generic::OverflowError)
         << "a stored pair past the float range is an overflow, not undefined";
 }
 
 TEST(IdleCurrencyConversion, DoubleChecksTheExponent) {
-    EXPECT_THROW(static_cast<double>(IdleCurrency(0.5, 308)), Generic::OverflowError);
+    EXPECT_THROW(static_cast<void>(static_cast<double>(IdleCurrency(0.5, 308))), Generic::OverflowError);
     EXPECT_DOUBLE_EQ(static_cast<double>(IdleCurrency(0.5, 307)), 5e306);
     EXPECT_EQ(static_cast<double>(IdleCurrency(0.5, -1)), 0.05);
     EXPECT_EQ(static_cast<double>(IdleCurrency(0.0, 400)), 0.0);
-    EXPECT_THROW(static_cast<double>(IdleCurrency(50, 307)), Generic::OverflowError);
+    EXPECT_THROW(static_cast<void>(static_cast<double>(IdleCurrency(50, 307))), Generic::OverflowError);
 }
 
 TEST(IdleCurrencyConversion, OverflowMessagesNameTheValueAndTheTarget) {
