@@ -24,15 +24,21 @@ struct Digits {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// snprintf rather than the floating to_chars, which the web build's standard
-// library lacks. The point is whatever the C locale says, so only digits are
-// taken from the mantissa.
+// The floating to_chars where the standard library has it; snprintf where it
+// does not (the web build's). snprintf writes the C locale's point, so only
+// digits are taken from the mantissa. PL_TOOLKIT_NO_FLOAT_TO_CHARS picks the
+// snprintf path on any library, to test it.
 Digits digitsOf(double magnitude) {
     Digits g{};
     char buf[64];
+#if defined(__cpp_lib_to_chars) && !defined(PL_TOOLKIT_NO_FLOAT_TO_CHARS)
+    const char* end =
+        std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, kSignificant - 1).ptr;
+#else
     int n = std::snprintf(buf, sizeof buf, "%.14e", magnitude);
-    const char* p = buf;
     const char* end = buf + (n > 0 && n < static_cast<int>(sizeof buf) ? n : 0);
+#endif
+    const char* p = buf;
     int count = 0;
     for (; p < end && *p != 'e'; ++p)
         if (isDigit(*p) && count < kSignificant) g.d[count++] = *p;
