@@ -1,0 +1,34 @@
+#pragma once
+// Internal: the graphics that take pointer input, with their screen
+// quadrilaterals, topmost first, as of one moment in a frame.
+
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+
+namespace engine {
+class Canvas;
+class Graphic;
+class SceneObject;
+}  // namespace engine
+
+namespace engine::detail {
+
+struct HitTarget {
+    Handle<Graphic> graphic;
+    Vec2 corners[4];  // screen pixels, y up, in order around the quad
+};
+
+// Topmost first: canvases in reverse drawing order, elements in reverse
+// hierarchy order.
+std::vector<HitTarget> collectHitTargets(const std::vector<Canvas*>& canvasesInDrawOrder);
+// The first target containing `p` that still takes input now.
+Graphic* topmost(const std::vector<HitTarget>& targets, Vec2 p);
+bool quadContains(const Vec2 (&corners)[4], Vec2 p);
+// Brings every active rectangle under `root` up to date, parents first.
+void syncRects(SceneObject& root);
+// Destruction was requested for the object or one of its parents.
+bool doomed(const SceneObject& object);
+
+}  // namespace engine::detail

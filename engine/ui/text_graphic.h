@@ -1,0 +1,69 @@
+#pragma once
+// What the two UI labels share: a text laid out by the engine from the font
+// file inside the element's rectangle, drawn as glyph quads in its colour.
+// The layout is cached and redone when the text, the font, the style or the
+// rectangle's size change.
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/asset.h"
+#include "engine/render/font.h"
+#include "engine/ui/graphic.h"
+
+namespace engine {
+
+class TextGraphic : public Graphic {
+public:
+    const std::string& text() const { return text_; }
+    void setText(std::string_view text) { text_ = text; }
+    // Empty: the engine's default font.
+    const Asset<Font>& font() const { return font_; }
+    void setFont(Asset<Font> font) { font_ = std::move(font); }
+    // Canvas units per em.
+    float fontSize() const { return fontSize_; }
+    void setFontSize(float size) { fontSize_ = size; }
+    TextAlign alignment() const { return alignment_; }
+    void setAlignment(TextAlign a) { alignment_ = a; }
+    TextVerticalAlign verticalAlignment() const { return verticalAlignment_; }
+    void setVerticalAlignment(TextVerticalAlign a) { verticalAlignment_ = a; }
+    // Wraps at word boundaries inside the rectangle's width.
+    bool wrap() const { return wrap_; }
+    void setWrap(bool on) { wrap_ = on; }
+    // A multiple of the font's line height.
+    float lineSpacing() const { return lineSpacing_; }
+    void setLineSpacing(float multiple) { lineSpacing_ = multiple; }
+    TextStyle style() const;
+
+    // The text laid out in the current rectangle.
+    const TextLayout& layout();
+
+    void populateMesh(UIMesh& mesh, const Rect& rect) override;
+
+protected:
+    // How many laid-out characters are drawn.
+    virtual int visibleCharacters() const { return -1; }  // negative: all
+
+private:
+    friend struct detail::UIReflection;
+    const TextLayout& layoutFor(float width, float height);
+
+    std::string text_;
+    Asset<Font> font_;
+    float fontSize_ = 36;
+    TextAlign alignment_ = TextAlign::Left;
+    TextVerticalAlign verticalAlignment_ = TextVerticalAlign::Top;
+    bool wrap_ = true;
+    float lineSpacing_ = 1;
+
+    struct Cache {
+        bool valid = false;
+        std::string text;
+        Asset<Font> font;  // held, so that its address cannot be reused
+        TextStyle style;
+        float width = 0, height = 0;
+        TextLayout layout;
+    } cache_;
+};
+
+}  // namespace engine

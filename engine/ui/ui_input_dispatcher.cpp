@@ -1,0 +1,196 @@
+#include "engine/ui/ui_input_dispatcher.h"
+
+#include <optional>
+
+#include "engine/core/scene_object.h"
+#include "engine/input/input_system.h"
+#include "engine/ui/detail/hit_test.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/pointer_handlers.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+
+namespace {
+// The nearest object from `from` up whose enabled components handle H.
+template <class H>
+SceneObject* nearest(SceneObject* from) {
+    for (SceneObject* o = from; o; o = o->parent())
+        for (const auto& c : o->components())
+            if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled()) return o;
+    return nullptr;
+}
+
+struct PointerFrame {
+    bool isTouch;
+    std::int64_t id;
+    Vec2 position;
+    bool began, ended, canceled;
+};
+}  // namespace
+
+UIInputDispatcher* UIInputDispatcher::current() {
+    Engine* e = Engine::currentOrNull();
+    auto* ui = e ? e->findSystem<UISystem>() : nullptr;
+    return ui ? ui->currentDispatcher() : nullptr;
+}
+
+void UIInputDispatcher::awake() { engine().system<UISystem>().addDispatcher(*this); }
+void UIInputDispatcher::onEnable() { engine().system<UISystem>().makeCurrent(*this); }
+
+void UIInputDispatcher::onDisable() {
+    presses_.clear();
+    ++resets_;
+}
+
+void UIInputDispatcher::onDestroy() {
+    if (auto* ui = engine().findSystem<UISystem>()) ui->removeDispatcher(*this);
+}
+
+bool UIInputDispatcher::on(std::uint64_t epoch) const {
+    return resets_ == epoch && isActiveAndEnabled() && !detail::doomed(object());
+}
+
+template <class H, class Fn>
+void UIInputDispatcher::send(std::uint64_t epoch, const Handle<SceneObject>& target, const PointerEventData& data,
+                             Fn call) {
+    SceneObject* o = target.get();
+    if (!o || !o->activeInHierarchy() || detail::doomed(*o)) return;
+    std::vector<Handle<Component>> receivers;
+    for (const auto& c : o->components())
+        if (dynamic_cast<H*>(c.get())) receivers.emplace_back(c.get());
+    for (const auto& h : receivers) {
+        // A handler may have switched the dispatcher off or destroyed this object.
+        if (!on(epoch) || detail::doomed(*o)) return;
+        Component* c = h.get();
+        if (c && c->isActiveAndEnabled()) call(*dynamic_cast<H*>(c), data);
+    }
+}
+
+UIInputDispatcher::Press* UIInputDispatcher::find(bool isTouch, std::int64_t id) {
+    for (Press& p : presses_)
+        if (p.isTouch == isTouch && p.id == id) return &p;
+    return nullptr;
+}
+
+bool UIInputDispatcher::isPointerPressed(std::int64_t pointerId) const {
+    for (const Press& p : presses_)
+        if (p.id == pointerId && p.element) return true;
+    return false;
+}
+
+void UIInputDispatcher::dispatch() {
+    auto* input = engine().findSystem<InputSystem>();
+    auto* ui = engine().findSystem<UISystem>();
+    if (!input || !ui) return;
+
+    std::vector<PointerFrame> frames;
+    for (const Touch& t : input->touches())
+        frames.push_back({true, t.fingerId, t.position, t.phase == TouchPhase::Began, t.phase == TouchPhase::Ended,
+                          t.phase == TouchPhase::Canceled});
+    if (input->mousePresent()) {
+        const MouseState& m = input->hardwareMouse();
+        frames.push_back({false, PointerEventData::kMouseLeft, m.position, m.pressed[0], m.released[0], false});
+    }
+
+    // Handlers may switch this dispatcher off (or off and on again, which
+    // drops every press): stop the frame at once when that happens.
+    const std::uint64_t epoch = resets_;
+    auto stillOn = [&] { return on(epoch); };
+
+    // Taken once, when first needed: elements made by handlers this frame
+    // take part from the next one.
+    std::optional<std::vector<detail::HitTarget>> targets;
+    auto hitAt = [&](Vec2 p) -> SceneObject* {
+        if (!targets) targets = detail::collectHitTargets(ui->drawOrder());
+        Graphic* g = detail::topmost(*targets, p);
+        return g ? &g->object() : nullptr;
+    };
+
+    for (const PointerFrame& f : frames) {
+        if (!stillOn()) return;
+        PointerEventData data;
+        data.pointerId = f.id;
+        data.isTouch = f.isTouch;
+        data.position = f.position;
+
+        if (f.began) {
+            std::erase_if(presses_, [&](const Press& p) { return p.isTouch == f.isTouch && p.id == f.id; });
+            SceneObject* hit = hitAt(f.position);
+            Press press;
+            press.isTouch = f.isTouch;
+            press.id = f.id;
+            press.pressPosition = press.lastPosition = f.position;
+            if (hit) {
+                // Mouse presses are claimed as button 0 of the mouse device.
+                input->claimPress(f.isTouch, f.isTouch ? f.id : 0);
+                press.element = hit;
+                press.pressTarget = nearest<PointerDownHandler>(hit);
+                if (!press.pressTarget) press.pressTarget = nearest<PointerClickHandler>(hit);
+                press.upTarget = nearest<PointerUpHandler>(hit);
+                press.clickTarget = nearest<PointerClickHandler>(hit);
+                press.beginDragTarget = nearest<BeginDragHandler>(hit);
+                press.dragTarget = nearest<DragHandler>(hit);
+                press.endDragTarget = nearest<EndDragHandler>(hit);
+            }
+            presses_.push_back(press);
+            data.pressPosition = f.position;
+            data.pressedElement = hit;
+            data.hitElement = hit;
+            if (hit)
+                send<PointerDownHandler>(epoch, nearest<PointerDownHandler>(hit), data,
+                    [](PointerDownHandler& h, const PointerEventData& d) { h.onPointerDown(d); });
+            continue;
+        }
+
+        Press* s = find(f.isTouch, f.id);
+        if (!s) continue;  // pressed while the dispatcher was off
+        data.pressPosition = s->pressPosition;
+        data.pressedElement = s->element;
+        data.delta = f.position - s->lastPosition;
+        data.dragging = s->dragging;
+        bool moved = !(data.delta == Vec2{});
+        s->lastPosition = f.position;
+
+        bool drags = s->beginDragTarget || s->dragTarget || s->endDragTarget;
+        Vec2 fromPress = f.position - s->pressPosition;
+        if (moved && drags && !s->dragging && fromPress.dot(fromPress) >= dragThreshold * dragThreshold) {
+            s->dragging = data.dragging = true;
+            send<BeginDragHandler>(epoch, s->beginDragTarget, data, [](BeginDragHandler& h, const PointerEventData& d) { h.onBeginDrag(d); });
+            if (!stillOn()) return;
+            // The drag takes the press away from an element that does not drag.
+            SceneObject* dragObject = s->dragTarget ? s->dragTarget.get() : s->beginDragTarget.get();
+            if (dragObject != s->pressTarget.get()) {
+                Handle<SceneObject> up = std::move(s->upTarget);
+                s->upTarget.reset();
+                s->eligibleForClick = false;
+                send<PointerUpHandler>(epoch, up, data, [](PointerUpHandler& h, const PointerEventData& d) { h.onPointerUp(d); });
+                if (!stillOn()) return;
+            }
+        }
+        if (s->dragging && moved) {
+            send<DragHandler>(epoch, s->dragTarget, data,
+                                                  [](DragHandler& h, const PointerEventData& d) { h.onDrag(d); });
+            if (!stillOn()) return;
+        }
+        if (!f.ended && !f.canceled) continue;
+
+        Press done = std::move(*s);
+        std::erase_if(presses_, [&](const Press& p) { return p.isTouch == f.isTouch && p.id == f.id; });
+        SceneObject* under = hitAt(f.position);
+        data.hitElement = under;
+        send<PointerUpHandler>(epoch, done.upTarget, data,
+                                                   [](PointerUpHandler& h, const PointerEventData& d) { h.onPointerUp(d); });
+        if (!stillOn()) return;
+        if (f.ended && done.eligibleForClick && done.clickTarget && under &&
+            nearest<PointerClickHandler>(under) == done.clickTarget.get()) {
+            send<PointerClickHandler>(epoch, done.clickTarget, data, [](PointerClickHandler& h, const PointerEventData& d) { h.onPointerClick(d); });
+            if (!stillOn()) return;
+        }
+        if (done.dragging)
+            send<EndDragHandler>(epoch, done.endDragTarget, data,
+                                                     [](EndDragHandler& h, const PointerEventData& d) { h.onEndDrag(d); });
+    }
+}
+
+}  // namespace engine

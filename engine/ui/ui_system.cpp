@@ -1,0 +1,88 @@
+#include "engine/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "engine/render/camera.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/detail/hit_test.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/ui_input_dispatcher.h"
+
+namespace engine {
+
+UISystem::UISystem(Engine& engine) : EngineSystem(FramePhase::Input, kOrder), engine_(engine) {}
+
+void UISystem::addCanvas(Canvas& c) {
+    if (std::find(canvases_.begin(), canvases_.end(), &c) == canvases_.end()) canvases_.push_back(&c);
+}
+
+void UISystem::removeCanvas(Canvas& c) { std::erase(canvases_, &c); }
+
+std::vector<Canvas*> UISystem::drawOrder() const {
+    // As the render system draws: each camera in ascending depth with its
+    // canvases, then the overlays; lower sortingOrder first, ties in the
+    // order the canvases were enabled.
+    std::vector<const Camera*> cameras;
+    if (auto* render = engine_.findSystem<RenderSystem>())
+        for (const Camera* c : render->cameras()) cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    auto rank = [&](const Canvas* c) {
+        const Camera* cam = c->drawCamera();
+        if (!cam) return cameras.size();
+        auto it = std::find(cameras.begin(), cameras.end(), cam);
+        return static_cast<std::size_t>(it - cameras.begin());
+    };
+    std::vector<Canvas*> out;
+    for (Canvas* c : canvases_)
+        if (c->isRootCanvas()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [&](const Canvas* a, const Canvas* b) {
+        std::size_t ra = rank(a), rb = rank(b);
+        if (ra != rb) return ra < rb;
+        return a->sortingOrder < b->sortingOrder;
+    });
+    return out;
+}
+
+void UISystem::addDispatcher(UIInputDispatcher& d) {
+    Handle<UIInputDispatcher> h(d);
+    if (std::find(dispatchers_.begin(), dispatchers_.end(), h) == dispatchers_.end()) dispatchers_.insert(dispatchers_.begin(), h);
+}
+
+void UISystem::removeDispatcher(UIInputDispatcher& d) {
+    std::erase_if(dispatchers_, [&](const Handle<UIInputDispatcher>& h) { return !h || h.get() == &d; });
+}
+
+void UISystem::makeCurrent(UIInputDispatcher& d) {
+    removeDispatcher(d);
+    dispatchers_.emplace_back(d);
+}
+
+UIInputDispatcher* UISystem::currentDispatcher() const {
+    for (auto it = dispatchers_.rbegin(); it != dispatchers_.rend(); ++it)
+        if (UIInputDispatcher* d = it->get()) return d;
+    return nullptr;
+}
+
+void UISystem::layout() {
+    int w = Screen::width(), h = Screen::height();
+    for (Canvas* c : std::vector<Canvas*>(canvases_)) {
+        if (!c->isRootCanvas()) continue;
+        c->layout(w, h);
+        detail::syncRects(c->object());
+    }
+}
+
+Graphic* UISystem::raycast(Vec2 screenPoint) {
+    layout();
+    return detail::topmost(detail::collectHitTargets(drawOrder()), screenPoint);
+}
+
+void UISystem::step() {
+    layout();
+    UIInputDispatcher* d = currentDispatcher();
+    if (d && d->isActiveAndEnabled() && !detail::doomed(d->object())) d->dispatch();
+}
+
+}  // namespace engine

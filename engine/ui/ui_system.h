@@ -1,0 +1,49 @@
+#pragma once
+// The UI system: keeps the canvases and the UI input dispatchers of the
+// engine. In the input phase, after the input system (order 10), it lays the
+// root canvases out for the screen and lets the current dispatcher deliver
+// pointer events, if it is switched on. Canvases draw themselves as screen
+// layers of the render system.
+
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/handle.h"
+
+namespace engine {
+
+class Canvas;
+class Graphic;
+class UIInputDispatcher;
+
+class UISystem final : public EngineSystem {
+public:
+    static constexpr int kOrder = 10;
+    explicit UISystem(Engine& engine);
+
+    void addCanvas(Canvas& c);
+    void removeCanvas(Canvas& c);
+    // Enabled root canvases, in drawing order: the last is drawn on top.
+    std::vector<Canvas*> drawOrder() const;
+
+    void addDispatcher(UIInputDispatcher& d);
+    void removeDispatcher(UIInputDispatcher& d);
+    // Makes `d` the current dispatcher (it was enabled).
+    void makeCurrent(UIInputDispatcher& d);
+    UIInputDispatcher* currentDispatcher() const;
+
+    // Lays every enabled root canvas out for the current screen.
+    void layout();
+    // The topmost graphic taking pointer input under a screen point (pixels,
+    // y up), or null.
+    Graphic* raycast(Vec2 screenPoint);
+
+    void step() override;
+
+private:
+    Engine& engine_;
+    std::vector<Canvas*> canvases_;                 // in the order they were enabled
+    std::vector<Handle<UIInputDispatcher>> dispatchers_;  // the current one last
+};
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#include <gmock/gmock.h>
+
+#include "engine/ui/text.h"
+#include "engine/ui/text_mesh_label.h"
+#include "tests/engine/ui/ui_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+class TextTest : public uitest::UITest {
+protected:
+    template <class T>
+    T& label(const char* text, Vec2 size = {600, 200}) {
+        SceneObject& o = engine().createObject("label", &canvas->object());
+        UIRect::of(o).sizeDelta = size;
+        auto* l = o.addComponent<T>();
+        l->setText(text);
+        return *l;
+    }
+    static std::size_t quads(TextGraphic& t) {
+        UIMesh mesh;
+        t.populateMesh(mesh, UIRect::of(t.object()).rect());
+        return mesh.triangleCount() / 2;
+    }
+};
+
+TEST_F(TextTest, CharacterCountIsOfLaidOutCharactersAndFollowsTheText) {
+    TextMeshLabel& l = label<TextMeshLabel>("Hello world");
+    EXPECT_EQ(l.characterCount(), 11);  // the space counts
+    l.setText("ab\ncd");
+    EXPECT_EQ(l.characterCount(), 4);   // the line break does not
+    l.setText("");
+    EXPECT_EQ(l.characterCount(), 0);
+}
+
+TEST_F(TextTest, MaxVisibleCharactersLimitsWhatIsDrawnNotTheLayout) {
+    TextMeshLabel& l = label<TextMeshLabel>("abc def");
+    EXPECT_EQ(quads(l), 6u);  // the space has nothing to draw
+    l.setMaxVisibleCharacters(5);  // a, b, c, space, d
+    EXPECT_EQ(quads(l), 4u);
+    EXPECT_EQ(l.characterCount(), 7);
+    l.setMaxVisibleCharacters(0);
+    EXPECT_EQ(quads(l), 0u);
+    l.setMaxVisibleCharacters(-3);
+    EXPECT_EQ(quads(l), 0u);
+    l.setMaxVisibleCharacters(TextMeshLabel::kAllCharacters);
+    EXPECT_EQ(quads(l), 6u);
+}
+
+TEST_F(TextTest, WrappingFollowsTheRectangleWidth) {
+    TextMeshLabel& l = label<TextMeshLabel>("one two three four five six", {2000, 400});
+    int wide = l.layout().lineCount;
+    UIRect::of(l.object()).sizeDelta = {150, 400};
+    int narrow = l.layout().lineCount;
+    EXPECT_EQ(wide, 1);
+    EXPECT_GT(narrow, 1);
+    l.setWrap(false);
+    EXPECT_EQ(l.layout().lineCount, 1);
+}
+
+TEST_F(TextTest, PlainTextDrawsEveryGlyphInsideItsRectangleByAlignment) {
+    Text& t = label<Text>("Hi");
+    t.setColor({0, 1, 0, 1});
+    UIMesh mesh;
+    Rect r = UIRect::of(t.object()).rect();
+    t.populateMesh(mesh, r);
+    ASSERT_EQ(mesh.triangleCount(), 4u);
+    float leftMost = 1e9f;
+    for (const UIVertex& v : mesh.vertices()) {
+        EXPECT_TRUE(r.contains(v.position)) << v.position.x << ", " << v.position.y;
+        EXPECT_EQ(v.color, (Color{0, 1, 0, 1}));
+        leftMost = std::min(leftMost, v.position.x);
+    }
+    EXPECT_LT(leftMost, r.x + 20);  // left aligned: starts at the left edge
+
+    t.setAlignment(TextAlign::Right);
+    mesh.clear();
+    t.populateMesh(mesh, r);
+    for (const UIVertex& v : mesh.vertices()) EXPECT_GT(v.position.x, r.x + r.width / 2);
+}
+
+TEST_F(TextTest, AFontSizeChangeLaysOutAgain) {
+    TextMeshLabel& l = label<TextMeshLabel>("wide text here", {10000, 400});
+    float small = l.layout().width;
+    l.setFontSize(72);
+    EXPECT_NEAR(l.layout().width, small * 2, small * 0.05f);
+}
+
+}  // namespace
