@@ -1,6 +1,6 @@
 #pragma once
-// Decimal: a 128-bit decimal number, the toolkit's stand-in for the
-// description's `decimal`. It holds a 96-bit unsigned integer, a sign and a
+// Decimal: a 128-bit decimal number, the toolkit's `decimal` (C++ has none).
+// It holds a 96-bit unsigned integer, a sign and a
 // scale from 0 to 28: the number is (-1)^sign x integer / 10^scale. Trailing
 // zeros are kept (1.50 has scale 2), so texts survive a round trip unchanged.
 //

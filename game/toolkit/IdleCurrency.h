@@ -4,7 +4,8 @@
 // [0.1, 1), or exactly (0, 0)); every non-positive result becomes zero.
 // Nothing here allocates except the text forms.
 //
-// The toolkit maps the numeric types of the game's description once, here:
+// The toolkit's numeric types, as the games that share it name them, map to
+// C++ once, here:
 //   bool -> bool            byte -> std::uint8_t     sbyte -> std::int8_t
 //   char -> char16_t        short -> std::int16_t    ushort -> std::uint16_t
 //   int -> std::int32_t     uint -> std::uint32_t    long -> std::int64_t

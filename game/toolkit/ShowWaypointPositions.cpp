@@ -22,9 +22,9 @@ void collectActive(engine::SceneObject& o, std::vector<engine::Handle<engine::Sc
 }
 }  // namespace
 
-void ShowWaypointPositions::onDrawGizmos() {
+void ShowWaypointPositions::onDebugDraw() {
     if (!enable) return;
-    engine::Gizmos::setColor(rayColor);
+    engine::DebugDraw::setColor(rayColor);
     theArray.clear();
     collectActive(object(), theArray);
     path_objs.clear();
@@ -33,8 +33,8 @@ void ShowWaypointPositions::onDrawGizmos() {
     for (std::size_t i = 1; i < path_objs.size(); ++i) {
         engine::Vec3 from = path_objs[i - 1]->transform().position();
         engine::Vec3 to = path_objs[i]->transform().position();
-        engine::Gizmos::drawLine(from, to);
-        engine::Gizmos::drawWireSphere(to, kWaypointRadius);
+        engine::DebugDraw::drawLine(from, to);
+        engine::DebugDraw::drawWireSphere(to, kWaypointRadius);
     }
 }
 

@@ -12,18 +12,18 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
-#include "engine/gizmos/gizmos.h"
+#include "engine/gizmos/debug_draw.h"
 
 namespace Generic {
 
-class ShowWaypointPositions : public engine::Component, public engine::GizmoDrawer {
+class ShowWaypointPositions : public engine::Component, public engine::DebugDrawer {
 public:
     engine::Color rayColor{1, 1, 1, 1};
     std::vector<engine::Handle<engine::SceneObject>> path_objs;  // the waypoints, refreshed by each drawing
     std::vector<engine::Handle<engine::SceneObject>> theArray;   // this object and the active ones below it
     bool enable = false;
 
-    void onDrawGizmos() override;
+    void onDebugDraw() override;
 };
 
 }  // namespace Generic

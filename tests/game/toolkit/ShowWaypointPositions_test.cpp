@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/resources.h"
-#include "engine/gizmos/gizmos.h"
+#include "engine/gizmos/debug_draw.h"
 #include "tests/support/engine_test.h"
 #include "toolkit/ShowWaypointPositions.h"
 
@@ -32,16 +32,16 @@ protected:
         o.transform().setPosition(at);
         return o;
     }
-    static GizmoShape line(Vec3 from, Vec3 to, Color color) {
-        return {GizmoShape::Kind::Line, from, to, 0, color};
+    static DebugShape line(Vec3 from, Vec3 to, Color color) {
+        return {DebugShape::Kind::Line, from, to, 0, color};
     }
-    static GizmoShape sphere(Vec3 at, Color color) { return {GizmoShape::Kind::WireSphere, at, at, 0.3f, color}; }
+    static DebugShape sphere(Vec3 at, Color color) { return {DebugShape::Kind::WireSphere, at, at, 0.3f, color}; }
 };
 
 TEST_F(ShowWaypointPositionsTest, DrawsThePathThroughTheActiveChildrenInTheDebugView) {
-    Gizmos::setDebugView(true);
+    DebugDraw::setDebugView(true);
     step();
-    EXPECT_THAT(Gizmos::drawn(),
+    EXPECT_THAT(DebugDraw::drawn(),
                 testing::ElementsAre(line({1, 0, 0}, {2, 0, 0}, red), sphere({2, 0, 0}, red),
                                      line({2, 0, 0}, {2, 1, 0}, red), sphere({2, 1, 0}, red),
                                      line({2, 1, 0}, {3, 0, 0}, red), sphere({3, 0, 0}, red)));
@@ -54,15 +54,15 @@ TEST_F(ShowWaypointPositionsTest, DrawsThePathThroughTheActiveChildrenInTheDebug
 
 TEST_F(ShowWaypointPositionsTest, TheGameNeverDraws) {
     step(3);
-    EXPECT_TRUE(Gizmos::drawn().empty());
+    EXPECT_TRUE(DebugDraw::drawn().empty());
     EXPECT_TRUE(waypoints->path_objs.empty());
 }
 
 TEST_F(ShowWaypointPositionsTest, DisabledByItsSwitchItDrawsNothingAndKeepsItsLists) {
     waypoints->enable = false;
-    Gizmos::setDebugView(true);
+    DebugDraw::setDebugView(true);
     step();
-    EXPECT_TRUE(Gizmos::drawn().empty());
+    EXPECT_TRUE(DebugDraw::drawn().empty());
     EXPECT_TRUE(waypoints->path_objs.empty());
 }
 
@@ -70,9 +70,9 @@ TEST_F(ShowWaypointPositionsTest, OneWaypointHasNothingToJoin) {
     engine().destroy(b);
     engine().destroy(d);
     step();
-    Gizmos::setDebugView(true);
+    DebugDraw::setDebugView(true);
     step();
-    EXPECT_TRUE(Gizmos::drawn().empty());
+    EXPECT_TRUE(DebugDraw::drawn().empty());
     ASSERT_EQ(waypoints->path_objs.size(), 1u);
     EXPECT_EQ(waypoints->path_objs[0].get(), &a);
 }

@@ -2,8 +2,8 @@
 // Debug drawing: lines and wire spheres drawn by components in the debug view
 // only. The view is off unless something switches it on, and the game never
 // does; tools and tests do. While it is on, the render phase of every frame
-// asks each active, enabled component that is a GizmoDrawer to draw, and
-// keeps what was drawn in that frame (Gizmos::drawn()) for a backend or a
+// asks each active, enabled component that is a DebugDrawer to draw, and
+// keeps what was drawn in that frame (DebugDraw::drawn()) for a backend or a
 // test to show. Outside that pass the drawing calls do nothing.
 
 #include <cstdint>
@@ -16,23 +16,23 @@ namespace engine {
 
 // Implemented by components that draw debug shapes; called only in the
 // debug view, once per frame, with the colour reset to opaque white.
-class GizmoDrawer {
+class DebugDrawer {
 public:
-    virtual ~GizmoDrawer() = default;
-    virtual void onDrawGizmos() = 0;
+    virtual ~DebugDrawer() = default;
+    virtual void onDebugDraw() = 0;
 };
 
-struct GizmoShape {
+struct DebugShape {
     enum class Kind : std::uint8_t { Line, WireSphere };
     Kind kind = Kind::Line;
     Vec3 from;          // a line's start, a sphere's centre (world space)
     Vec3 to;            // a line's end
     float radius = 0;   // a sphere's radius
     Color color;
-    bool operator==(const GizmoShape&) const = default;
+    bool operator==(const DebugShape&) const = default;
 };
 
-class Gizmos {
+class DebugDraw {
 public:
     // The debug view switch of the current engine; off by default.
     static void setDebugView(bool on);
@@ -43,13 +43,13 @@ public:
     static void drawLine(Vec3 from, Vec3 to);
     static void drawWireSphere(Vec3 center, float radius);
     // What the drawers drew in the last frame of the debug view, in order.
-    static const std::vector<GizmoShape>& drawn();
+    static const std::vector<DebugShape>& drawn();
 };
 
-// The engine system behind Gizmos; made when the view is first switched on.
-class GizmoSystem final : public EngineSystem {
+// The engine system behind DebugDraw; made when the view is first switched on.
+class DebugDrawSystem final : public EngineSystem {
 public:
-    explicit GizmoSystem(Engine& engine);
+    explicit DebugDrawSystem(Engine& engine);
     void step() override;
 
     void setEnabled(bool on);
@@ -57,12 +57,12 @@ public:
     bool drawing() const { return drawing_; }
     void setColor(Color c) { color_ = c; }
     Color color() const { return color_; }
-    void add(GizmoShape shape) { shapes_.push_back(shape); }
-    const std::vector<GizmoShape>& shapes() const { return shapes_; }
+    void add(DebugShape shape) { shapes_.push_back(shape); }
+    const std::vector<DebugShape>& shapes() const { return shapes_; }
 
 private:
     Engine& engine_;
-    std::vector<GizmoShape> shapes_;
+    std::vector<DebugShape> shapes_;
     Color color_;
     bool enabled_ = false;
     bool drawing_ = false;
