@@ -97,6 +97,26 @@ TEST(IdleCurrencyConstruction, IntegersConvertImplicitlyLikeTheirType) {
     static_assert(!std::is_convertible_v<const char*, IdleCurrency>, "a pointer is not a bool here");
 }
 
+TEST(IdleCurrencyConstruction, ScalesByRepeatedDivisionNotByAPowerOfTen) {
+    // The two round differently for some of these: the stored mantissa is the
+    // one the division chain gives, bit for bit.
+    for (double x : {1234.0, 7777777.0, 123456789.123, 9.87654321e200}) {
+        double chained = x;
+        std::int32_t count = 0;
+        while (chained >= 1) {
+            chained /= 10;
+            ++count;
+        }
+        IdleCurrency c(x);
+        EXPECT_EQ(c.Value, chained) << x;
+        EXPECT_EQ(c.Exp, count) << x;
+    }
+    int differ = 0;
+    for (double x : {1234.0, 7777777.0, 123456789.123, 9.87654321e200})
+        differ += IdleCurrency(x).Value != x / std::pow(10.0, IdleCurrency(x).Exp);
+    EXPECT_GT(differ, 0) << "the cases should tell the two methods apart";
+}
+
 TEST(IdleCurrencyConstruction, InfinityCannotBeScaled) {
     EXPECT_THROW(IdleCurrency{kInf}, Generic::OverflowError);
     // NaN and negative infinity are below 1 and stored as they are.
