@@ -197,8 +197,9 @@ int Font::atlasCount() const {
     return n;
 }
 
-std::u32string decodeUtf8(std::string_view s) {
-    std::u32string out;
+namespace {
+void decodeUtf8Into(std::string_view s, std::u32string& out) {
+    out.clear();
     out.reserve(s.size());
     std::size_t i = 0;
     while (i < s.size()) {
@@ -227,12 +228,20 @@ std::u32string decodeUtf8(std::string_view s) {
         out.push_back(cp);
         i += static_cast<std::size_t>(extra) + 1;
     }
+}
+}  // namespace
+
+std::u32string decodeUtf8(std::string_view s) {
+    std::u32string out;
+    decodeUtf8Into(s, out);
     return out;
 }
 
 TextLayout layoutText(const Font& font, std::string_view text, const TextStyle& style, float boxWidth, float boxHeight) {
     TextLayout out;
-    const std::u32string cps = decodeUtf8(text);
+    // Scratch kept between calls: labels are laid out often, and these need not allocate.
+    thread_local std::u32string cps;
+    decodeUtf8Into(text, cps);
     const float size = style.size > 0 ? style.size : 1.0f;
     const float ascent = font.ascent(size), descent = font.descent(size);
     const float lineAdvance = font.lineHeight(size) * style.lineSpacing;
@@ -246,9 +255,10 @@ TextLayout layoutText(const Font& font, std::string_view text, const TextStyle& 
         bool space;
         int line;
     };
-    std::vector<Item> items;
-    items.reserve(cps.size());
-    std::vector<float> lineWidths;
+    thread_local std::vector<Item> items;
+    thread_local std::vector<float> lineWidths;
+    items.clear();
+    lineWidths.clear();
     std::size_t lineStart = 0;
     float pen = 0;
     char32_t prev = 0;

@@ -142,6 +142,18 @@ std::string SdlWindowBackend::rendererName() const {
     return info.name;
 }
 
+bool SdlWindowBackend::readPixels(Texture& out) const {
+    const Impl& m = *impl_;
+    if (!m.renderer) return false;
+    Texture t = Texture::filled(m.drawW, m.drawH);
+    if (t.rgba.empty() ||
+        SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, t.rgba.data(), m.drawW * 4) != 0)
+        return false;
+    t.revision = out.revision + 1;
+    out = std::move(t);
+    return true;
+}
+
 void SdlWindowBackend::present(const DrawList& list, Color clear) {
     Impl& m = *impl_;
     if (!m.renderer) return;

@@ -47,6 +47,8 @@ public:
     WindowEvents pollEvents();
     // The SDL renderer's name ("opengl", "software", ...), for logs.
     std::string rendererName() const;
+    // What the window shows now (straight RGBA); false when it cannot be read.
+    bool readPixels(Texture& out) const;
 
 private:
     struct Impl;

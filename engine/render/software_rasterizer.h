@@ -26,12 +26,13 @@ public:
     void draw(const DrawList& list, Color clear, Texture& target);
 
 private:
+    // A texture ready to sample: premultiplied, with a border of one texel
+    // copied from its edges, so that filtering near the edges needs no clamping.
     struct Source {
         std::uint64_t uid = 0;
         std::uint32_t revision = 0;
         int width = 0, height = 0;
-        bool opaque = false;               // sample the texture's own bytes
-        std::vector<std::uint8_t> premultiplied;
+        std::vector<std::uint32_t> padded;  // (width + 2) x (height + 2)
         std::uint64_t lastUsed = 0;
     };
     const Source* source(const Texture& texture);

@@ -1,0 +1,118 @@
+// The SDL window backend on SDL's offscreen video driver: no display needed.
+
+#include <gmock/gmock.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "engine/render/sdl_window_backend.h"
+#include "engine/render/software_rasterizer.h"
+#include "tests/support/engine_test.h"
+
+using namespace engine;
+
+namespace {
+
+class WindowBackendTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        SdlWindowBackend::Options o;
+        o.width = 90;
+        o.height = 160;
+        o.vsync = false;
+        window = std::make_unique<SdlWindowBackend>(o);
+        if (!window->isOpen()) GTEST_SKIP() << "SDL cannot open a window here: " << testing::PrintToString(log().texts());
+    }
+    void TearDown() override { window.reset(); }
+    std::unique_ptr<SdlWindowBackend> window;
+};
+
+TEST_F(WindowBackendTest, TheWindowDrawsWhatTheSoftwareRasteriserDraws) {
+    EXPECT_EQ(window->width(), 90);
+    EXPECT_EQ(window->height(), 160);
+    Texture tex = Texture::filled(4, 4, {1, 0, 0, 1});
+    for (int i = 0; i < 4; ++i) tex.rgba[static_cast<std::size_t>(i) * 4 * 4 + 1] = 255;  // a yellow left column
+    DrawList list;
+    list.addRect(10, 10, 30, 40, {0, 0, 1, 1});
+    list.setTexture(&tex);
+    list.addRect(50, 20, 32, 32, {1, 1, 1, 1});
+    list.setTexture(nullptr);
+    list.setClip({0, 100, 45, 60});
+    list.addRect(0, 90, 90, 70, {0, 1, 0, 0.5f});
+    window->present(list, {0.2f, 0.2f, 0.2f, 1});
+    Texture shown;
+    ASSERT_TRUE(window->readPixels(shown));
+    Texture expected = Texture::filled(90, 160);
+    SoftwareRasterizer().draw(list, {0.2f, 0.2f, 0.2f, 1}, expected);
+    // Inside each shape (away from edges, where filtering and rules may differ) the colours agree.
+    for (auto [x, y] : std::initializer_list<std::pair<int, int>>{{5, 5}, {20, 30}, {66, 36}, {52, 30}, {20, 130}, {70, 130}}) {
+        Color a = shown.pixel(x, y), b = expected.pixel(x, y);
+        EXPECT_NEAR(a.r, b.r, 0.03f) << x << "," << y;
+        EXPECT_NEAR(a.g, b.g, 0.03f) << x << "," << y;
+        EXPECT_NEAR(a.b, b.b, 0.03f) << x << "," << y;
+    }
+    // A second frame with the texture changed uploads it again.
+    tex = Texture::filled(4, 4, {0, 1, 1, 1});
+    tex.revision = 7;
+    window->present(list, {0, 0, 0, 1});
+    ASSERT_TRUE(window->readPixels(shown));
+    EXPECT_NEAR(shown.pixel(66, 36).r, 0, 0.03f);
+    EXPECT_NEAR(shown.pixel(66, 36).g, 1, 0.03f);
+}
+
+TEST_F(WindowBackendTest, MouseAndTouchArriveAsPointerEventsInPixelsFromTheBottom) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 30;
+    e.button.y = 40;
+    SDL_PushEvent(&e);
+    e = {};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 35;
+    e.motion.y = 42;
+    SDL_PushEvent(&e);
+    e = {};
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 36;
+    e.button.y = 44;
+    SDL_PushEvent(&e);
+    e = {};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = 5;
+    e.tfinger.x = 0.5f;
+    e.tfinger.y = 0.25f;
+    SDL_PushEvent(&e);
+    e = {};
+    e.type = SDL_MOUSEBUTTONDOWN;  // made up by SDL from the finger: ignored
+    e.button.which = SDL_TOUCH_MOUSEID;
+    e.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&e);
+    e = {};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+
+    WindowEvents got = window->pollEvents();
+    EXPECT_TRUE(got.quit);
+    ASSERT_EQ(got.pointers.size(), 4u);
+    using K = PointerEvent::Kind;
+    EXPECT_EQ(got.pointers[0].kind, K::Down);
+    EXPECT_FALSE(got.pointers[0].isTouch);
+    EXPECT_EQ(got.pointers[0].id, 0);
+    EXPECT_EQ(got.pointers[0].position, (Vec2{30, 120}));
+    EXPECT_EQ(got.pointers[1].kind, K::Move);
+    EXPECT_EQ(got.pointers[1].position, (Vec2{35, 118}));
+    EXPECT_EQ(got.pointers[2].kind, K::Up);
+    EXPECT_EQ(got.pointers[3].kind, K::Down);
+    EXPECT_TRUE(got.pointers[3].isTouch);
+    EXPECT_EQ(got.pointers[3].id, 5);
+    EXPECT_EQ(got.pointers[3].position, (Vec2{45, 120}));
+    EXPECT_TRUE(window->pollEvents().pointers.empty());
+}
+
+}  // namespace
