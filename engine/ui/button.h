@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
 #include "engine/ui/pointer_handlers.h"
 
 namespace engine {
@@ -21,6 +22,9 @@ public:
     // The graphic that shows the state; empty: the object's own graphic.
     Graphic* targetGraphic() const { return target_.get(); }
     void setTargetGraphic(Graphic* g);
+    // The target graphic as an image, or null.
+    Image* image() const { return dynamic_cast<Image*>(target_.get()); }
+    void setImage(Image* image) { setTargetGraphic(image); }
     Color normalColor() const { return normalColor_; }
     Color pressedColor() const { return pressedColor_; }
     Color disabledColor() const { return disabledColor_; }

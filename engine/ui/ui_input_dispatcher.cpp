@@ -122,8 +122,6 @@ void UIInputDispatcher::dispatch() {
             press.id = f.id;
             press.pressPosition = press.lastPosition = f.position;
             if (hit) {
-                // Mouse presses are claimed as button 0 of the mouse device.
-                input->claimPress(f.isTouch, f.isTouch ? f.id : 0);
                 press.element = hit;
                 press.pressTarget = nearest<PointerDownHandler>(hit);
                 if (!press.pressTarget) press.pressTarget = nearest<PointerClickHandler>(hit);

@@ -19,7 +19,8 @@
 // platform takes away gets release and drag end, no click. When the drag
 // goes to another object than the press, the press gets its release at once
 // and no click follows (a button inside a dragged panel stays unclicked).
-// A press that lands on an element is kept from the colliders under it.
+// A press that lands on an element is kept from the colliders under it, by
+// the UI system, even while the dispatcher is off.
 //
 // Switched off (disabled, or its object inactive), it sends nothing:
 // presses in progress are forgotten without further events, and a pointer

@@ -1,7 +1,9 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "engine/input/input_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
@@ -79,8 +81,23 @@ Graphic* UISystem::raycast(Vec2 screenPoint) {
     return detail::topmost(detail::collectHitTargets(drawOrder()), screenPoint);
 }
 
+void UISystem::claimPresses() {
+    auto* input = engine_.findSystem<InputSystem>();
+    if (!input) return;
+    std::optional<std::vector<detail::HitTarget>> targets;
+    auto onUi = [&](Vec2 p) {
+        if (!targets) targets = detail::collectHitTargets(drawOrder());
+        return detail::topmost(*targets, p) != nullptr;
+    };
+    for (const Touch& t : input->touches())
+        if (t.phase == TouchPhase::Began && onUi(t.position)) input->claimPress(true, t.fingerId);
+    const MouseState& m = input->hardwareMouse();
+    if (m.pressed[0] && onUi(m.position)) input->claimPress(false, 0);
+}
+
 void UISystem::step() {
     layout();
+    claimPresses();
     UIInputDispatcher* d = currentDispatcher();
     if (d && d->isActiveAndEnabled() && !detail::doomed(d->object())) d->dispatch();
 }

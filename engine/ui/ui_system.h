@@ -1,9 +1,11 @@
 #pragma once
 // The UI system: keeps the canvases and the UI input dispatchers of the
 // engine. In the input phase, after the input system (order 10), it lays the
-// root canvases out for the screen and lets the current dispatcher deliver
-// pointer events, if it is switched on. Canvases draw themselves as screen
-// layers of the render system.
+// root canvases out for the screen, keeps every press that lands on a UI
+// element from the colliders under it (whether or not a dispatcher is on:
+// a visible panel always covers the world), and lets the current dispatcher
+// deliver pointer events, if it is switched on. Canvases draw themselves as
+// screen layers of the render system.
 
 #include <vector>
 
@@ -41,6 +43,8 @@ public:
     void step() override;
 
 private:
+    void claimPresses();
+
     Engine& engine_;
     std::vector<Canvas*> canvases_;                 // in the order they were enabled
     std::vector<Handle<UIInputDispatcher>> dispatchers_;  // the current one last

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/core/template.h"
 #include "engine/ui/button.h"
 #include "tests/engine/ui/ui_fixture.h"
 
@@ -7,6 +8,14 @@ using namespace engine;
 using testing::ElementsAre;
 
 namespace {
+
+// A component whose method a template's button calls.
+class Door : public Component {
+public:
+    std::vector<int> opened;
+    void Open(int how) { opened.push_back(how); }
+};
+ENGINE_REFLECT_COMPONENT(Door) { type.method("Open", &Door::Open); }
 
 class ButtonTest : public uitest::UITest {
 protected:
@@ -97,6 +106,35 @@ TEST_F(ButtonTest, ListenerDestroyingTheButtonStillRunsTheOthersOnce) {
     tap();
     EXPECT_THAT(calls, ElementsAre("close", "after"));
     EXPECT_EQ(engine().find("button"), nullptr);
+}
+
+TEST_F(ButtonTest, ImageIsTheTargetGraphic) {
+    EXPECT_EQ(button->image(), image);
+    Image& other = element("other", {0, 0, 10, 10});
+    button->setImage(&other);
+    button->setInteractable(false);
+    EXPECT_EQ(other.tint(), button->disabledColor());
+    EXPECT_EQ(image->tint(), (Color{1, 1, 1, 1}));  // the old target is left untinted
+}
+
+TEST_F(ButtonTest, AuthoredListenerCallsAReflectedMethod) {
+    const char* text = R"({
+        "name": "Screen",
+        "components": [{"type": "UIRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}],
+        "children": [{"name": "Door", "id": "door", "components": [{"type": "Door"}]},
+                     {"name": "Knob", "components": [
+                         {"type": "UIRect", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                                                      "sizeDelta": [100, 100], "anchoredPosition": [500, 500]}},
+                         {"type": "Image"},
+                         {"type": "Button", "fields": {"onClick": [
+                             {"target": "door", "component": "Door", "method": "Open", "argument": 2}]}}]}]
+    })";
+    auto roots = Template::parse("Test/Screen", text, engine())->instantiate(engine(), &canvas->object(), false);
+    ASSERT_EQ(roots.size(), 1u);
+    Door* door = roots[0]->findChild("Door")->getComponent<Door>();
+    sim().tap({550, 550});
+    play();
+    EXPECT_THAT(door->opened, ElementsAre(2));
 }
 
 }  // namespace

@@ -192,6 +192,11 @@ TEST_F(DispatcherTest, PressOnTheUiIsKeptFromColliders) {
     sim().release().press({500, 500});
     play();
     EXPECT_FALSE(Input::system().mousePressClaimed());
+    // Switched off, the dispatcher sends nothing, but the UI still covers the world.
+    dispatcher->setEnabled(false);
+    sim().release().press({50, 50});
+    play();
+    EXPECT_TRUE(Input::system().mousePressClaimed());
 }
 
 // Handlers that change the UI while it is being walked.
