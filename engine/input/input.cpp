@@ -8,21 +8,29 @@
 namespace engine {
 
 namespace {
-bool validButton(int button) { return button >= 0 && button < MouseState::kButtons; }
+bool validButton(int button) {
+    return button >= 0 && button < MouseState::kButtons;
+}
 }  // namespace
 
-InputSystem& Input::system() { return Engine::current().system<InputSystem>(); }
+InputSystem& Input::system() {
+    return Engine::current().system<InputSystem>();
+}
 
-int Input::touchCount() { return system().touchCount(); }
+int Input::touchCount() {
+    return system().touchCount();
+}
 
 Touch Input::getTouch(int index) {
-    ENGINE_ASSERT(index >= 0 && index < touchCount(),
-                  "getTouch(" + std::to_string(index) + ") with " + std::to_string(touchCount()) +
-                      " touches: check touchCount() first");
+    ENGINE_ASSERT(index >= 0 && index < touchCount(), "getTouch(" + std::to_string(index) +
+                                                          ") with " + std::to_string(touchCount()) +
+                                                          " touches: check touchCount() first");
     return system().touches()[static_cast<std::size_t>(index)];
 }
 
-Vec3 Input::mousePosition() { return {system().mouse().position, 0}; }
+Vec3 Input::mousePosition() {
+    return {system().mouse().position, 0};
+}
 
 bool Input::getMouseButton(int button) {
     return validButton(button) && system().mouse().held[button];
@@ -34,7 +42,11 @@ bool Input::getMouseButtonUp(int button) {
     return validButton(button) && system().mouse().released[button];
 }
 
-void Input::feed(const PointerEvent& event) { system().feed(event); }
-InputSimulator& Input::simulate() { return system().simulator(); }
+void Input::feed(const PointerEvent& event) {
+    system().feed(event);
+}
+InputSimulator& Input::simulate() {
+    return system().simulator();
+}
 
 }  // namespace engine

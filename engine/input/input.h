@@ -13,7 +13,7 @@ namespace engine {
 class InputSystem;
 
 class Input {
-public:
+  public:
     static int touchCount();
     // 0 <= index < touchCount(), in the order the fingers went down.
     static Touch getTouch(int index);

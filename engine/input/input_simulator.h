@@ -28,7 +28,7 @@ struct SimPointer {
 };
 
 class InputSimulator {
-public:
+  public:
     InputSimulator& press(Vec2 at, SimPointer p = {});
     // Moves a pointer that is down (or, for the mouse, hovers it).
     InputSimulator& move(Vec2 to, SimPointer p = {});
@@ -58,7 +58,7 @@ public:
     // Called by the input system once per frame: this frame's events.
     std::vector<PointerEvent> takeFrame();
 
-private:
+  private:
     void frame(std::vector<PointerEvent> events);
     PointerEvent event(PointerEvent::Kind kind, SimPointer p, Vec2 at);
     Vec2& lastPosition(SimPointer p);

@@ -5,12 +5,17 @@
 namespace engine {
 
 namespace {
-bool isTransition(PointerEvent::Kind k) { return k != PointerEvent::Kind::Move; }
+bool isTransition(PointerEvent::Kind k) {
+    return k != PointerEvent::Kind::Move;
+}
 }  // namespace
 
-InputSystem::InputSystem(Engine& engine) : EngineSystem(FramePhase::Input, kOrder), engine_(engine) {}
+InputSystem::InputSystem(Engine& engine)
+    : EngineSystem(FramePhase::Input, kOrder), engine_(engine) {}
 
-void InputSystem::feed(const PointerEvent& event) { queue_.push_back(event); }
+void InputSystem::feed(const PointerEvent& event) {
+    queue_.push_back(event);
+}
 
 Touch* InputSystem::findTouch(std::int64_t id) {
     for (Touch& t : touches_)
@@ -58,7 +63,9 @@ void InputSystem::step() {
     // At most one down/up change per pointer and frame; the rest waits.
     std::vector<std::pair<bool, std::int64_t>> changed, deferred;
     auto key = [](const PointerEvent& e) { return std::make_pair(e.isTouch, e.id); };
-    auto contains = [](const auto& list, const auto& k) { return std::find(list.begin(), list.end(), k) != list.end(); };
+    auto contains = [](const auto& list, const auto& k) {
+        return std::find(list.begin(), list.end(), k) != list.end();
+    };
     for (const PointerEvent& e : events) {
         // Mouse moves are not tied to a button.
         bool mouseMove = !e.isTouch && e.kind == PointerEvent::Kind::Move;
@@ -81,14 +88,17 @@ void InputSystem::step() {
     for (std::size_t i = 0; i < touches_.size(); ++i) {
         Touch& t = touches_[i];
         t.deltaPosition = i < previous_.size() ? t.position - previous_[i] : Vec2{};
-        if (t.phase == TouchPhase::Stationary && !(t.deltaPosition == Vec2{})) t.phase = TouchPhase::Moved;
+        if (t.phase == TouchPhase::Stationary && !(t.deltaPosition == Vec2{}))
+            t.phase = TouchPhase::Moved;
     }
 }
 
 void InputSystem::apply(const PointerEvent& e) {
     if (observer_) observer_(engine_.time().frameCount, e);
-    if (e.isTouch) applyTouch(e);
-    else applyMouse(e);
+    if (e.isTouch)
+        applyTouch(e);
+    else
+        applyMouse(e);
 }
 
 void InputSystem::applyTouch(const PointerEvent& e) {

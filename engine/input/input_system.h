@@ -27,7 +27,7 @@
 namespace engine {
 
 class InputSystem final : public EngineSystem {
-public:
+  public:
     static constexpr int kOrder = 0;
     explicit InputSystem(Engine& engine);
 
@@ -64,7 +64,7 @@ public:
     void step() override;
     // Pointers held across a scene change keep going; nothing to reset.
 
-private:
+  private:
     void apply(const PointerEvent& e);
     void applyTouch(const PointerEvent& e);
     void applyMouse(const PointerEvent& e);

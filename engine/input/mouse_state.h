@@ -8,10 +8,10 @@ namespace engine {
 
 struct MouseState {
     static constexpr int kButtons = 3;
-    Vec2 position;             // pixels from the bottom-left corner, y up
-    bool held[kButtons]{};     // down now
-    bool pressed[kButtons]{};  // went down this frame
-    bool released[kButtons]{}; // went up this frame
+    Vec2 position;              // pixels from the bottom-left corner, y up
+    bool held[kButtons]{};      // down now
+    bool pressed[kButtons]{};   // went down this frame
+    bool released[kButtons]{};  // went up this frame
 };
 
 }  // namespace engine

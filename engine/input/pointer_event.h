@@ -12,9 +12,9 @@ namespace engine {
 struct PointerEvent {
     enum class Kind : std::uint8_t { Down, Move, Up, Cancel };
     Kind kind = Kind::Down;
-    bool isTouch = false;     // a finger; otherwise the mouse
-    std::int64_t id = 0;      // finger id, or the mouse button (0 left, 1 right, 2 middle)
-    Vec2 position;            // pixels, y up
+    bool isTouch = false;  // a finger; otherwise the mouse
+    std::int64_t id = 0;   // finger id, or the mouse button (0 left, 1 right, 2 middle)
+    Vec2 position;         // pixels, y up
 };
 
 }  // namespace engine

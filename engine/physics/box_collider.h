@@ -6,7 +6,7 @@
 namespace engine {
 
 class BoxCollider final : public Collider {
-public:
+  public:
     // Authored.
     Vec3 size{1, 1, 1};  // local units, before the object's scale
 

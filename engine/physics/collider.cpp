@@ -11,7 +11,9 @@
 namespace engine {
 
 namespace {
-Vec3 absolute(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vec3 absolute(Vec3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 
 template <class T>
 void reflectColliderFields(ComponentTypeBuilder<T>& type) {
@@ -20,10 +22,16 @@ void reflectColliderFields(ComponentTypeBuilder<T>& type) {
 }
 }  // namespace
 
-const std::string& Collider::tag() const { return object().tag(); }
-bool Collider::compareTag(std::string_view t) const { return object().compareTag(t); }
+const std::string& Collider::tag() const {
+    return object().tag();
+}
+bool Collider::compareTag(std::string_view t) const {
+    return object().compareTag(t);
+}
 
-void Collider::onEnable() { engine().system<PhysicsSystem>().add(*this); }
+void Collider::onEnable() {
+    engine().system<PhysicsSystem>().add(*this);
+}
 
 void Collider::onDisable() {
     // During shutdown the system may already be gone; never create it here.

@@ -14,9 +14,9 @@
 namespace engine {
 
 class Collider : public Component {
-public:
+  public:
     // Authored.
-    Vec3 center;            // in the object's local space
+    Vec3 center;  // in the object's local space
     bool isTrigger = false;
 
     // The object's tag.

@@ -9,7 +9,7 @@ class Collider;
 
 // On the components of a trigger collider's object.
 class TriggerReceiver {
-public:
+  public:
     virtual ~TriggerReceiver() = default;
     // `other` started to overlap this trigger: once per entry, again only
     // after it has left.
@@ -23,7 +23,7 @@ public:
 // button 0 (which the first finger drives on a touch screen). A press that
 // lands on a UI element that takes pointer input never reaches colliders.
 class ColliderPointerReceiver {
-public:
+  public:
     virtual ~ColliderPointerReceiver() = default;
     // The press began on this object's collider (the nearest one on the ray).
     virtual void onColliderPointerDown() {}

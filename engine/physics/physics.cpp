@@ -4,7 +4,9 @@
 
 namespace engine {
 
-PhysicsSystem& Physics::system() { return Engine::current().system<PhysicsSystem>(); }
+PhysicsSystem& Physics::system() {
+    return Engine::current().system<PhysicsSystem>();
+}
 
 std::optional<RaycastHit> Physics::raycast(const Ray& ray, float maxDistance, bool hitTriggers) {
     return system().raycast(ray, maxDistance, hitTriggers);

@@ -23,12 +23,13 @@ struct RaycastHit {
 };
 
 class Physics {
-public:
+  public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
     // The nearest collider the ray enters within maxDistance. Colliders the
     // ray starts inside are not hit; triggers are hit unless hitTriggers is
     // false.
-    static std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance = kInfinity, bool hitTriggers = true);
+    static std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance = kInfinity,
+                                             bool hitTriggers = true);
     static PhysicsSystem& system();
 };
 

@@ -53,7 +53,8 @@ std::vector<Collider*> PhysicsSystem::colliders() const {
     return out;
 }
 
-std::optional<RaycastHit> PhysicsSystem::raycast(const Ray& ray, float maxDistance, bool hitTriggers) const {
+std::optional<RaycastHit> PhysicsSystem::raycast(const Ray& ray, float maxDistance,
+                                                 bool hitTriggers) const {
     Ray r{ray.origin, ray.direction.normalized()};
     if (r.direction == Vec3{} || !(maxDistance >= 0)) return std::nullopt;
     Collider* best = nullptr;
@@ -62,14 +63,16 @@ std::optional<RaycastHit> PhysicsSystem::raycast(const Ray& ray, float maxDistan
     for (const Entry& e : entries_) {
         if (!hitTriggers && e.collider->isTrigger) continue;
         detail::ShapeHit hit;
-        if (detail::raycastShape(e.collider->worldShape(), r, limit, hit) && (!best || hit.distance < bestHit.distance)) {
+        if (detail::raycastShape(e.collider->worldShape(), r, limit, hit) &&
+            (!best || hit.distance < bestHit.distance)) {
             best = e.collider;
             bestHit = hit;
             limit = hit.distance;
         }
     }
     if (!best) return std::nullopt;
-    return RaycastHit{best, &best->object(), r.at(bestHit.distance), bestHit.normal, bestHit.distance};
+    return RaycastHit{best, &best->object(), r.at(bestHit.distance), bestHit.normal,
+                      bestHit.distance};
 }
 
 void PhysicsSystem::step() {
@@ -87,10 +90,12 @@ void PhysicsSystem::pointerEvents() {
             Handle<SceneObject> target = std::move(pressed_);
             pressed_.reset();
             if (SceneObject* o = target.get())
-                notify<ColliderPointerReceiver>(*o, [](ColliderPointerReceiver& r) { r.onColliderPointerUp(); });
+                notify<ColliderPointerReceiver>(
+                    *o, [](ColliderPointerReceiver& r) { r.onColliderPointerUp(); });
         } else if (SceneObject* o = pressed_.get()) {
             // A destroyed target ends the press for good.
-            notify<ColliderPointerReceiver>(*o, [](ColliderPointerReceiver& r) { r.onColliderPointerHeld(); });
+            notify<ColliderPointerReceiver>(
+                *o, [](ColliderPointerReceiver& r) { r.onColliderPointerHeld(); });
         }
     }
     if (!mouse.pressed[0] || pressActive_ || input->mousePressClaimed()) return;
@@ -100,7 +105,8 @@ void PhysicsSystem::pointerEvents() {
     if (!hit) return;
     pressed_ = hit->object;
     pressActive_ = true;
-    notify<ColliderPointerReceiver>(*hit->object, [](ColliderPointerReceiver& r) { r.onColliderPointerDown(); });
+    notify<ColliderPointerReceiver>(*hit->object,
+                                    [](ColliderPointerReceiver& r) { r.onColliderPointerDown(); });
 }
 
 void PhysicsSystem::triggerContacts() {
@@ -116,25 +122,30 @@ void PhysicsSystem::triggerContacts() {
             Collider* b = snapshot[j].collider;
             if (!a->isTrigger && !b->isTrigger) continue;
             if (&a->object() == &b->object()) continue;
-            if (detail::overlaps(shapes[i], shapes[j])) now.push_back({snapshot[i].serial, snapshot[j].serial, a, b});
+            if (detail::overlaps(shapes[i], shapes[j]))
+                now.push_back({snapshot[i].serial, snapshot[j].serial, a, b});
         }
     }
     std::vector<Contact> entered, exited;
     for (const Contact& c : now)
-        if (std::find(contacts_.begin(), contacts_.end(), c) == contacts_.end()) entered.push_back(c);
+        if (std::find(contacts_.begin(), contacts_.end(), c) == contacts_.end())
+            entered.push_back(c);
     for (const Contact& c : contacts_)
         if (std::find(now.begin(), now.end(), c) == now.end()) exited.push_back(c);
     contacts_ = std::move(now);
 
     // A callback may disable a collider of a later contact: check each time.
     auto registered = [this](std::uint64_t serial) {
-        return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.serial == serial; });
+        return std::any_of(entries_.begin(), entries_.end(),
+                           [&](const Entry& e) { return e.serial == serial; });
     };
     auto deliver = [&](const Contact& c, bool enter) {
         auto call = [enter](Collider& trigger, Collider& other) {
             notify<TriggerReceiver>(trigger.object(), [&](TriggerReceiver& r) {
-                if (enter) r.onTriggerEnter(other);
-                else r.onTriggerExit(other);
+                if (enter)
+                    r.onTriggerEnter(other);
+                else
+                    r.onTriggerExit(other);
             });
         };
         auto live = [&] {

@@ -28,18 +28,19 @@ namespace engine {
 class Collider;
 
 class PhysicsSystem final : public EngineSystem {
-public:
+  public:
     explicit PhysicsSystem(Engine& engine);
 
     void add(Collider& c);
     void remove(Collider& c);
-    std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance, bool hitTriggers = true) const;
+    std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance,
+                                      bool hitTriggers = true) const;
     // Colliders enabled on active objects, in the order they were enabled.
     std::vector<Collider*> colliders() const;
 
     void step() override;
 
-private:
+  private:
     struct Entry {
         Collider* collider;
         std::uint64_t serial;  // enable order: keeps callbacks in a fixed order

@@ -6,7 +6,7 @@
 namespace engine {
 
 class SphereCollider final : public Collider {
-public:
+  public:
     // Authored.
     float radius = 0.5f;  // local units, before the object's scale
 

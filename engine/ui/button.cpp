@@ -23,12 +23,17 @@ void Button::setTargetGraphic(Graphic* g) {
 void Button::applyTint() {
     Graphic* g = target_.get();
     if (!g) return;
-    if (!isActiveAndEnabled()) g->setTint({1, 1, 1, 1});
-    else if (!interactable_) g->setTint(disabledColor_);
-    else g->setTint(pressed_ ? pressedColor_ : normalColor_);
+    if (!isActiveAndEnabled())
+        g->setTint({1, 1, 1, 1});
+    else if (!interactable_)
+        g->setTint(disabledColor_);
+    else
+        g->setTint(pressed_ ? pressedColor_ : normalColor_);
 }
 
-void Button::onEnable() { applyTint(); }
+void Button::onEnable() {
+    applyTint();
+}
 
 void Button::onDisable() {
     pressed_ = false;

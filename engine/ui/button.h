@@ -12,8 +12,11 @@
 
 namespace engine {
 
-class Button final : public Component, public PointerDownHandler, public PointerUpHandler, public PointerClickHandler {
-public:
+class Button final : public Component,
+                     public PointerDownHandler,
+                     public PointerUpHandler,
+                     public PointerClickHandler {
+  public:
     // Listeners run in the order they were added; see callback_list.h.
     CallbackList onClick;
 
@@ -37,7 +40,7 @@ public:
     void onPointerUp(const PointerEventData& data) override;
     void onPointerClick(const PointerEventData& data) override;
 
-private:
+  private:
     friend struct detail::UIReflection;
     void applyTint();
 

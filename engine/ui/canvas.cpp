@@ -40,7 +40,8 @@ void drawTree(SceneObject& o, bool isRoot, float screenHeight, UIMesh& scratch, 
             emit(scratch, o.transform().localToWorld(), screenHeight, list);
         }
     }
-    for (std::size_t i = 0; i < o.childCount(); ++i) drawTree(*o.child(i), false, screenHeight, scratch, list);
+    for (std::size_t i = 0; i < o.childCount(); ++i)
+        drawTree(*o.child(i), false, screenHeight, scratch, list);
 }
 }  // namespace
 

@@ -33,13 +33,13 @@ namespace engine {
 class UIRect;
 
 class Canvas final : public Component, public ScreenLayer {
-public:
+  public:
     enum class RenderMode { Overlay, Camera };
     static constexpr Vec2 kReferenceResolution{1080, 1920};
 
     // Authored.
     RenderMode renderMode = RenderMode::Overlay;
-    Handle<Camera> camera;                         // for RenderMode::Camera
+    Handle<Camera> camera;  // for RenderMode::Camera
     Vec2 referenceResolution = kReferenceResolution;
     int sortingOrder = 0;
 
@@ -69,7 +69,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     float scale_ = 1;
 };
 

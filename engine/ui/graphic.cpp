@@ -9,6 +9,8 @@ Color Graphic::drawColor() const {
     return {color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b, color_.a * tint_.a};
 }
 
-void Graphic::awake() { UIRect::of(object()); }
+void Graphic::awake() {
+    UIRect::of(object());
+}
 
 }  // namespace engine

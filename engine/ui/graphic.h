@@ -17,7 +17,7 @@ struct UIReflection;
 }
 
 class Graphic : public Component, public ColorTarget {
-public:
+  public:
     Color color() const override { return color_; }
     void setColor(Color c) override { color_ = c; }
     // Hit by the pointer (and blocking what lies under it). Default true.
@@ -36,7 +36,7 @@ public:
 
     void awake() override;
 
-private:
+  private:
     friend struct detail::UIReflection;
     Color color_{1, 1, 1, 1};
     bool raycastTarget_ = true;

@@ -22,7 +22,7 @@
 namespace engine {
 
 class Image final : public Graphic, public SpriteTarget {
-public:
+  public:
     enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 
@@ -47,7 +47,7 @@ public:
 
     void populateMesh(UIMesh& mesh, const Rect& rect) override;
 
-private:
+  private:
     friend struct detail::UIReflection;
     Asset<Sprite> sprite_;
     Type type_ = Type::Simple;

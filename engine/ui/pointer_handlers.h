@@ -9,28 +9,28 @@
 namespace engine {
 
 class PointerDownHandler {
-public:
+  public:
     virtual ~PointerDownHandler() = default;
     virtual void onPointerDown(const PointerEventData& data) = 0;
 };
 
 // The release of a press that began on this element, wherever it ends.
 class PointerUpHandler {
-public:
+  public:
     virtual ~PointerUpHandler() = default;
     virtual void onPointerUp(const PointerEventData& data) = 0;
 };
 
 // Press and release on the same element.
 class PointerClickHandler {
-public:
+  public:
     virtual ~PointerClickHandler() = default;
     virtual void onPointerClick(const PointerEventData& data) = 0;
 };
 
 // The pointer moved past the drag threshold since the press.
 class BeginDragHandler {
-public:
+  public:
     virtual ~BeginDragHandler() = default;
     virtual void onBeginDrag(const PointerEventData& data) = 0;
 };
@@ -38,14 +38,14 @@ public:
 // Every frame the pointer moves while dragging, the first right after the
 // drag begins.
 class DragHandler {
-public:
+  public:
     virtual ~DragHandler() = default;
     virtual void onDrag(const PointerEventData& data) = 0;
 };
 
 // The pointer was released (or taken away) after a drag.
 class EndDragHandler {
-public:
+  public:
     virtual ~EndDragHandler() = default;
     virtual void onEndDrag(const PointerEventData& data) = 0;
 };

@@ -14,7 +14,7 @@
 namespace engine {
 
 class TextGraphic : public Graphic {
-public:
+  public:
     const std::string& text() const { return text_; }
     void setText(std::string_view text) { text_ = text; }
     // Empty: the engine's default font.
@@ -40,11 +40,11 @@ public:
 
     void populateMesh(UIMesh& mesh, const Rect& rect) override;
 
-protected:
+  protected:
     // How many laid-out characters are drawn.
     virtual int visibleCharacters() const { return -1; }  // negative: all
 
-private:
+  private:
     friend struct detail::UIReflection;
     const TextLayout& layoutFor(float width, float height);
 

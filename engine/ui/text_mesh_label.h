@@ -10,7 +10,7 @@
 namespace engine {
 
 class TextMeshLabel final : public TextGraphic {
-public:
+  public:
     static constexpr int kAllCharacters = 99999;
 
     // Laid-out characters drawn; the rest keep their place but stay unseen.
@@ -20,10 +20,12 @@ public:
     // breaks not), computed now if the text changed.
     int characterCount() { return layout().characterCount(); }
 
-protected:
-    int visibleCharacters() const override { return maxVisibleCharacters_ < 0 ? 0 : maxVisibleCharacters_; }
+  protected:
+    int visibleCharacters() const override {
+        return maxVisibleCharacters_ < 0 ? 0 : maxVisibleCharacters_;
+    }
 
-private:
+  private:
     friend struct detail::UIReflection;
     int maxVisibleCharacters_ = kAllCharacters;
 };

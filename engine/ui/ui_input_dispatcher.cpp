@@ -35,8 +35,12 @@ UIInputDispatcher* UIInputDispatcher::current() {
     return ui ? ui->currentDispatcher() : nullptr;
 }
 
-void UIInputDispatcher::awake() { engine().system<UISystem>().addDispatcher(*this); }
-void UIInputDispatcher::onEnable() { engine().system<UISystem>().makeCurrent(*this); }
+void UIInputDispatcher::awake() {
+    engine().system<UISystem>().addDispatcher(*this);
+}
+void UIInputDispatcher::onEnable() {
+    engine().system<UISystem>().makeCurrent(*this);
+}
 
 void UIInputDispatcher::onDisable() {
     presses_.clear();
@@ -52,8 +56,8 @@ bool UIInputDispatcher::on(std::uint64_t epoch) const {
 }
 
 template <class H, class Fn>
-void UIInputDispatcher::send(std::uint64_t epoch, const Handle<SceneObject>& target, const PointerEventData& data,
-                             Fn call) {
+void UIInputDispatcher::send(std::uint64_t epoch, const Handle<SceneObject>& target,
+                             const PointerEventData& data, Fn call) {
     SceneObject* o = target.get();
     if (!o || !o->activeInHierarchy() || detail::doomed(*o)) return;
     std::vector<Handle<Component>> receivers;
@@ -86,11 +90,12 @@ void UIInputDispatcher::dispatch() {
 
     std::vector<PointerFrame> frames;
     for (const Touch& t : input->touches())
-        frames.push_back({true, t.fingerId, t.position, t.phase == TouchPhase::Began, t.phase == TouchPhase::Ended,
-                          t.phase == TouchPhase::Canceled});
+        frames.push_back({true, t.fingerId, t.position, t.phase == TouchPhase::Began,
+                          t.phase == TouchPhase::Ended, t.phase == TouchPhase::Canceled});
     if (input->mousePresent()) {
         const MouseState& m = input->hardwareMouse();
-        frames.push_back({false, PointerEventData::kMouseLeft, m.position, m.pressed[0], m.released[0], false});
+        frames.push_back(
+            {false, PointerEventData::kMouseLeft, m.position, m.pressed[0], m.released[0], false});
     }
 
     // Handlers may switch this dispatcher off (or off and on again, which
@@ -115,7 +120,8 @@ void UIInputDispatcher::dispatch() {
         data.position = f.position;
 
         if (f.began) {
-            std::erase_if(presses_, [&](const Press& p) { return p.isTouch == f.isTouch && p.id == f.id; });
+            std::erase_if(presses_,
+                          [&](const Press& p) { return p.isTouch == f.isTouch && p.id == f.id; });
             SceneObject* hit = hitAt(f.position);
             Press press;
             press.isTouch = f.isTouch;
@@ -136,7 +142,8 @@ void UIInputDispatcher::dispatch() {
             data.pressedElement = hit;
             data.hitElement = hit;
             if (hit)
-                send<PointerDownHandler>(epoch, nearest<PointerDownHandler>(hit), data,
+                send<PointerDownHandler>(
+                    epoch, nearest<PointerDownHandler>(hit), data,
                     [](PointerDownHandler& h, const PointerEventData& d) { h.onPointerDown(d); });
             continue;
         }
@@ -152,42 +159,53 @@ void UIInputDispatcher::dispatch() {
 
         bool drags = s->beginDragTarget || s->dragTarget || s->endDragTarget;
         Vec2 fromPress = f.position - s->pressPosition;
-        if (moved && drags && !s->dragging && fromPress.dot(fromPress) >= dragThreshold * dragThreshold) {
+        if (moved && drags && !s->dragging &&
+            fromPress.dot(fromPress) >= dragThreshold * dragThreshold) {
             s->dragging = data.dragging = true;
-            send<BeginDragHandler>(epoch, s->beginDragTarget, data, [](BeginDragHandler& h, const PointerEventData& d) { h.onBeginDrag(d); });
+            send<BeginDragHandler>(
+                epoch, s->beginDragTarget, data,
+                [](BeginDragHandler& h, const PointerEventData& d) { h.onBeginDrag(d); });
             if (!stillOn()) return;
             // The drag takes the press away from an element that does not drag.
-            SceneObject* dragObject = s->dragTarget ? s->dragTarget.get() : s->beginDragTarget.get();
+            SceneObject* dragObject =
+                s->dragTarget ? s->dragTarget.get() : s->beginDragTarget.get();
             if (dragObject != s->pressTarget.get()) {
                 Handle<SceneObject> up = std::move(s->upTarget);
                 s->upTarget.reset();
                 s->eligibleForClick = false;
-                send<PointerUpHandler>(epoch, up, data, [](PointerUpHandler& h, const PointerEventData& d) { h.onPointerUp(d); });
+                send<PointerUpHandler>(
+                    epoch, up, data,
+                    [](PointerUpHandler& h, const PointerEventData& d) { h.onPointerUp(d); });
                 if (!stillOn()) return;
             }
         }
         if (s->dragging && moved) {
             send<DragHandler>(epoch, s->dragTarget, data,
-                                                  [](DragHandler& h, const PointerEventData& d) { h.onDrag(d); });
+                              [](DragHandler& h, const PointerEventData& d) { h.onDrag(d); });
             if (!stillOn()) return;
         }
         if (!f.ended && !f.canceled) continue;
 
         Press done = std::move(*s);
-        std::erase_if(presses_, [&](const Press& p) { return p.isTouch == f.isTouch && p.id == f.id; });
+        std::erase_if(presses_,
+                      [&](const Press& p) { return p.isTouch == f.isTouch && p.id == f.id; });
         SceneObject* under = hitAt(f.position);
         data.hitElement = under;
-        send<PointerUpHandler>(epoch, done.upTarget, data,
-                                                   [](PointerUpHandler& h, const PointerEventData& d) { h.onPointerUp(d); });
+        send<PointerUpHandler>(
+            epoch, done.upTarget, data,
+            [](PointerUpHandler& h, const PointerEventData& d) { h.onPointerUp(d); });
         if (!stillOn()) return;
         if (f.ended && done.eligibleForClick && done.clickTarget && under &&
             nearest<PointerClickHandler>(under) == done.clickTarget.get()) {
-            send<PointerClickHandler>(epoch, done.clickTarget, data, [](PointerClickHandler& h, const PointerEventData& d) { h.onPointerClick(d); });
+            send<PointerClickHandler>(
+                epoch, done.clickTarget, data,
+                [](PointerClickHandler& h, const PointerEventData& d) { h.onPointerClick(d); });
             if (!stillOn()) return;
         }
         if (done.dragging)
-            send<EndDragHandler>(epoch, done.endDragTarget, data,
-                                                     [](EndDragHandler& h, const PointerEventData& d) { h.onEndDrag(d); });
+            send<EndDragHandler>(
+                epoch, done.endDragTarget, data,
+                [](EndDragHandler& h, const PointerEventData& d) { h.onEndDrag(d); });
     }
 }
 

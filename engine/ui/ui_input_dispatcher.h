@@ -42,7 +42,7 @@
 namespace engine {
 
 class UIInputDispatcher final : public Component {
-public:
+  public:
     static constexpr float kDefaultDragThreshold = 10;
 
     // Authored: screen pixels from the press point before a drag begins.
@@ -63,7 +63,7 @@ public:
     void onDisable() override;
     void onDestroy() override;
 
-private:
+  private:
     struct Press {
         bool isTouch = true;
         std::int64_t id = 0;
@@ -71,14 +71,16 @@ private:
         bool dragging = false;
         bool eligibleForClick = true;
         // Resolved at the press from the element it landed on.
-        Handle<SceneObject> element, pressTarget, upTarget, clickTarget, beginDragTarget, dragTarget, endDragTarget;
+        Handle<SceneObject> element, pressTarget, upTarget, clickTarget, beginDragTarget,
+            dragTarget, endDragTarget;
     };
     Press* find(bool isTouch, std::int64_t id);
     // Still switched on, with the presses of `epoch`.
     bool on(std::uint64_t epoch) const;
     // Calls each enabled handler H of `target`, stopping if the dispatcher goes off.
     template <class H, class Fn>
-    void send(std::uint64_t epoch, const Handle<SceneObject>& target, const PointerEventData& data, Fn call);
+    void send(std::uint64_t epoch, const Handle<SceneObject>& target, const PointerEventData& data,
+              Fn call);
 
     std::vector<Press> presses_;
     std::uint64_t resets_ = 0;  // bumped when presses are dropped

@@ -18,7 +18,7 @@ struct UIVertex {
 };
 
 class UIMesh {
-public:
+  public:
     struct Run {
         const Texture* texture;  // null: plain colour
         std::uint32_t firstVertex;
@@ -37,7 +37,7 @@ public:
     std::size_t triangleCount() const { return vertices_.size() / 3; }
     bool empty() const { return vertices_.empty(); }
 
-private:
+  private:
     std::vector<UIVertex> vertices_;
     std::vector<Run> runs_;
     const Texture* texture_ = nullptr;

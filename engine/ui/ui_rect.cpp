@@ -5,8 +5,12 @@
 namespace engine {
 
 namespace {
-Vec2 mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
-Vec2 lerp2(Vec2 a, Vec2 b, Vec2 t) { return {lerp(a.x, b.x, t.x), lerp(a.y, b.y, t.y)}; }
+Vec2 mul(Vec2 a, Vec2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
+Vec2 lerp2(Vec2 a, Vec2 b, Vec2 t) {
+    return {lerp(a.x, b.x, t.x), lerp(a.y, b.y, t.y)};
+}
 }  // namespace
 
 void FieldTraits<AuthoredPosition>::read(const Json& v, AuthoredPosition& out, ReadContext& ctx) {
@@ -34,9 +38,13 @@ Vec2 UIRect::parentSize() const {
     return r ? r->size() : Vec2{};
 }
 
-Vec2 UIRect::size() const { return mul(parentSize(), anchorMax - anchorMin) + sizeDelta; }
+Vec2 UIRect::size() const {
+    return mul(parentSize(), anchorMax - anchorMin) + sizeDelta;
+}
 
-void UIRect::setSize(Vec2 s) { sizeDelta = s - mul(parentSize(), anchorMax - anchorMin); }
+void UIRect::setSize(Vec2 s) {
+    sizeDelta = s - mul(parentSize(), anchorMax - anchorMin);
+}
 
 Vec2 UIRect::referencePoint() const {
     const SceneObject* p = object().parent();

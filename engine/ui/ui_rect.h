@@ -39,7 +39,7 @@ struct FieldTraits<AuthoredPosition> {
 };
 
 class UIRect final : public Component {
-public:
+  public:
     // Authored.
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
@@ -68,7 +68,7 @@ public:
 
     void awake() override;
 
-private:
+  private:
     Vec2 parentSize() const;
     Vec2 referencePoint() const;  // in the parent's local space
 

@@ -55,14 +55,19 @@ struct UIReflection {
 };
 }  // namespace detail
 
-ENGINE_REFLECT_ENUM(Canvas::RenderMode, {{"overlay", Canvas::RenderMode::Overlay}, {"camera", Canvas::RenderMode::Camera}});
-ENGINE_REFLECT_ENUM(Image::Type, {{"simple", Image::Type::Simple}, {"sliced", Image::Type::Sliced}, {"filled", Image::Type::Filled}});
+ENGINE_REFLECT_ENUM(Canvas::RenderMode, {{"overlay", Canvas::RenderMode::Overlay},
+                                         {"camera", Canvas::RenderMode::Camera}});
+ENGINE_REFLECT_ENUM(Image::Type, {{"simple", Image::Type::Simple},
+                                  {"sliced", Image::Type::Sliced},
+                                  {"filled", Image::Type::Filled}});
 ENGINE_REFLECT_ENUM(Image::FillMethod, {{"horizontal", Image::FillMethod::Horizontal},
                                         {"vertical", Image::FillMethod::Vertical},
                                         {"radial360", Image::FillMethod::Radial360}});
 
 // Text alignment belongs to the font layout; UI labels are where it is authored.
-ENGINE_REFLECT_ENUM(TextAlign, {{"left", TextAlign::Left}, {"center", TextAlign::Center}, {"right", TextAlign::Right}});
+ENGINE_REFLECT_ENUM(TextAlign, {{"left", TextAlign::Left},
+                                {"center", TextAlign::Center},
+                                {"right", TextAlign::Right}});
 ENGINE_REFLECT_ENUM(TextVerticalAlign, {{"top", TextVerticalAlign::Top},
                                         {"middle", TextVerticalAlign::Middle},
                                         {"bottom", TextVerticalAlign::Bottom}});
@@ -82,10 +87,20 @@ ENGINE_REFLECT_COMPONENT(Canvas) {
     type.field("sortingOrder", &Canvas::sortingOrder);
 }
 
-ENGINE_REFLECT_COMPONENT(Image) { detail::UIReflection::image(type); }
-ENGINE_REFLECT_COMPONENT(Text) { detail::UIReflection::text(type); }
-ENGINE_REFLECT_COMPONENT(TextMeshLabel) { detail::UIReflection::textMesh(type); }
-ENGINE_REFLECT_COMPONENT(Button) { detail::UIReflection::button(type); }
-ENGINE_REFLECT_COMPONENT(UIInputDispatcher) { type.field("dragThreshold", &UIInputDispatcher::dragThreshold); }
+ENGINE_REFLECT_COMPONENT(Image) {
+    detail::UIReflection::image(type);
+}
+ENGINE_REFLECT_COMPONENT(Text) {
+    detail::UIReflection::text(type);
+}
+ENGINE_REFLECT_COMPONENT(TextMeshLabel) {
+    detail::UIReflection::textMesh(type);
+}
+ENGINE_REFLECT_COMPONENT(Button) {
+    detail::UIReflection::button(type);
+}
+ENGINE_REFLECT_COMPONENT(UIInputDispatcher) {
+    type.field("dragThreshold", &UIInputDispatcher::dragThreshold);
+}
 
 }  // namespace engine

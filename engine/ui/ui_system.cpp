@@ -16,10 +16,13 @@ namespace engine {
 UISystem::UISystem(Engine& engine) : EngineSystem(FramePhase::Input, kOrder), engine_(engine) {}
 
 void UISystem::addCanvas(Canvas& c) {
-    if (std::find(canvases_.begin(), canvases_.end(), &c) == canvases_.end()) canvases_.push_back(&c);
+    if (std::find(canvases_.begin(), canvases_.end(), &c) == canvases_.end())
+        canvases_.push_back(&c);
 }
 
-void UISystem::removeCanvas(Canvas& c) { std::erase(canvases_, &c); }
+void UISystem::removeCanvas(Canvas& c) {
+    std::erase(canvases_, &c);
+}
 
 std::vector<Canvas*> UISystem::drawOrder() const {
     // As the render system draws: each camera in ascending depth with its
@@ -49,11 +52,13 @@ std::vector<Canvas*> UISystem::drawOrder() const {
 
 void UISystem::addDispatcher(UIInputDispatcher& d) {
     Handle<UIInputDispatcher> h(d);
-    if (std::find(dispatchers_.begin(), dispatchers_.end(), h) == dispatchers_.end()) dispatchers_.insert(dispatchers_.begin(), h);
+    if (std::find(dispatchers_.begin(), dispatchers_.end(), h) == dispatchers_.end())
+        dispatchers_.insert(dispatchers_.begin(), h);
 }
 
 void UISystem::removeDispatcher(UIInputDispatcher& d) {
-    std::erase_if(dispatchers_, [&](const Handle<UIInputDispatcher>& h) { return !h || h.get() == &d; });
+    std::erase_if(dispatchers_,
+                  [&](const Handle<UIInputDispatcher>& h) { return !h || h.get() == &d; });
 }
 
 void UISystem::makeCurrent(UIInputDispatcher& d) {

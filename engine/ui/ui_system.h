@@ -19,7 +19,7 @@ class Graphic;
 class UIInputDispatcher;
 
 class UISystem final : public EngineSystem {
-public:
+  public:
     static constexpr int kOrder = 10;
     explicit UISystem(Engine& engine);
 
@@ -42,11 +42,11 @@ public:
 
     void step() override;
 
-private:
+  private:
     void claimPresses();
 
     Engine& engine_;
-    std::vector<Canvas*> canvases_;                 // in the order they were enabled
+    std::vector<Canvas*> canvases_;                       // in the order they were enabled
     std::vector<Handle<UIInputDispatcher>> dispatchers_;  // the current one last
 };
 

@@ -10,7 +10,7 @@ namespace engine {
 class UIRect;
 
 class UITween {
-public:
+  public:
     static TweenRef moveAnchored(UIRect& rect, Vec2 to, float duration);
     // The x of the anchored position only; y stays as it is each frame.
     static TweenRef moveAnchoredX(UIRect& rect, float to, float duration);

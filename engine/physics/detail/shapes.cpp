@@ -6,7 +6,9 @@
 namespace engine::detail {
 
 namespace {
-float component(Vec3 v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
+float component(Vec3 v, int i) {
+    return i == 0 ? v.x : (i == 1 ? v.y : v.z);
+}
 
 bool raycastBox(const WorldShape& box, const Ray& ray, float maxDistance, ShapeHit& hit) {
     Vec3 p = ray.origin - box.center;

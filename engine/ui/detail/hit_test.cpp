@@ -10,7 +10,9 @@
 namespace engine::detail {
 
 namespace {
-float cross(Vec2 a, Vec2 b, Vec2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
+float cross(Vec2 a, Vec2 b, Vec2 p) {
+    return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+}
 
 // Hierarchy order, parents first; a disabled canvas below the root hides its part.
 void collect(SceneObject& o, bool isRoot, std::vector<HitTarget>& out) {
@@ -59,7 +61,8 @@ std::vector<HitTarget> collectHitTargets(const std::vector<Canvas*>& canvasesInD
     for (auto it = canvasesInDrawOrder.rbegin(); it != canvasesInDrawOrder.rend(); ++it) {
         std::vector<HitTarget> one;
         collect((*it)->object(), true, one);
-        out.insert(out.end(), std::make_move_iterator(one.rbegin()), std::make_move_iterator(one.rend()));
+        out.insert(out.end(), std::make_move_iterator(one.rbegin()),
+                   std::make_move_iterator(one.rend()));
     }
     return out;
 }

@@ -14,10 +14,11 @@ using testing::ElementsAre;
 namespace {
 
 class PointerLog : public Component, public ColliderPointerReceiver {
-public:
+  public:
     std::vector<std::string>* log = nullptr;
     void note(const char* what) {
-        log->push_back(object().name() + ":" + what + "@" + std::to_string(engine().time().frameCount));
+        log->push_back(object().name() + ":" + what + "@" +
+                       std::to_string(engine().time().frameCount));
     }
     void onColliderPointerDown() override { note("down"); }
     void onColliderPointerHeld() override { note("held"); }
@@ -27,7 +28,7 @@ public:
 // Claims every press for the UI, as the UI input dispatcher does for a press
 // on a UI element (its update runs between input and physics).
 class ClaimAll : public Component {
-public:
+  public:
     void update() override {
         auto& input = Input::system();
         for (const Touch& t : input.touches())
@@ -37,14 +38,15 @@ public:
 };
 
 class ColliderPointerTest : public testsupport::EngineTest {
-protected:
+  protected:
     std::vector<std::string> log;
 
     void SetUp() override {
         SceneObject& cam = engine().createObject("Main Camera");
         cam.setTag("MainCamera");
         cam.addComponent<Camera>();  // at the origin, looking along +z
-        center = {static_cast<float>(Screen::width()) / 2, static_cast<float>(Screen::height()) / 2};
+        center = {static_cast<float>(Screen::width()) / 2,
+                  static_cast<float>(Screen::height()) / 2};
     }
     SceneObject& target(const char* name, Vec3 at) {
         SceneObject& o = engine().createObject(name);

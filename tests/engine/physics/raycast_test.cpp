@@ -10,7 +10,7 @@ using namespace engine;
 namespace {
 
 class RaycastTest : public testsupport::EngineTest {
-protected:
+  protected:
     BoxCollider& boxAt(const char* name, Vec3 position, Vec3 size = {1, 1, 1}) {
         SceneObject& o = engine().createObject(name);
         o.transform().setLocalPosition(position);
@@ -50,7 +50,7 @@ TEST_F(RaycastTest, ScaleRotationAndCentreComeFromTheTransform) {
     SceneObject& child = engine().createObject("child", &parent);
     child.transform().setLocalPosition({0, 0, 5});  // world z 10
     auto* b = child.addComponent<BoxCollider>();
-    b->center = {0, 0, -1};                          // world z 8
+    b->center = {0, 0, -1};  // world z 8
     auto hit = Physics::raycast(forward, 100);
     ASSERT_TRUE(hit);
     EXPECT_FLOAT_EQ(hit->distance, 7);  // half size 0.5 scaled by 2

@@ -12,10 +12,10 @@ namespace {
 
 // Writes "zone<-other" for every entry and "zone->other" for every exit.
 class TriggerLog : public Component, public TriggerReceiver {
-public:
+  public:
     std::vector<std::string>* log = nullptr;
-    std::string onlyTag;            // when set, other tags are ignored
-    bool deactivateOnEnter = false; // as a one-shot cut line does
+    std::string onlyTag;             // when set, other tags are ignored
+    bool deactivateOnEnter = false;  // as a one-shot cut line does
     bool destroyOther = false;
     void onTriggerEnter(Collider& other) override {
         if (!onlyTag.empty() && !other.compareTag(onlyTag)) return;
@@ -23,11 +23,13 @@ public:
         if (deactivateOnEnter) object().setActive(false);
         if (destroyOther) engine().destroy(other.object());
     }
-    void onTriggerExit(Collider& other) override { log->push_back(object().name() + "->" + other.object().name()); }
+    void onTriggerExit(Collider& other) override {
+        log->push_back(object().name() + "->" + other.object().name());
+    }
 };
 
 class TriggerTest : public testsupport::EngineTest {
-protected:
+  protected:
     std::vector<std::string> log;
 
     TriggerLog& zone(const char* name, Vec3 at) {

@@ -11,14 +11,16 @@ namespace {
 
 // A component whose method a template's button calls.
 class Door : public Component {
-public:
+  public:
     std::vector<int> opened;
     void Open(int how) { opened.push_back(how); }
 };
-ENGINE_REFLECT_COMPONENT(Door) { type.method("Open", &Door::Open); }
+ENGINE_REFLECT_COMPONENT(Door) {
+    type.method("Open", &Door::Open);
+}
 
 class ButtonTest : public uitest::UITest {
-protected:
+  protected:
     ButtonTest() {
         image = &element("button", {100, 100, 200, 100});
         button = image->object().addComponent<Button>();
@@ -129,7 +131,8 @@ TEST_F(ButtonTest, AuthoredListenerCallsAReflectedMethod) {
                          {"type": "Button", "fields": {"onClick": [
                              {"target": "door", "component": "Door", "method": "Open", "argument": 2}]}}]}]
     })";
-    auto roots = Template::parse("Test/Screen", text, engine())->instantiate(engine(), &canvas->object(), false);
+    auto roots = Template::parse("Test/Screen", text, engine())
+                     ->instantiate(engine(), &canvas->object(), false);
     ASSERT_EQ(roots.size(), 1u);
     Door* door = roots[0]->findChild("Door")->getComponent<Door>();
     sim().tap({550, 550});

@@ -8,7 +8,7 @@ using namespace engine;
 namespace {
 
 class CanvasDrawTest : public uitest::UITest {
-protected:
+  protected:
     const DrawList& frame() { return engine().system<RenderSystem>().lastFrame(); }
     // The colours of the frame's triangles, in drawing order, one per run.
     std::vector<Color> colours() {

@@ -9,7 +9,7 @@ using namespace engine;
 namespace {
 
 class TextTest : public uitest::UITest {
-protected:
+  protected:
     template <class T>
     T& label(const char* text, Vec2 size = {600, 200}) {
         SceneObject& o = engine().createObject("label", &canvas->object());
@@ -29,14 +29,14 @@ TEST_F(TextTest, CharacterCountIsOfLaidOutCharactersAndFollowsTheText) {
     TextMeshLabel& l = label<TextMeshLabel>("Hello world");
     EXPECT_EQ(l.characterCount(), 11);  // the space counts
     l.setText("ab\ncd");
-    EXPECT_EQ(l.characterCount(), 4);   // the line break does not
+    EXPECT_EQ(l.characterCount(), 4);  // the line break does not
     l.setText("");
     EXPECT_EQ(l.characterCount(), 0);
 }
 
 TEST_F(TextTest, MaxVisibleCharactersLimitsWhatIsDrawnNotTheLayout) {
     TextMeshLabel& l = label<TextMeshLabel>("abc def");
-    EXPECT_EQ(quads(l), 6u);  // the space has nothing to draw
+    EXPECT_EQ(quads(l), 6u);       // the space has nothing to draw
     l.setMaxVisibleCharacters(5);  // a, b, c, space, d
     EXPECT_EQ(quads(l), 4u);
     EXPECT_EQ(l.characterCount(), 7);

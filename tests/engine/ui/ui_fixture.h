@@ -9,11 +9,11 @@
 #include "engine/input/input.h"
 #include "engine/render/null_backend.h"
 #include "engine/render/render_system.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "engine/ui/text_mesh_label.h"
 #include "engine/ui/pointer_handlers.h"
+#include "engine/ui/text_mesh_label.h"
 #include "engine/ui/ui_input_dispatcher.h"
 #include "engine/ui/ui_rect.h"
 #include "tests/engine/input/math_print.h"
@@ -29,7 +29,7 @@ class EventLog : public engine::Component,
                  public engine::BeginDragHandler,
                  public engine::DragHandler,
                  public engine::EndDragHandler {
-public:
+  public:
     std::vector<std::string>* log = nullptr;
     std::vector<engine::PointerEventData> data;
     void note(const char* what, const engine::PointerEventData& d) {
@@ -45,17 +45,25 @@ public:
 };
 
 // Only presses and clicks, as a button does.
-class ClickLog : public engine::Component, public engine::PointerDownHandler, public engine::PointerUpHandler,
+class ClickLog : public engine::Component,
+                 public engine::PointerDownHandler,
+                 public engine::PointerUpHandler,
                  public engine::PointerClickHandler {
-public:
+  public:
     std::vector<std::string>* log = nullptr;
-    void onPointerDown(const engine::PointerEventData&) override { log->push_back(object().name() + ":down"); }
-    void onPointerUp(const engine::PointerEventData&) override { log->push_back(object().name() + ":up"); }
-    void onPointerClick(const engine::PointerEventData&) override { log->push_back(object().name() + ":click"); }
+    void onPointerDown(const engine::PointerEventData&) override {
+        log->push_back(object().name() + ":down");
+    }
+    void onPointerUp(const engine::PointerEventData&) override {
+        log->push_back(object().name() + ":up");
+    }
+    void onPointerClick(const engine::PointerEventData&) override {
+        log->push_back(object().name() + ":click");
+    }
 };
 
 class UITest : public testsupport::EngineTest {
-protected:
+  protected:
     UITest() {
         engine::SceneObject& es = engine().createObject("EventSystem");
         dispatcher = es.addComponent<engine::UIInputDispatcher>();
@@ -63,12 +71,14 @@ protected:
     }
 
     engine::NullRenderBackend& screen() {
-        return dynamic_cast<engine::NullRenderBackend&>(engine().system<engine::RenderSystem>().backend());
+        return dynamic_cast<engine::NullRenderBackend&>(
+            engine().system<engine::RenderSystem>().backend());
     }
 
     // An image whose rectangle covers `area` (canvas units from the lower
     // left of the canvas, which here are screen pixels).
-    engine::Image& element(const char* name, engine::Rect area, engine::SceneObject* parent = nullptr) {
+    engine::Image& element(const char* name, engine::Rect area,
+                           engine::SceneObject* parent = nullptr) {
         engine::SceneObject& o = engine().createObject(name, parent ? parent : &canvas->object());
         auto& r = engine::UIRect::of(o);
         auto* image = o.addComponent<engine::Image>();

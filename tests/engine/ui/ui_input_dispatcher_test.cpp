@@ -56,8 +56,9 @@ TEST_F(DispatcherTest, DragBeginsAtTheThresholdThenStepsThenEnds) {
     // Steps of 4 px: 4 and 8 stay under the 10 px threshold, 12 passes it.
     sim().drag({100, 100}, {116, 100}, 4);
     play();
-    EXPECT_THAT(events, ElementsAre("surface:down", "surface:beginDrag", "surface:drag", "surface:drag",
-                                    "surface:up", "surface:click", "surface:endDrag"));
+    EXPECT_THAT(events,
+                ElementsAre("surface:down", "surface:beginDrag", "surface:drag", "surface:drag",
+                            "surface:up", "surface:click", "surface:endDrag"));
     // beginDrag and the first drag share the frame at x = 112.
     EXPECT_EQ(log.data[1].position, (Vec2{112, 100}));
     EXPECT_EQ(log.data[2].delta, (Vec2{4, 0}));
@@ -81,16 +82,16 @@ TEST_F(DispatcherTest, DragTakenByAParentCancelsTheChildsClick) {
     logOn<uitest::ClickLog>(button);
     sim().drag({150, 150}, {150, 250}, 2);
     play();
-    EXPECT_THAT(events, ElementsAre("button:down", "panel:beginDrag", "button:up", "panel:drag", "panel:drag",
-                                    "panel:endDrag"));
+    EXPECT_THAT(events, ElementsAre("button:down", "panel:beginDrag", "button:up", "panel:drag",
+                                    "panel:drag", "panel:endDrag"));
 }
 
 TEST_F(DispatcherTest, CanceledFingerGetsReleaseAndDragEndButNoClick) {
     logOn(element("surface", {0, 0, 1080, 1920}).object());
     sim().press({100, 100}).move({200, 100}).cancel();
     play();
-    EXPECT_THAT(events, ElementsAre("surface:down", "surface:beginDrag", "surface:drag", "surface:up",
-                                    "surface:endDrag"));
+    EXPECT_THAT(events, ElementsAre("surface:down", "surface:beginDrag", "surface:drag",
+                                    "surface:up", "surface:endDrag"));
 }
 
 TEST_F(DispatcherTest, TopmostElementWinsAndRaycastTargetFalsePassesThrough) {
@@ -201,7 +202,7 @@ TEST_F(DispatcherTest, PressOnTheUiIsKeptFromColliders) {
 
 // Handlers that change the UI while it is being walked.
 class Destroyer : public Component, public PointerClickHandler {
-public:
+  public:
     std::vector<std::string>* log = nullptr;
     SceneObject* panel = nullptr;
     void onPointerClick(const PointerEventData&) override {
@@ -222,7 +223,8 @@ TEST_F(DispatcherTest, HandlerDestroysItsOwnPanel) {
     sim().drag({10, 10}, {60, 10}, 1);
     play();
     // The click destroyed the panel: its drag end is not sent.
-    EXPECT_THAT(events, ElementsAre("close:down", "close:beginDrag", "close:drag", "close:up", "destroy panel"));
+    EXPECT_THAT(events, ElementsAre("close:down", "close:beginDrag", "close:drag", "close:up",
+                                    "destroy panel"));
     EXPECT_EQ(engine().find("panel"), nullptr);
     // What was under the panel gets input again.
     events.clear();
@@ -232,7 +234,7 @@ TEST_F(DispatcherTest, HandlerDestroysItsOwnPanel) {
 }
 
 class SwitchOff : public Component, public PointerDownHandler {
-public:
+  public:
     std::vector<std::string>* log = nullptr;
     void onPointerDown(const PointerEventData&) override {
         log->push_back("switch off");
@@ -260,7 +262,7 @@ TEST_F(DispatcherTest, HandlerSwitchesTheDispatcherOffMidFrame) {
 }
 
 class OpenPanel : public Component, public PointerDownHandler {
-public:
+  public:
     std::function<void()> open;
     void onPointerDown(const PointerEventData&) override { open(); }
 };
@@ -285,7 +287,8 @@ TEST_F(DispatcherTest, PanelOpenedByAHandlerTakesPartFromTheNextFrame) {
     Input::feed({PointerEvent::Kind::Up, true, 1, {60, 60}});
     Input::feed({PointerEvent::Kind::Down, true, 2, {70, 70}});
     step();
-    EXPECT_THAT(events, ElementsAre("under:down", "under:down", "under:up", "under:up", "popup:down"));
+    EXPECT_THAT(events,
+                ElementsAre("under:down", "under:down", "under:up", "under:up", "popup:down"));
 }
 
 TEST_F(DispatcherTest, RaycastFindsTheTopmostTarget) {

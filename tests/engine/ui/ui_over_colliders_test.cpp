@@ -13,13 +13,13 @@ using namespace engine;
 namespace {
 
 class Pressed : public Component, public ColliderPointerReceiver {
-public:
+  public:
     int downs = 0;
     void onColliderPointerDown() override { ++downs; }
 };
 
 class UiOverCollidersTest : public uitest::UITest {
-protected:
+  protected:
     UiOverCollidersTest() {
         SceneObject& cam = engine().createObject("Main Camera");
         cam.setTag("MainCamera");

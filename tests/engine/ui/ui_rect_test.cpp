@@ -8,7 +8,7 @@ using namespace engine;
 namespace {
 
 class UIRectTest : public uitest::UITest {
-protected:
+  protected:
     UIRect& rectOn(const char* name, SceneObject* parent = nullptr) {
         return UIRect::of(engine().createObject(name, parent ? parent : &canvas->object()));
     }
@@ -147,7 +147,8 @@ TEST_F(UIRectTest, TemplatesAuthorAnchoredPositionsAndUiFields) {
 }
 
 TEST_F(UIRectTest, BadUiFieldNamesThePlace) {
-    const char* text = R"({"name": "P", "components": [{"type": "Image", "fields": {"fillMethod": "diagonal"}}]})";
+    const char* text =
+        R"({"name": "P", "components": [{"type": "Image", "fields": {"fillMethod": "diagonal"}}]})";
     try {
         Template::parse("Test/Bad", text, engine());
         FAIL() << "a bad enum value was accepted";
