@@ -121,8 +121,10 @@ void InputSystem::applyTouch(const PointerEvent& e) {
             }
             break;
         case PointerEvent::Kind::Move:
-            if (t) t->position = e.position;
-            if (t && hasPrimary_ && primaryId_ == e.id) mouse_.position = e.position;
+            // A finger lifted this frame stays where it was lifted.
+            if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) break;
+            t->position = e.position;
+            if (hasPrimary_ && primaryId_ == e.id) mouse_.position = e.position;
             break;
         case PointerEvent::Kind::Up:
         case PointerEvent::Kind::Cancel:

@@ -57,6 +57,19 @@ TEST_F(InputSystemTest, HeldFingerIsStationaryUntilItMoves) {
     EXPECT_EQ(Input::mousePosition(), (Vec3{110, 97, 0}));
 }
 
+TEST_F(InputSystemTest, MovesAfterALiftAreIgnoredAndUnknownFingersToo) {
+    Input::feed(touchEvent(PointerEvent::Kind::Down, 1, {100, 100}));
+    step();
+    Input::feed(touchEvent(PointerEvent::Kind::Up, 1, {110, 100}));
+    Input::feed(touchEvent(PointerEvent::Kind::Move, 1, {500, 500}));
+    Input::feed(touchEvent(PointerEvent::Kind::Move, 9, {500, 500}));
+    Input::feed(touchEvent(PointerEvent::Kind::Up, 9, {500, 500}));
+    step();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::getTouch(0).position, (Vec2{110, 100}));
+    EXPECT_EQ(Input::mousePosition(), (Vec3{110, 100, 0}));
+}
+
 TEST_F(InputSystemTest, OnlyTheFirstFingerDrivesTheMouse) {
     Input::feed(touchEvent(PointerEvent::Kind::Down, 1, {100, 100}));
     step();
