@@ -1,5 +1,6 @@
 #include "engine/render/camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.h"
@@ -127,10 +128,13 @@ Vec3 Camera::viewportToScreenPoint(Vec3 p) const {
 ScreenProjection Camera::screenProjection(int sw, int sh) const {
     ScreenProjection p;
     float fw = static_cast<float>(sw), fh = static_cast<float>(sh);
-    p.width = viewport.z * fw;
-    p.height = viewport.w * fh;
-    p.x = viewport.x * fw;
-    p.y = fh - (viewport.y * fh + p.height);
+    // Drawing stays on the screen whatever the viewport says.
+    const float vx = std::clamp(viewport.x, 0.0f, 1.0f), vy = std::clamp(viewport.y, 0.0f, 1.0f);
+    const float vw = std::clamp(viewport.z, 0.0f, 1.0f - vx), vh = std::clamp(viewport.w, 0.0f, 1.0f - vy);
+    p.width = vw * fw;
+    p.height = vh * fh;
+    p.x = vx * fw;
+    p.y = fh - (vy * fh + p.height);
     float a = p.width > 0 && p.height > 0 ? p.width / p.height : 1.0f;
     Mat4 proj = projection == Projection::Orthographic ? Mat4::orthographic(orthographicSize, a, nearClip, farClip)
                                                        : Mat4::perspective(fieldOfView, a, nearClip, farClip);

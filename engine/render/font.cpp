@@ -177,7 +177,8 @@ float Font::kerning(char32_t left, char32_t right, float size) const {
 bool Font::hasGlyph(char32_t c) const { return impl_->glyph(c) != 0; }
 
 Font::GlyphImage Font::glyphImage(char32_t c, float size) const {
-    int pixelSize = std::clamp(static_cast<int>(std::lround(size)), 1, kMaxAtlasSize);
+    if (!(size > 0) || !std::isfinite(size)) return {};
+    const int pixelSize = static_cast<int>(std::lround(std::clamp(size, 1.0f, static_cast<float>(kMaxAtlasSize))));
     AtlasSet& a = impl_->atlasFor(pixelSize);
     GlyphImage img = impl_->rasterise(a, impl_->glyph(c));
     // The atlas holds the glyph at a whole pixel size; scale its box to `size`.
@@ -242,7 +243,7 @@ TextLayout layoutText(const Font& font, std::string_view text, const TextStyle& 
     // Scratch kept between calls: labels are laid out often, and these need not allocate.
     thread_local std::u32string cps;
     decodeUtf8Into(text, cps);
-    const float size = style.size > 0 ? style.size : 1.0f;
+    const float size = style.size > 0 && std::isfinite(style.size) ? std::min(style.size, 4096.0f) : 1.0f;
     const float ascent = font.ascent(size), descent = font.descent(size);
     const float lineAdvance = font.lineHeight(size) * style.lineSpacing;
     const bool wrap = style.wrap && boxWidth > 0;

@@ -41,6 +41,8 @@ ENGINE_REFLECT_COMPONENT(ParticleSystem) {
 
 namespace {
 
+constexpr int kParticleLimit = 100000;  // whatever maxParticles says
+
 // A white dot with a soft edge, for particles without a sprite of their own.
 const Texture& defaultDot() {
     static const std::unique_ptr<Texture> dot = [] {
@@ -87,7 +89,8 @@ void ParticleSystem::Play() {
 }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count && static_cast<int>(particles_.size()) < std::max(maxParticles, 0); ++i) emitOne();
+    const int cap = std::clamp(maxParticles, 0, kParticleLimit);
+    for (int i = 0; i < count && static_cast<int>(particles_.size()) < cap; ++i) emitOne();
 }
 
 void ParticleSystem::Stop() { emitting_ = false; }
@@ -132,7 +135,7 @@ void ParticleSystem::update() {
         float span = dt;
         if (duration > 0 && emitTime_ + dt > duration) span = std::max(0.0f, duration - emitTime_);
         emitTime_ += dt;
-        emitBacklog_ += rate * span;
+        emitBacklog_ = std::min(emitBacklog_ + rate * span, static_cast<float>(kParticleLimit));
         auto due = static_cast<int>(emitBacklog_);
         emitBacklog_ -= static_cast<float>(due);
         Emit(due);

@@ -60,6 +60,7 @@ void RenderSystem::requestScreenshot(std::string file) { screenshots_.push_back(
 
 void RenderSystem::drawCamera(Camera& camera, int width, int height) {
     const ScreenProjection proj = camera.screenProjection(width, height);
+    if (!std::isfinite(proj.x) || !std::isfinite(proj.y) || !(proj.width > 0) || !(proj.height > 0)) return;
     ClipRect viewport{static_cast<int>(std::lround(proj.x)), static_cast<int>(std::lround(proj.y)),
                       static_cast<int>(std::lround(proj.width)), static_cast<int>(std::lround(proj.height))};
     if (viewport.width <= 0 || viewport.height <= 0) return;

@@ -96,6 +96,8 @@ SdlWindowBackend::SdlWindowBackend(Options options) : impl_(std::make_unique<Imp
     Impl& m = *impl_;
     m.drawW = options.width;
     m.drawH = options.height;
+    // Sharp on high-density displays: draw in pixels, not scaled-up points.
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::error(std::string("The window cannot open: SDL video does not start (") + SDL_GetError() +
                    "). Run with --headless where there is no display.");

@@ -203,9 +203,14 @@ public:
         if (!(ppu > 0)) at("pixelsPerUnit", [&] { path().expected("a number above 0", doc["pixelsPerUnit"]); });
         Vec2 pivot = doc.contains("pivot") ? pair(doc, "pivot") : Vec2{0.5f, 0.5f};
         Vec4 border{};
-        if (doc.contains("border")) at("border", [&] { FieldTraits<Vec4>::read(doc["border"], border, ctx_); });
+        if (doc.contains("border"))
+            at("border", [&] {
+                FieldTraits<Vec4>::read(doc["border"], border, ctx_);
+                finite(doc["border"], {border.x, border.y, border.z, border.w});
+            });
 
-        long tw = std::lround(size.x * resolution), th = std::lround(size.y * resolution);
+        const float fw = size.x * resolution, fh = size.y * resolution;
+        const long tw = fw < 1e6f ? std::lround(fw) : -1, th = fh < 1e6f ? std::lround(fh) : -1;
         if (tw < 1 || th < 1 || tw > kMaxTextureSide || th > kMaxTextureSide)
             at("size", [&] {
                 path().fail("the texture would be " + std::to_string(tw) + " x " + std::to_string(th) +
@@ -259,16 +264,28 @@ private:
         }
     }
 
+    // Numbers too large for a float read as infinite; no drawing needs them.
+    void finite(const Json& v, std::initializer_list<float> values) {
+        for (float f : values)
+            if (!std::isfinite(f)) path().expected("numbers of a sensible size", v);
+    }
+
     float number(const Json& obj, const char* key, float fallback) {
         if (!obj.contains(key)) return fallback;
         float v = 0;
-        at(key, [&] { FieldTraits<float>::read(obj[key], v, ctx_); });
+        at(key, [&] {
+            FieldTraits<float>::read(obj[key], v, ctx_);
+            finite(obj[key], {v});
+        });
         return v;
     }
 
     Vec2 pair(const Json& obj, const char* key) {
         Vec2 v;
-        at(key, [&] { FieldTraits<Vec2>::read(obj[key], v, ctx_); });
+        at(key, [&] {
+            FieldTraits<Vec2>::read(obj[key], v, ctx_);
+            finite(obj[key], {v.x, v.y});
+        });
         return v;
     }
 
@@ -285,6 +302,7 @@ private:
         for (const auto& n : v) {
             if (!n.is_number()) path().expected(what, v);
             out.push_back(n.get<float>());
+            finite(v, {out.back()});
         }
         return out;
     }
@@ -298,11 +316,15 @@ private:
             for (std::size_t i = 0; i < v.size(); i += 2) {
                 if (!v[i].is_number() || !v[i + 1].is_number()) path().expected(what, v);
                 out.push_back({v[i].get<float>(), v[i + 1].get<float>()});
+                finite(v, {out.back().x, out.back().y});
             }
         } else {
             for (std::size_t i = 0; i < v.size(); ++i) {
                 Vec2 p;
-                at(i, [&] { FieldTraits<Vec2>::read(v[i], p, ctx_); });
+                at(i, [&] {
+                    FieldTraits<Vec2>::read(v[i], p, ctx_);
+                    finite(v[i], {p.x, p.y});
+                });
                 out.push_back(p);
             }
         }
@@ -399,6 +421,7 @@ private:
                     const Json& v = s["scale"];
                     if (v.is_number()) sc = {v.get<float>(), v.get<float>()};
                     else FieldTraits<Vec2>::read(v, sc, ctx_);
+                    finite(v, {sc.x, sc.y});
                 });
                 local = local.then(Affine::scale(sc));
             }
@@ -459,7 +482,11 @@ private:
             }
             full = Affine::rotateAbout(number(s, "rotate", 0), {(lo_x + hi_x) / 2, (lo_y + hi_y) / 2}).then(transform);
         }
-        for (Vec2& p : shape) p = full(p);
+        // Far outside the texture every point clips the same way; keep them finite.
+        for (Vec2& p : shape) {
+            p = full(p);
+            p = {std::clamp(p.x, -1e6f, 1e6f), std::clamp(p.y, -1e6f, 1e6f)};
+        }
 
         Paint fill = paint(s, full);
         bool hasOutline = s.contains("outline");

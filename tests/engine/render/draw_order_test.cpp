@@ -182,6 +182,30 @@ TEST_F(DrawOrderTest, PerspectiveCutsForeshortenedSpritesIntoAGrid) {
     EXPECT_EQ(renderSystem().lastFrame().indices().size(), 6u);
 }
 
+TEST_F(DrawOrderTest, AForeshortenedSpriteKeepsItsTextureInPerspective) {
+    renderSystem().setBackend(std::make_unique<OffscreenRenderBackend>(540, 960));
+    Camera& cam = makeCamera(Camera::Projection::Perspective);
+    // Left half red, right half blue, two units wide, turned away on the left.
+    auto sprite = std::make_shared<Sprite>();
+    Texture t = Texture::filled(200, 1, {0, 0, 1, 1});
+    for (std::size_t x = 0; x < 100; ++x) t.rgba[x * 4] = 255, t.rgba[x * 4 + 2] = 0;
+    sprite->texture = std::make_shared<Texture>(t);
+    sprite->width = 200;
+    sprite->height = 1;
+    SpriteRenderer& r = makeSprite("wall", {}, {1, 1, 1, 1});
+    r.setSprite(Asset<Sprite>(sprite, "code/wall"));
+    r.object().transform().setLocalScale({1, 100, 1});
+    r.object().transform().setEulerAngles({0, 60, 0});
+    step();
+    const Texture& px = static_cast<OffscreenRenderBackend&>(renderSystem().backend()).surface();
+    // The texture's middle is the world origin, seen at the screen's centre;
+    // mapped affinely it would land 3.6 pixels to the right.
+    const int centre = static_cast<int>(cam.worldToScreenPoint({0, 0, 0}).x);
+    ASSERT_EQ(centre, 270);
+    EXPECT_EQ(px.pixel(268, 480), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(px.pixel(272, 480), (Color{0, 0, 1, 1}));
+}
+
 TEST_F(DrawOrderTest, AScreenshotSavesTheNextFrame) {
     renderSystem().setBackend(std::make_unique<NullRenderBackend>(20, 30));
     Camera& cam = makeCamera(Camera::Projection::Orthographic);

@@ -99,6 +99,18 @@ TEST(VectorShapeTest, SmoothPolygonsAndRotatedShapesStayInsideTheirBounds) {
     EXPECT_EQ(t.pixel(40, 4).a, 0);
 }
 
+TEST(VectorShapeTest, ShapesReachingFarOutsideTheBoxAreClipped) {
+    Sprite s = draw(R"({"size": [16, 16], "shapes": [
+        {"polygon": [[-1e30, -1e30], [1e30, -1e30], [8, 1e30]], "fill": "#f00"},
+        {"circle": [-50, 8, 52], "fill": "#00f"},
+        {"line": [[8, -1e9], [8, 1e9]], "width": 2, "fill": "#0f0"}]})");
+    const Texture& t = *s.texture;
+    EXPECT_EQ(t.pixel(12, 2), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(t.pixel(0, 8), (Color{0, 0, 1, 1}));
+    EXPECT_EQ(t.pixel(7, 15), (Color{0, 1, 0, 1}));
+    EXPECT_EQ(t.pixel(8, 0), (Color{0, 1, 0, 1}));
+}
+
 struct BadDrawing {
     const char* name;
     const char* json;
@@ -139,6 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "/shapes/0/group/1/polygon/1", "2 numbers"},
         BadDrawing{"lineWithoutWidth", R"({"size": [9, 9], "shapes": [{"line": [[0, 0], [1, 1]], "fill": "#fff"}]})",
                    "/shapes/0", "needs a \"width\""},
+        BadDrawing{"hugeNumber", R"({"size": [9, 9], "shapes": [{"circle": [1, 1, 1e300], "fill": "#fff"}]})",
+                   "/shapes/0/circle", "sensible size"},
         BadDrawing{"badGradient",
                    R"({"size": [9, 9], "shapes": [{"rect": [0, 0, 1, 1], "gradient": {"from": [0, 0], "colors": []}}]})",
                    "/shapes/0/gradient", "a gradient"}),
