@@ -250,6 +250,19 @@ SceneObject* Engine::find(std::string_view name) const {
     return found;
 }
 
+SceneObject* Engine::findLiving(std::string_view name) const {
+    SceneObject* found = nullptr;
+    forEachActiveObject([&](SceneObject& o) {
+        if (o.name() == name && !o.destroyRequested()) {
+            for (SceneObject* p = o.parent(); p; p = p->parent())
+                if (p->destroyRequested()) return true;  // goes with its parent
+            found = &o;
+        }
+        return found == nullptr;
+    });
+    return found;
+}
+
 std::vector<SceneObject*> Engine::findWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
     forEachActiveObject([&](SceneObject& o) {

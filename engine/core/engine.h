@@ -142,6 +142,9 @@ public:
     // The first object with this name that is active in the hierarchy,
     // searched depth-first from the roots. A name with '/' is a path.
     SceneObject* find(std::string_view name) const;
+    // As find(), skipping objects whose destruction was already requested:
+    // what is still meant to be there.
+    SceneObject* findLiving(std::string_view name) const;
     // Every object with this tag that is active in the hierarchy.
     std::vector<SceneObject*> findWithTag(std::string_view tag) const;
     template <class T>

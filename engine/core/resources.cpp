@@ -1,6 +1,8 @@
 #include "engine/core/resources.h"
 
+#include <filesystem>
 #include <fstream>
+#include <tuple>
 #include <map>
 #include <sstream>
 
@@ -12,6 +14,22 @@
 namespace engine {
 
 namespace {
+// Decoded assets are immutable data, so engines made one after another in a
+// process (tests, above all) can share what they loaded from the same file.
+struct FileKey {
+    std::type_index type;
+    std::string file;
+    std::uintmax_t size;
+    std::filesystem::file_time_type modified;
+    bool operator<(const FileKey& o) const {
+        return std::tie(type, file, size, modified) < std::tie(o.type, o.file, o.size, o.modified);
+    }
+};
+std::map<FileKey, std::shared_ptr<const void>>& processCache() {
+    static std::map<FileKey, std::shared_ptr<const void>> cache;
+    return cache;
+}
+
 std::map<std::type_index, AssetLoaders::Entry>& loaders() {
     static std::map<std::type_index, AssetLoaders::Entry> m;
     return m;
@@ -103,12 +121,29 @@ ResourceStore::Attempt ResourceStore::tryLoad(std::type_index type, std::string_
     if (!isSafeResourcePath(path))
         return {nullptr, "'" + key + "' is not a resource path (relative, with '/' and without '..')"};
     for (const auto& ext : loader->extensions) {
-        auto bytes = readFile(key + ext);
+        std::string relative = key + ext;
+        // Only while nothing is shadowed in memory: a file from disk could
+        // otherwise take in a shadowed file it refers to.
+        std::optional<FileKey> fileKey;
+        if (files_.empty()) {
+            std::error_code ec;
+            std::filesystem::path file = engine_.contentDir() + "/" + relative;
+            auto size = std::filesystem::file_size(file, ec);
+            auto modified = ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(file, ec);
+            if (!ec) fileKey = FileKey{type, file.string(), size, modified};
+            if (fileKey)
+                if (auto it = processCache().find(*fileKey); it != processCache().end()) {
+                    cache_[{type, key}] = it->second;
+                    return {it->second, {}};
+                }
+        }
+        auto bytes = readFile(relative);
         if (!bytes) continue;
-        AssetSource src{key, displayName(key + ext), std::move(*bytes), &engine_};
+        AssetSource src{key, displayName(relative), std::move(*bytes), &engine_};
         try {
             auto asset = loader->load(src);
             cache_[{type, key}] = asset;
+            if (fileKey) processCache()[*fileKey] = asset;
             return {asset, {}};
         } catch (const ContentError& e) {
             return {nullptr, src.file + ": " + e.what()};

@@ -1,6 +1,8 @@
 #pragma once
 // Resources: files under the content folder, loaded by resource path and
-// cached per engine. Tests can add files in memory, which take precedence.
+// cached per engine; what came from an unchanged file on disk is also shared
+// with later engines of the process. Tests can add files in memory, which
+// take precedence.
 
 #include <map>
 #include <memory>

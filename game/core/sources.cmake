@@ -1,3 +1,5 @@
 set(sources
+  GameManager.cpp
+  LevelManager.cpp
   TypeName.cpp
 )

@@ -1,4 +1,5 @@
 set(sources
   EnumClass.cpp
   LevelData.cpp
+  SampleLevel.cpp
 )

@@ -4,20 +4,26 @@
 #include "audio/SettingController.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/reflection.h"
+#include "engine/core/scene_loader.h"
+#include "engine/input/input_system.h"
 #include "engine/services/services.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
 #include "services/GameAnalyticsController.h"
 
 using namespace engine;
 
 namespace testsupport {
 
-GameTest::GameTest() {
+GameTestBase::GameTestBase() {
     GameAnalyticsController::ResetForTests();
     audioRecorder = &engine().system<AudioSystem>().useBackend<AudioRecorder>();
     auto recorders = Services::of(engine()).useRecorders();
     hapticsRecorder = &recorders.haptics;
     analyticsRecorder = &recorders.analytics;
+}
 
+GameTest::GameTest() {
     auto catalogue = std::make_shared<SoundData>();
     const EnumType* ids = TypeRegistry::instance().enumeration(typeid(EAudio));
     for (const auto& [name, value] : ids->values) {
@@ -33,17 +39,39 @@ GameTest::GameTest() {
     audioManager->m_AudioDataSO = Asset<SoundData>(catalogue, "Data/SoundData");
 }
 
-std::vector<std::string> GameTest::sounds() const {
+std::vector<std::string> GameTestBase::sounds() const {
     std::vector<std::string> out;
     for (const auto& line : audioRecorder->lines())
         if (line.rfind("start ", 0) == 0) out.push_back(line.substr(6, line.find(" at ") - 6));
     return out;
 }
 
-int GameTest::countRoots(const std::string& name) const {
+int GameTestBase::countRoots(const std::string& name) const {
     int n = 0;
     for (SceneObject* r : engine_->roots()) n += r->name() == name;
     return n;
 }
+
+GamePlayTest::GamePlayTest() {
+    if (!engine().scenes().loadSceneNow(engine().scenes().buildIndexOf("GamePlay"))) {
+        ADD_FAILURE() << "the gameplay scene did not load";
+        for (const auto& line : log().texts(LogLevel::Error)) ADD_FAILURE() << line;
+    }
+}
+
+Vec2 GamePlayTest::screenCenter(SceneObject& element) {
+    engine().system<UISystem>().layout();
+    Vec3 corners[4];
+    UIRect::of(element).worldCorners(corners);
+    return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+}
+
+void GamePlayTest::tap(SceneObject& element) {
+    InputSimulator& sim = engine().system<InputSystem>().simulator();
+    sim.tap(screenCenter(element));
+    step(sim.framesQueued());
+}
+
+SceneObject* GamePlayTest::find(const std::string& name) const { return engine_->findLiving(name); }
 
 }  // namespace testsupport

@@ -5,6 +5,8 @@
 // set otherwise).
 
 #include <string>
+
+#include "engine/core/math.h"
 #include <vector>
 
 #include "audio/AudioData.h"
@@ -17,9 +19,10 @@ class SettingController;
 
 namespace testsupport {
 
-class GameTest : public EngineTest {
+// Sounds, haptics and analytics recorded.
+class GameTestBase : public EngineTest {
 protected:
-    GameTest();
+    GameTestBase();
 
     // "SFX_TaskComplete one-shot volume=1.00" for every sound started so far.
     std::vector<std::string> sounds() const;
@@ -31,8 +34,27 @@ protected:
     engine::AudioRecorder* audioRecorder = nullptr;
     engine::HapticsRecorder* hapticsRecorder = nullptr;
     engine::AnalyticsRecorder* analyticsRecorder = nullptr;
+};
+
+// And an audio manager with a generated catalogue: one clip per sound id,
+// named after the id, a tenth of a second long.
+class GameTest : public GameTestBase {
+protected:
+    GameTest();
     AudioManager* audioManager = nullptr;
     SettingController* settings = nullptr;
+};
+
+// The real gameplay scene from content/, loaded before the first frame.
+class GamePlayTest : public GameTestBase {
+protected:
+    GamePlayTest();
+    // The centre of a UI element on the screen, in pixels (y up).
+    engine::Vec2 screenCenter(engine::SceneObject& element);
+    // Taps the centre of a UI element and runs the frames of the tap.
+    void tap(engine::SceneObject& element);
+    // The living object of that name, or null.
+    engine::SceneObject* find(const std::string& name) const;
 };
 
 }  // namespace testsupport

@@ -1,0 +1,29 @@
+#include "core/GameManager.h"
+
+#include "core/LevelManager.h"
+#include "engine/core/reflection.h"
+#include "minigames/MiniGameHandler.h"
+#include "ui/panels/LoadPanel.h"
+
+using namespace engine;
+
+ENGINE_REFLECT_COMPONENT(DataHandler) {}
+
+ENGINE_REFLECT_COMPONENT(GameManager) {
+    type.field("data", &GameManager::data);
+    type.field("panelLoader", &GameManager::panelLoader);
+    type.field("levelPrefabLoader", &GameManager::levelPrefabLoader);
+    type.field("levelManager", &GameManager::levelManager);
+    type.field("uiCamera", &GameManager::uiCamera);
+    type.field("miniGameHandler", &GameManager::miniGameHandler);
+    type.method("LoadLevel", &GameManager::LoadLevel);
+}
+
+void GameManager::start() { startRoutine(loadAfterAFrame()); }
+
+Routine GameManager::loadAfterAFrame() {
+    co_await wait::nextFrame();
+    levelManager->LoadCurrentLevel();
+}
+
+void GameManager::LoadLevel() { levelManager->LoadCurrentLevel(); }

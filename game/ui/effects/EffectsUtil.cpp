@@ -1,0 +1,93 @@
+#include "ui/effects/EffectsUtil.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/ui_input_dispatcher.h"
+#include "engine/ui/ui_rect.h"
+
+using namespace engine;
+
+namespace {
+
+// The anchored x of a UI rectangle, for tweens.
+const TweenAccessor kAnchoredX{
+    [](SceneObject& o) { return Vec4{UIRect::of(o).anchoredPosition().x, 0, 0, 0}; },
+    [](SceneObject& o, const Vec4& v) {
+        UIRect& r = UIRect::of(o);
+        r.setAnchoredPosition({v.x, r.anchoredPosition().y});
+    }};
+
+void setAnchoredX(UIRect& r, float x) { r.setAnchoredPosition({x, r.anchoredPosition().y}); }
+
+}  // namespace
+
+void EffectsUtil::ButtonClickEffect(SceneObject& target, std::function<void()> onAnimationDone, float duretion) {
+    Handle<UIInputDispatcher> dispatcher(UIInputDispatcher::current());
+    if (dispatcher) dispatcher->setEnabled(false);
+    Vec3 s = target.transform().localScale();
+    target.transform().setLocalScale(s * 1.1f);
+    Handle<SceneObject> t(target);
+    Tween::scale(target, s, duretion).setEase(Ease::InOutBack).setOnComplete([dispatcher, done = std::move(onAnimationDone), t] {
+        if (dispatcher) dispatcher->setEnabled(true);
+        if (done) done();
+        if (t) t->transform().setLocalScale({1, 1, 1});
+    });
+}
+
+void EffectsUtil::ButtonClickEffect(SceneObject& target, std::function<void()> onAnimationDone,
+                                    std::function<void()> notActionDone, float duretion) {
+    SceneObject* system = target.engine().find("EventSystem");
+    Handle<UIInputDispatcher> dispatcher(system ? system->getComponent<UIInputDispatcher>() : nullptr);
+    if (dispatcher && dispatcher->enabled()) {
+        dispatcher->setEnabled(false);
+        Vec3 s = target.transform().localScale();
+        target.transform().setLocalScale(s * 1.1f);
+        Tween::scale(target, s, duretion).setEase(Ease::InOutBack).setOnComplete([dispatcher, done = std::move(onAnimationDone)] {
+            if (dispatcher) dispatcher->setEnabled(true);
+            if (done) {
+                Log::info("Main Action");
+                done();
+            }
+        });
+        return;
+    }
+    Log::error("Return from Event System");
+    if (notActionDone) {
+        Log::info("Another Action");
+        notActionDone();
+    }
+}
+
+void EffectsUtil::ButtonClickEffect(SceneObject& target, float scale, std::function<void()> onAnimationDone,
+                                    float duretion) {
+    Vec3 s = target.transform().localScale();
+    target.transform().setLocalScale(s * scale);
+    Tween::scale(target, s, duretion).setEase(Ease::InOutBack).setOnComplete(std::move(onAnimationDone));
+}
+
+TweenId EffectsUtil::ButtonShineEffect(float startPosX, float endPosX, UIRect& imageEffect, float effectTime,
+                                       std::function<void()> onAnimationDone) {
+    setAnchoredX(imageEffect, startPosX);
+    return Tween::custom(imageEffect.object(), kAnchoredX, {endPosX, 0, 0, 0}, effectTime)
+        .setEase(Ease::Linear)
+        .setLoops(0)
+        .setOnComplete(std::move(onAnimationDone))
+        .id();
+}
+
+TweenId EffectsUtil::TextShineEffect(float startPosX, float endPosX, UIRect& imageEffect, float effectTime,
+                                     std::function<void()> onAnimationDone) {
+    setAnchoredX(imageEffect, startPosX);
+    Handle<SceneObject> target(imageEffect.object());
+    return Tween::custom(imageEffect.object(), kAnchoredX, {0, 0, 0, 0}, effectTime)
+        .setEase(Ease::Linear)
+        .setOnComplete([target, endPosX, effectTime, done = std::move(onAnimationDone)] {
+            if (!target) return;
+            Tween::custom(*target, kAnchoredX, {endPosX, 0, 0, 0}, effectTime)
+                .setEase(Ease::Linear)
+                .setDelay(0.8f)
+                .setOnComplete(done);
+        })
+        .id();
+}

@@ -1,0 +1,63 @@
+#include "ui/panels/ChoicePanel.h"
+
+#include "audio/AudioManager.h"
+#include "core/GameManager.h"
+#include "engine/core/log.h"
+#include "engine/core/reflection.h"
+#include "engine/ui/text_mesh_label.h"
+#include "levels/LevelData.h"
+#include "toolkit/CustomUtlity.h"
+#include "ui/effects/EffectsUtil.h"
+#include "ui/panels/LoadPanel.h"
+
+using namespace engine;
+
+ENGINE_REFLECT_COMPONENT(ChoicePanel) {
+    type.field("btn_images", &ChoicePanel::btn_images);
+    type.field("choice_btns", &ChoicePanel::choice_btns);
+    type.method("AssignProperties", &ChoicePanel::AssignProperties);
+}
+
+void ChoicePanel::Init() { AssignProperties(); }
+
+void ChoicePanel::AssignProperties() {
+    Generic::CustomUtlity::Shuffle(btn_images);
+    for (std::size_t i = 0; i < choice_btns.size(); ++i) {
+        Button* btn = choice_btns[i].get();
+        if (!btn) continue;
+        btn->onClick.removeAll();
+        Handle<ChoicePanel> self(this);
+        Handle<SceneObject> btnObject(btn->object());
+        btn->onClick.add([self, btnObject] {
+            if (self && btnObject) self->ButtonAnimation(*btnObject);
+        });
+        // The button shows the background drawn for it: the image's picture
+        // and colour on the button's own image.
+        Image* own = btn->getComponent<Image>();
+        Image* drawn = i < btn_images.size() ? btn_images[i].get() : nullptr;
+        if (own && drawn && own != drawn) {
+            own->setSprite(drawn->sprite());
+            own->setColor(drawn->color());
+        }
+    }
+}
+
+void ChoicePanel::AssignPropertiesToButton(int _index, const Choices& _data, std::function<void(int)> _event) {
+    Button* btn = choice_btns.at(static_cast<std::size_t>(_index)).get();
+    if (SceneObject* label = btn->object().child(0))
+        if (auto* text = label->getComponent<TextMeshLabel>()) text->setText(_data.choiceText);
+    int index = _data.index;
+    btn->onClick.add([index, event = std::move(_event)] {
+        Log::info(std::to_string(index));
+        if (event) event(index);
+    });
+}
+
+void ChoicePanel::ButtonAnimation(SceneObject& btn) {
+    Handle<ChoicePanel> self(this);
+    EffectsUtil::ButtonClickEffect(btn, [self] {
+        if (!self) return;
+        GameManager::Instance()->panelLoader->ClosePrefab(self->object());
+        AudioManager::Instance()->OnButton_Play();
+    }, 0.2f);
+}

@@ -1,0 +1,110 @@
+#include "ui/panels/TypeEffect.h"
+
+
+#include "engine/core/log.h"
+#include "engine/core/reflection.h"
+
+using namespace engine;
+
+ENGINE_REFLECT_COMPONENT(TypeEffect) {
+    type.method("StartShowingText", &TypeEffect::StartShowingText);
+    type.method("StartRevelEffect", &TypeEffect::StartRevelEffect);
+}
+
+namespace {
+std::u16string toUtf16(const std::string& s) {
+    std::u16string out;
+    for (std::size_t i = 0; i < s.size();) {
+        auto c = static_cast<unsigned char>(s[i]);
+        char32_t cp;
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+        cp = len == 1 ? c : len == 2 ? c & 0x1F : len == 3 ? c & 0x0F : c & 0x07;
+        for (int k = 1; k < len && i + static_cast<std::size_t>(k) < s.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
+        i += static_cast<std::size_t>(len);
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(cp));
+        }
+    }
+    return out;
+}
+
+std::string toUtf8(std::u16string_view s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        char32_t cp = s[i];
+        if (cp >= 0xD800 && cp < 0xDC00) {
+            // Half a pair (the first k units can cut one) shows nothing yet.
+            if (i + 1 >= s.size()) break;
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (s[++i] - 0xDC00);
+        }
+        if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+        } else if (cp < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+    }
+    return out;
+}
+}  // namespace
+
+void TypeEffect::start() { m_text = getComponent<TextMeshLabel>(); }
+
+void TypeEffect::StartShowingText() {
+    if (!m_text) m_text = getComponent<TextMeshLabel>();
+    if (!m_text) {
+        Log::error("TypeEffect on " + object().displayText() + " has no text-mesh label on its object to type out.");
+        return;
+    }
+    startRoutine(TypeText());
+}
+
+void TypeEffect::StartRevelEffect() {
+    if (!m_text) m_text = getComponent<TextMeshLabel>();
+    if (!m_text) {
+        Log::error("TypeEffect on " + object().displayText() + " has no text-mesh label on its object to reveal.");
+        return;
+    }
+    startRoutine(RevelEffect());
+}
+
+Routine TypeEffect::TypeText() {
+    charA = toUtf16(m_text->text());
+    std::u16string chars = charA;  // a second run may replace charA
+    for (std::size_t k = 1; k <= chars.size(); ++k) {
+        if (m_text) m_text->setText(toUtf8(std::u16string_view(chars).substr(0, k)));
+        co_await wait::seconds(0.03);
+    }
+    co_await wait::seconds(0.05);
+}
+
+Routine TypeEffect::RevelEffect() {
+    int total = m_text ? m_text->characterCount() : 0;
+    int counter = 0;
+    while (true) {
+        int visible = counter % (total + 1);
+        if (m_text) m_text->setMaxVisibleCharacters(visible);
+        if (visible < total) {
+            ++counter;
+            co_await wait::seconds(0.05);
+        } else {
+            co_await wait::seconds(1.0);
+            ++counter;
+            co_await wait::seconds(0.05);
+        }
+    }
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Reveals a label's text one character at a time (the typewriter), or runs
+// a looping reveal of its laid-out characters.
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/ui/text_mesh_label.h"
+
+class TypeEffect : public engine::Component {
+public:
+    engine::Handle<engine::TextMeshLabel> m_text;  // the label of this object, taken on the first frame
+    std::u16string charA;                          // the text being revealed, as 16-bit code units
+
+    void StartShowingText();
+    // One more character every 0.03 s, then a 0.05 s pause.
+    engine::Routine TypeText();
+    // Visible characters 0..all at 0.05 s steps, the whole text for 1.05 s, again.
+    engine::Routine RevelEffect();
+    void StartRevelEffect();
+
+    void start() override;
+};

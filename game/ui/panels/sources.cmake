@@ -1,0 +1,9 @@
+set(sources
+  ChoicePanel.cpp
+  DialoguePanel.cpp
+  LevelCompletePanel.cpp
+  LoadPanel.cpp
+  Notify.cpp
+  RateUsPanel.cpp
+  TypeEffect.cpp
+)

@@ -1,0 +1,126 @@
+#include <gmock/gmock.h>
+
+#include "core/GameManager.h"
+#include "core/LevelManager.h"
+#include "engine/core/preferences.h"
+#include "engine/core/scene_loader.h"
+#include "engine/services/services.h"
+#include "engine/ui/text_mesh_label.h"
+#include "levels/ILevel.h"
+#include "tests/game/support/game_test.h"
+#include "ui/panels/LoadPanel.h"
+
+using namespace engine;
+using testing::ElementsAre;
+
+namespace {
+
+class GameFlowTest : public testsupport::GamePlayTest {
+protected:
+    LevelManager& levels() { return *GameManager::Instance()->levelManager; }
+    SceneObject* levelObject() {
+        SceneObject* parent = engine().find("Level");
+        return parent && parent->childCount() ? parent->child(parent->childCount() - 1) : nullptr;
+    }
+};
+
+TEST_F(GameFlowTest, TheStoredLevelIsLoadedOneFrameAfterTheSceneStartsAndReported) {
+    Prefs::setInt("PlayerPrebs_currentLevel", 1);
+    step();  // the game manager starts and waits a frame
+    EXPECT_EQ(levelObject(), nullptr);
+    EXPECT_TRUE(analytics().empty());
+    step();
+    ASSERT_NE(levelObject(), nullptr);
+    EXPECT_EQ(levelObject()->name(), "Sample_2(Clone)");
+    ASSERT_NE(levels().currentLevel(), nullptr);
+    EXPECT_EQ(levels().currentLevel()->getObject(), levelObject());
+    EXPECT_THAT(analytics(), ElementsAre("start level_002"));
+    EXPECT_EQ(log().count("Init level called : Sample_2(Clone)"), 1);
+}
+
+TEST_F(GameFlowTest, AFirstRunStartsAtLevelOne) {
+    step(2);
+    EXPECT_EQ(levelObject()->name(), "Sample_1(Clone)");
+    EXPECT_EQ(levels().GetLevelNumber(), 1);
+    EXPECT_THAT(analytics(), ElementsAre("start level_001"));
+}
+
+TEST_F(GameFlowTest, AStoredIndexOutsideTheListStartsAtTheFirstLevelAndIsRewritten) {
+    for (int stored : {7, -2}) {
+        SCOPED_TRACE(stored);
+        Prefs::setInt("PlayerPrebs_currentLevel", stored);
+        levels().LoadCurrentLevel();
+        step();
+        EXPECT_EQ(levelObject()->name(), "Sample_1(Clone)");
+        EXPECT_EQ(Prefs::getInt("PlayerPrebs_currentLevel"), 0);
+    }
+    EXPECT_EQ(log().countContaining("outside the 2 levels"), 2);
+}
+
+TEST_F(GameFlowTest, CompletingShowsThePanelOnTopReportsAndPlaysTheSound) {
+    step(2);
+    levels().LevelComplete();
+    levels().LevelComplete();  // again: the panel is replaced, the event sent twice
+    step();
+    SceneObject* panel = find("LevelCompletePanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->parent()->name(), "Top");
+    EXPECT_EQ(panel->parent()->childCount(), 1u);
+    EXPECT_EQ(panel->findChild("Card/LevelText")->getComponent<TextMeshLabel>()->text(), "Level 1");
+    EXPECT_THAT(analytics(), ElementsAre("start level_001", "complete level_001", "complete level_001"));
+    std::vector<std::string> effects;
+    for (const auto& s : sounds())
+        if (s.find("BackgroundMusic") == std::string::npos) effects.push_back(s);
+    EXPECT_THAT(effects, ElementsAre("Sounds/SFX_LevelComplete one-shot volume=1.00",
+                                     "Sounds/SFX_LevelComplete one-shot volume=1.00"));
+    EXPECT_THAT(haptics(), ElementsAre(HapticKind::Success, HapticKind::Success));
+    EXPECT_NE(levelObject(), nullptr);  // the finished level stays behind the panel
+    EXPECT_EQ(Prefs::getInt("PlayerPrebs_currentLevel"), 0);
+}
+
+TEST_F(GameFlowTest, NextLevelWrapsAfterTheLastAndReplacesTheLevelAtTheEndOfTheFrame) {
+    Prefs::setInt("PlayerPrebs_currentLevel", 1);
+    step(2);
+    Handle<SceneObject> old(levelObject());
+    levels().LoadNextLevel();
+    EXPECT_EQ(Prefs::getInt("PlayerPrebs_currentLevel"), 0);
+    EXPECT_TRUE(old);  // both exist for the rest of the frame
+    EXPECT_EQ(engine().find("Level")->childCount(), 2u);
+    step();
+    EXPECT_FALSE(old);
+    EXPECT_EQ(levelObject()->name(), "Sample_1(Clone)");
+    EXPECT_THAT(analytics(), ElementsAre("start level_002", "start level_001"));
+}
+
+TEST_F(GameFlowTest, ProgressPersistsAcrossARestart) {
+    auto store = std::make_shared<MemoryPreferenceBackend::Shared>();
+    for (int run = 0; run < 3; ++run) {
+        EngineConfig c = testsupport::testConfig(log_);
+        c.preferences = std::make_unique<MemoryPreferenceBackend>(store);
+        restartEngine(std::move(c));
+        Services::of(engine()).useRecorders();
+        ASSERT_TRUE(engine().scenes().loadSceneNow(0));
+        step(2);
+        EXPECT_EQ(levelObject()->name(), run % 2 == 0 ? "Sample_1(Clone)" : "Sample_2(Clone)");
+        levels().LoadNextLevel();  // quit while the next level plays
+        step();
+    }
+}
+
+TEST_F(GameFlowTest, ASavedIndexTakesEffectAtTheNextLoad) {
+    step(2);
+    auto& o = engine().createObject("Test");
+    auto* t = o.addComponent<TestScript>();
+    t->levelIndex = 1;
+    t->SaveLevelIndexToPlayerprefs();
+    EXPECT_EQ(levelObject()->name(), "Sample_1(Clone)");
+    levels().LevelComplete();
+    step();
+    EXPECT_EQ(find("LevelCompletePanel")->findChild("Card/LevelText")->getComponent<TextMeshLabel>()->text(),
+              "Level 2");
+    levels().LoadNextLevel();  // 1 + 1 wraps past the two levels
+    step();
+    EXPECT_EQ(levelObject()->name(), "Sample_1(Clone)");
+}
+
+}  // namespace
