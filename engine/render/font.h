@@ -30,6 +30,7 @@ struct LaidOutGlyph {
     char32_t codepoint;
     int sourceIndex;             // index of the character in the text (code points)
     float x0, y0, x1, y1;        // the glyph's quad in box pixels, from the top left, y down
+                                 // (for a glyph that draws nothing: its advance, ascent to descent)
     Vec2 uv0, uv1;               // in `atlas`
     const Texture* atlas;        // null for glyphs with nothing to draw (spaces)
     int line = 0;                // 0 for the first line

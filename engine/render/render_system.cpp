@@ -112,7 +112,8 @@ void RenderSystem::render() {
                      [](const ScreenLayer* a, const ScreenLayer* b) { return a->layerSortOrder() < b->layerSortOrder(); });
 
     // Each camera draws once, even if it was registered twice by mistake.
-    std::vector<const Camera*> drawn;
+    std::vector<const Camera*>& drawn = drawnCameras_;
+    drawn.clear();
     for (std::size_t i = 0; i < frameCameras_.size(); ++i) {
         Camera* c = frameCameras_[i];
         if (!c || !c->isActiveAndEnabled()) continue;

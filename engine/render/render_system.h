@@ -108,6 +108,7 @@ private:
     bool rendering_ = false;
     // Scratch lists of a frame; entries removed while drawing are nulled.
     std::vector<Camera*> frameCameras_;
+    std::vector<const Camera*> drawnCameras_;
     std::vector<ScreenLayer*> frameLayers_;
     struct Sorted {
         WorldRenderer* renderer;

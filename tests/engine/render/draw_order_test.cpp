@@ -88,6 +88,57 @@ TEST_F(DrawOrderTest, LayersFollowTheirCamerasWorldAndOverlaysComeLast) {
     EXPECT_EQ(quadColours(renderSystem().lastFrame()).size(), 4u);
 }
 
+// Drawing must survive what it draws changing the lists being walked.
+struct MeddlingLayer final : ScreenLayer {
+    MeddlingLayer(RenderSystem& s, int o, Color c) : system(s), order(o), color(c) {}
+    const Camera* layerCamera() const override { return nullptr; }
+    int layerSortOrder() const override { return order; }
+    void drawLayer(DrawList& list, int, int) override {
+        list.addRect(0, 0, 1, 1, color);
+        if (removeMe) system.removeLayer(*this);
+        if (removeOther) system.removeLayer(*removeOther);
+        if (disableSprite) disableSprite->setEnabled(false);
+    }
+    RenderSystem& system;
+    int order;
+    Color color;
+    bool removeMe = false;
+    ScreenLayer* removeOther = nullptr;
+    SpriteRenderer* disableSprite = nullptr;
+};
+
+struct DisablingRenderer final : WorldRenderer {
+    Vec3 sortPosition() const override { return {0, 0, 100}; }  // far: drawn first
+    void drawWorld(DrawList& list, const Camera&) override {
+        list.addRect(0, 0, 1, 1, mark(50));
+        if (victim) victim->object().setActive(false);
+    }
+    SpriteRenderer* victim = nullptr;
+};
+
+TEST_F(DrawOrderTest, ThingsRemovedWhileTheFrameIsDrawnAreSkipped) {
+    Camera& cam = makeCamera(Camera::Projection::Orthographic);
+    cam.clearBackground = false;
+    SpriteRenderer& victim = makeSprite("victim", {}, mark(1));
+    SpriteRenderer& other = makeSprite("other", {}, mark(2));
+    DisablingRenderer disabler;
+    disabler.victim = &victim;
+    renderSystem().addRenderer(disabler);
+    MeddlingLayer first(renderSystem(), 0, mark(10)), second(renderSystem(), 1, mark(11)), third(renderSystem(), 2, mark(12));
+    first.removeMe = true;
+    first.removeOther = &second;
+    renderSystem().addLayer(first);
+    renderSystem().addLayer(second);
+    renderSystem().addLayer(third);
+    step();
+    EXPECT_EQ(quadColours(renderSystem().lastFrame()), (std::vector<Color>{mark(50), mark(2), mark(10), mark(12)}));
+    step();
+    EXPECT_EQ(quadColours(renderSystem().lastFrame()), (std::vector<Color>{mark(50), mark(2), mark(12)}));
+    renderSystem().removeRenderer(disabler);
+    renderSystem().removeLayer(third);
+    (void)other;
+}
+
 TEST_F(DrawOrderTest, CullingMasksPickTheLayersACameraDraws) {
     Camera& cam = makeCamera(Camera::Projection::Orthographic);
     cam.clearBackground = false;
