@@ -154,18 +154,21 @@ void BM_BuildAndDrawFrame(benchmark::State& state) {
     for (auto _ : state) scene.engine.step();
     describe(state, scene.engine.system<RenderSystem>().lastFrame(), benchsupport::allocationCount() - before);
 }
-BENCHMARK(BM_BuildAndDrawFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildAndDrawFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// The software rasteriser alone, on the same frame.
+// The software rasteriser alone, on the same frame: on one thread, and in
+// bands on every processor (argument 0).
 void BM_RasterizeFrame(benchmark::State& state) {
     Scene scene(std::make_unique<NullRenderBackend>(1080, 1920));
     const DrawList& frame = scene.engine.system<RenderSystem>().lastFrame();
     SoftwareRasterizer rasterizer;
+    rasterizer.setThreadCount(static_cast<int>(state.range(0)));
     Texture surface = Texture::filled(1080, 1920);
+    rasterizer.draw(frame, {0.2f, 0.3f, 0.5f, 1}, surface);  // textures prepared
     for (auto _ : state) rasterizer.draw(frame, {0.2f, 0.3f, 0.5f, 1}, surface);
     describe(state, frame, 0);
 }
-BENCHMARK(BM_RasterizeFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RasterizeFrame)->ArgName("threads")->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // One label of a few words, laid out once.
 void BM_LayoutLabel(benchmark::State& state) {

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 namespace engine {
 
@@ -324,6 +326,21 @@ const SoftwareRasterizer::Source* SoftwareRasterizer::source(const Texture& text
     return &s;
 }
 
+void SoftwareRasterizer::setThreadCount(int count) { threads_ = std::max(count, 0); }
+
+int SoftwareRasterizer::bandCount(int width, int height) const {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    (void)width;
+    (void)height;
+    return 1;
+#else
+    // Small surfaces are not worth the threads.
+    if (static_cast<long>(width) * height < (1L << 18)) return 1;
+    int n = threads_ > 0 ? threads_ : static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(n, 1, std::min(8, std::max(height / 16, 1)));
+#endif
+}
+
 void SoftwareRasterizer::draw(const DrawList& list, Color clear, Texture& target) {
     ++frame_;
     const int W = std::max(target.width, 0), H = std::max(target.height, 0);
@@ -332,52 +349,91 @@ void SoftwareRasterizer::draw(const DrawList& list, Color clear, Texture& target
     ++target.revision;
     if (bytes == 0) return;
 
+    // Textures are prepared here, on the calling thread; the bands only read them.
+    struct Prepared {
+        int x0, y0, x1, y1;  // clip
+        Sampler sampler;
+        bool textured;
+    };
+    std::vector<Prepared> batches;
+    batches.reserve(list.batches().size());
+    for (const DrawBatch& batch : list.batches()) {
+        Prepared p{0, 0, W, H, {}, false};
+        if (batch.clip.width != 0) {
+            p.x0 = std::clamp(batch.clip.x, 0, W);
+            p.y0 = std::clamp(batch.clip.y, 0, H);
+            p.x1 = std::clamp(batch.clip.x + std::max(batch.clip.width, 0), 0, W);
+            p.y1 = std::clamp(batch.clip.y + std::max(batch.clip.height, 0), 0, H);
+        }
+        if (batch.texture) {
+            const Source* s = source(*batch.texture);
+            if (!s) p.x1 = p.x0;  // an empty texture draws nothing
+            else p.sampler = {s->padded.data(), s->width, s->height};
+            p.textured = true;
+        }
+        batches.push_back(p);
+    }
+
     // Drawn premultiplied, stored straight at the end.
     const float ca = clamp01(clear.a);
     const std::uint32_t fill = static_cast<std::uint32_t>(toByte(clamp01(clear.r) * ca)) |
                                (static_cast<std::uint32_t>(toByte(clamp01(clear.g) * ca)) << 8) |
                                (static_cast<std::uint32_t>(toByte(clamp01(clear.b) * ca)) << 16) |
                                (static_cast<std::uint32_t>(toByte(ca)) << 24);
-    for (std::size_t i = 0; i < bytes; i += 4) store(&target.rgba[i], fill);
-
     const auto& verts = list.vertices();
     const auto& idx = list.indices();
-    for (const DrawBatch& batch : list.batches()) {
-        Target t{target.rgba.data(), W, H, 0, 0, W, H};
-        if (batch.clip.width != 0) {
-            t.clipX0 = std::clamp(batch.clip.x, 0, W);
-            t.clipY0 = std::clamp(batch.clip.y, 0, H);
-            t.clipX1 = std::clamp(batch.clip.x + std::max(batch.clip.width, 0), 0, W);
-            t.clipY1 = std::clamp(batch.clip.y + std::max(batch.clip.height, 0), 0, H);
-            if (t.clipX0 >= t.clipX1 || t.clipY0 >= t.clipY1) continue;
-        }
-        Sampler sampler;
-        const Sampler* tex = nullptr;
-        if (batch.texture) {
-            const Source* s = source(*batch.texture);
-            if (!s) continue;  // an empty texture draws nothing
-            sampler = {s->padded.data(), s->width, s->height};
-            tex = &sampler;
-        }
-        const std::size_t end = std::min<std::size_t>(idx.size(), static_cast<std::size_t>(batch.firstIndex) + batch.indexCount);
-        for (std::size_t i = batch.firstIndex; i + 2 < end; i += 3) {
-            const std::uint32_t i0 = idx[i], i1 = idx[i + 1], i2 = idx[i + 2];
-            if (i0 >= verts.size() || i1 >= verts.size() || i2 >= verts.size()) continue;
-            if (!drawable(verts[i0]) || !drawable(verts[i1]) || !drawable(verts[i2])) continue;
-            drawTriangle(t, tex, toVert(verts[i0], tex), toVert(verts[i1], tex), toVert(verts[i2], tex));
-        }
-    }
+    const auto& listBatches = list.batches();
 
-    for (std::size_t i = 0; i < bytes; i += 4) {
-        const std::uint32_t a = target.rgba[i + 3];
-        if (a == 255) continue;
-        if (a == 0) {
-            target.rgba[i] = target.rgba[i + 1] = target.rgba[i + 2] = 0;
-            continue;
+    // Each band of rows sees every triangle in order, so a pixel gets the same
+    // operations in the same order whatever the number of bands.
+    auto drawBand = [&](int bandY0, int bandY1) {
+        const std::size_t from = static_cast<std::size_t>(bandY0) * static_cast<std::size_t>(W) * 4;
+        const std::size_t to = static_cast<std::size_t>(bandY1) * static_cast<std::size_t>(W) * 4;
+        for (std::size_t i = from; i < to; i += 4) store(&target.rgba[i], fill);
+        for (std::size_t b = 0; b < batches.size(); ++b) {
+            const Prepared& p = batches[b];
+            Target t{target.rgba.data(), W, H, p.x0, std::max(p.y0, bandY0), p.x1, std::min(p.y1, bandY1)};
+            if (t.clipX0 >= t.clipX1 || t.clipY0 >= t.clipY1) continue;
+            const Sampler* tex = p.textured ? &p.sampler : nullptr;
+            const DrawBatch& batch = listBatches[b];
+            const std::size_t end = std::min<std::size_t>(idx.size(), static_cast<std::size_t>(batch.firstIndex) + batch.indexCount);
+            for (std::size_t i = batch.firstIndex; i + 2 < end; i += 3) {
+                const std::uint32_t i0 = idx[i], i1 = idx[i + 1], i2 = idx[i + 2];
+                if (i0 >= verts.size() || i1 >= verts.size() || i2 >= verts.size()) continue;
+                if (!drawable(verts[i0]) || !drawable(verts[i1]) || !drawable(verts[i2])) continue;
+                drawTriangle(t, tex, toVert(verts[i0], tex), toVert(verts[i1], tex), toVert(verts[i2], tex));
+            }
         }
-        for (std::size_t c = 0; c < 3; ++c)
-            target.rgba[i + c] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (target.rgba[i + c] * 255u + a / 2) / a));
+        for (std::size_t i = from; i < to; i += 4) {
+            const std::uint32_t a = target.rgba[i + 3];
+            if (a == 255) continue;
+            if (a == 0) {
+                target.rgba[i] = target.rgba[i + 1] = target.rgba[i + 2] = 0;
+                continue;
+            }
+            for (std::size_t c = 0; c < 3; ++c)
+                target.rgba[i + c] =
+                    static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (target.rgba[i + c] * 255u + a / 2) / a));
+        }
+    };
+
+    const int bands = bandCount(W, H);
+    const int rows = (H + bands - 1) / bands;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    drawBand(0, H);
+#else
+    std::vector<std::thread> workers;
+    for (int k = 1; k < bands; ++k) {
+        const int y0 = std::min(H, k * rows), y1 = std::min(H, (k + 1) * rows);
+        try {
+            workers.emplace_back(drawBand, y0, y1);
+        } catch (const std::system_error&) {
+            drawBand(y0, y1);  // no thread to be had: draw it here
+        }
     }
+    drawBand(0, std::min(H, rows));
+    for (std::thread& w : workers) w.join();
+#endif
 
     // Forget textures not drawn for a while (they may be gone).
     for (auto it = sources_.begin(); it != sources_.end();)

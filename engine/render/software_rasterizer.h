@@ -24,6 +24,10 @@ public:
     // Fills `target` with `clear`, then draws `list` over it. The target keeps
     // its size; its revision is bumped.
     void draw(const DrawList& list, Color clear, Texture& target);
+    // Large surfaces are drawn in bands of rows on several threads, joined
+    // before draw() returns; the pixels are the same whatever the count.
+    // 0 (the default): one per processor, up to 8; 1: the calling thread only.
+    void setThreadCount(int count);
 
 private:
     // A texture ready to sample: premultiplied, with a border of one texel
@@ -36,9 +40,11 @@ private:
         std::uint64_t lastUsed = 0;
     };
     const Source* source(const Texture& texture);
+    int bandCount(int width, int height) const;
 
     std::unordered_map<const Texture*, Source> sources_;
     std::uint64_t frame_ = 0;
+    int threads_ = 0;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/random.h"
 #include "engine/render/software_rasterizer.h"
 
 using namespace engine;
@@ -191,6 +192,24 @@ TEST_F(RasterizerTest, TheSameListGivesTheSamePixelsAndChangedTexturesAreSeen) {
     tex = Texture::filled(4, 4, {1, 0, 0, 1});  // a new texture at the same address
     Texture c = draw(list);
     EXPECT_GT(at(c, 7, 7).r, 150);
+}
+
+TEST_F(RasterizerTest, BandsOnSeveralThreadsGiveTheSamePixelsAsOne) {
+    Texture tex = Texture::filled(8, 8, {1, 0.5f, 0, 0.7f});
+    RandomSource r(3);
+    for (int i = 0; i < 300; ++i) {
+        list.setTexture(i % 3 ? &tex : nullptr);
+        list.setClip(i % 7 == 0 ? ClipRect{r.range(0, 600), r.range(0, 300), 150, 90} : ClipRect{});
+        auto p = [&] { return Vec2{r.range(-50.0f, 750.0f), r.range(-50.0f, 450.0f)}; };
+        Color c{r.value(), r.value(), r.value(), r.range(0.2f, 1.0f)};
+        list.addTriangle({p(), {r.value(), r.value()}, c}, {p(), {r.value(), r.value()}, c},
+                         {p(), {r.value(), r.value()}, {c.b, c.r, c.g, c.a}});
+    }
+    rasterizer.setThreadCount(1);
+    Texture one = draw(list, {0.1f, 0.2f, 0.3f, 0.9f}, 700, 400);
+    rasterizer.setThreadCount(7);
+    Texture several = draw(list, {0.1f, 0.2f, 0.3f, 0.9f}, 700, 400);
+    EXPECT_TRUE(one.rgba == several.rgba);
 }
 
 }  // namespace
