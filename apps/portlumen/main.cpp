@@ -1,96 +1,112 @@
-// The game's program. For now it runs the engine's demo: a small scene with
-// per-frame components, a routine and tweens, stepped headless on a fixed
-// clock, printing what happened.
+// The game's program: in a window where a display exists, or headless on a
+// fixed clock (--headless), optionally playing itself (--autoplay) and saving
+// screenshots (--screenshot).
 
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <string_view>
+#include <filesystem>
+#include <memory>
+#include <thread>
 
-#include "engine/core/component.h"
+#include "autoplayer.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/sdl_audio_backend.h"
 #include "engine/core/engine.h"
-#include "engine/tween/tween.h"
+#include "engine/core/scene_loader.h"
+#include "engine/input/input_system.h"
+#include "engine/render/offscreen_backend.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sdl_window_backend.h"
+#include "options.h"
 
 using namespace engine;
 
 namespace {
 
-struct Options {
-    bool headless = false;
-    int frames = 180;
-};
-
-void usage(std::FILE* out) {
-    std::fprintf(out,
-                 "usage: portlumen [--headless] [--frames N]\n"
-                 "  --headless   run without a window on a fixed 60 Hz clock\n"
-                 "  --frames N   frames to run (default 180)\n");
+EngineConfig configFor(const Options& o) {
+    EngineConfig c;
+    if (o.headless) c.clock = std::make_unique<FixedClock>(1.0 / 60.0);
+    else c.clock = std::make_unique<WallClock>();
+    c.contentDir = o.contentDir;
+    c.dataDir = o.dataDir;
+    c.persistPreferences = true;
+    c.randomSeed = o.seed ? *o.seed
+                          : o.headless ? 0x5eed
+                                       : static_cast<std::uint64_t>(
+                                             std::chrono::steady_clock::now().time_since_epoch().count());
+    return c;
 }
 
-bool parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        std::string_view a = argv[i];
-        if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--frames") {
-            char* end = nullptr;
-            long n = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : -1;
-            if (i + 1 >= argc || *end != '\0' || n < 1 || n > 10'000'000) {
-                std::fprintf(stderr, "portlumen: --frames needs a whole number from 1 to 10000000\n");
-                return false;
-            }
-            o.frames = static_cast<int>(n);
-            ++i;
-        } else if (a == "--help" || a == "-h") {
-            usage(stdout);
-            std::exit(0);
-        } else {
-            std::fprintf(stderr, "portlumen: unknown argument '%s'\n", argv[i]);
-            usage(stderr);
-            return false;
-        }
+bool saveScreenshot(const OffscreenRenderBackend& screen, const std::string& file) {
+    std::error_code ec;
+    std::filesystem::path p(file);
+    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
+    if (screen.savePng(file)) {
+        Log::info("screenshot: " + file);
+        return true;
     }
-    return true;
+    Log::error("The screenshot could not be written to " + file + ".");
+    return false;
 }
 
-// Reports the seconds as they pass, from a routine.
-class Clockwork : public Component {
-public:
-    void start() override { startRoutine(tick()); }
-    Routine tick() {
-        for (int s = 1;; ++s) {
-            co_await wait::seconds(1);
-            Log::info("routine: " + std::to_string(s) + " s of game time, frame " +
-                      std::to_string(Time::frameCount()));
-        }
+int runHeadless(Engine& e, const Options& o) {
+    OffscreenRenderBackend* screen = nullptr;
+    if (!o.screenshots.empty())
+        screen = static_cast<OffscreenRenderBackend*>(&e.system<RenderSystem>().backend());
+    bool ok = true;
+    for (long f = 1; f <= o.frames; ++f) {
+        e.step();
+        for (const Screenshot& s : o.screenshots)
+            if (s.frame == f) ok = saveScreenshot(*screen, s.file) && ok;
     }
-};
+    Log::info("ran " + std::to_string(e.time().frameCount) + " frames, " + std::to_string(e.time().time) +
+              " s of game time");
+    return ok ? 0 : 1;
+}
+
+int runWindow(Engine& e, const Options& o, SdlWindowBackend& window) {
+    InputSystem& input = e.system<InputSystem>();
+    for (long f = 1; o.frames == 0 || f <= o.frames; ++f) {
+        WindowEvents events = window.pollEvents();
+        if (events.quit) break;
+        for (const PointerEvent& p : events.pointers) input.feed(p);
+        e.step();
+    }
+    return 0;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    if (!parse(argc, argv, options)) return 2;
+    auto options = parseOptions(argc, argv);
+    if (!options) return 2;
+    const Options& o = *options;
 
-    EngineConfig config;
-    config.persistPreferences = true;
-    Engine e(std::move(config));
-    Log::info(Application::productName() + " " + Application::version() + " (engine demo" +
-              (options.headless ? ", headless" : "") + ")");
+    Engine e(configFor(o));
+    Log::info(Application::productName() + " " + Application::version() + (o.headless ? " (headless)" : ""));
 
-    int runs = Prefs::getInt("demo_runs") + 1;
-    Prefs::setInt("demo_runs", runs);
-    Log::info("run number " + std::to_string(runs) + " on this machine");
+    SdlWindowBackend* window = nullptr;
+    if (o.headless) {
+        if (!o.screenshots.empty()) e.system<RenderSystem>().setBackend(std::make_unique<OffscreenRenderBackend>(o.width, o.height));
+    } else {
+        auto w = std::make_unique<SdlWindowBackend>();
+        if (!w->isOpen()) {
+            std::fprintf(stderr, "portlumen: no window could be opened; run with --headless where there is no display\n");
+            return 1;
+        }
+        window = w.get();
+        e.system<RenderSystem>().setBackend(std::move(w));
+        e.system<AudioSystem>().useBackend<SdlAudioBackend>();
+    }
 
-    e.createObject("Clockwork").addComponent<Clockwork>();
-    SceneObject& boat = e.createObject("Boat");
-    Tween::moveLocalX(boat, 10, 1.5f).setEase(Ease::InOutSine).setOnComplete([&boat] {
-        Log::info("tween: the boat reached x = " + std::to_string(boat.transform().localPosition().x));
-    });
-    Tween::delayedCall(0.5f, [] { Log::info("delayed call after 0.5 s"); });
-
-    e.stepFrames(options.frames);
-    Log::info("ran " + std::to_string(e.time().frameCount) + " frames, " + std::to_string(e.time().time) +
-              " s of game time, " + std::to_string(e.objectCount()) + " objects");
-    return 0;
+    if (e.scenes().buildList().empty() || !e.scenes().loadSceneNow(0)) {
+        std::fprintf(stderr, "portlumen: the first scene of content/build.json could not be loaded (see above)\n");
+        return 1;
+    }
+    if (o.autoplay) {
+        SceneObject& player = e.createObject("AutoPlayer");
+        e.keepOnSceneChange(player);
+        player.addComponent<AutoPlayer>();
+    }
+    return o.headless ? runHeadless(e, o) : runWindow(e, o, *window);
 }

@@ -1,0 +1,17 @@
+#pragma once
+// A built-in player for headless runs and demos: when a choice panel or the
+// level-complete panel has been on screen for a moment, it taps one of its
+// buttons through the ordinary input path.
+
+#include "engine/core/component.h"
+
+class AutoPlayer : public engine::Component {
+public:
+    double thinkingTime = 1.2;  // seconds a panel is shown before the tap
+
+    void update() override;
+
+private:
+    engine::Handle<engine::SceneObject> seen_;
+    double seenAt_ = 0;
+};

@@ -1,0 +1,90 @@
+#include "options.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+void usage(std::FILE* out) {
+    std::fprintf(out,
+                 "usage: portlumen [options]\n"
+                 "  --headless               no window: a fixed 60 Hz clock, run as fast as possible\n"
+                 "  --frames N               stop after N frames (headless default 600)\n"
+                 "  --autoplay               a built-in player makes the choices and presses the buttons\n"
+                 "  --screenshot FRAME:FILE  save the screen after that frame as PNG (repeatable)\n"
+                 "  --size WxH               headless screen size in pixels (default 1080x1920)\n"
+                 "  --content DIR            where the game's content is\n"
+                 "  --data DIR               where preferences and analytics are kept\n"
+                 "  --seed N                 the random seed (default: fixed when headless, the time otherwise)\n");
+}
+
+bool wholeNumber(std::string_view text, long min, long max, long& out) {
+    std::string s(text);
+    char* end = nullptr;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (s.empty() || *end != '\0' || v < min || v > max) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+std::optional<Options> parseOptions(int argc, char** argv) {
+    Options o;
+    auto fail = [](const std::string& what) -> std::optional<Options> {
+        std::fprintf(stderr, "portlumen: %s\n", what.c_str());
+        usage(stderr);
+        return std::nullopt;
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        auto value = [&](const char* name) -> std::optional<std::string_view> {
+            if (i + 1 >= argc) return std::nullopt;
+            (void)name;
+            return std::string_view(argv[++i]);
+        };
+        if (a == "--help" || a == "-h") {
+            usage(stdout);
+            std::exit(0);
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--frames") {
+            auto v = value("--frames");
+            if (!v || !wholeNumber(*v, 1, 100'000'000, o.frames))
+                return fail("--frames needs a whole number from 1 to 100000000");
+        } else if (a == "--screenshot") {
+            auto v = value("--screenshot");
+            std::size_t colon = v ? v->find(':') : std::string_view::npos;
+            long frame = 0;
+            if (!v || colon == std::string_view::npos || !wholeNumber(v->substr(0, colon), 1, 100'000'000, frame) ||
+                colon + 1 >= v->size())
+                return fail("--screenshot needs FRAME:FILE, for example 300:choice.png");
+            o.screenshots.push_back({frame, std::string(v->substr(colon + 1))});
+        } else if (a == "--size") {
+            auto v = value("--size");
+            std::size_t x = v ? v->find('x') : std::string_view::npos;
+            long w = 0, h = 0;
+            if (!v || x == std::string_view::npos || !wholeNumber(v->substr(0, x), 64, 8192, w) ||
+                !wholeNumber(v->substr(x + 1), 64, 8192, h))
+                return fail("--size needs WIDTHxHEIGHT, each from 64 to 8192, for example 720x1280");
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
+        } else if (a == "--content" || a == "--data") {
+            auto v = value(argv[i]);
+            if (!v || v->empty()) return fail(std::string(a) + " needs a folder");
+            (a == "--content" ? o.contentDir : o.dataDir) = std::string(*v);
+        } else if (a == "--seed") {
+            auto v = value("--seed");
+            long seed = 0;
+            if (!v || !wholeNumber(*v, 0, 2'000'000'000, seed)) return fail("--seed needs a whole number from 0 to 2000000000");
+            o.seed = static_cast<unsigned long>(seed);
+        } else {
+            return fail("unknown argument '" + std::string(a) + "'");
+        }
+    }
+    if (o.headless && o.frames == 0) o.frames = 600;
+    return o;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The program's command line.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Screenshot {
+    long frame;
+    std::string file;
+};
+
+struct Options {
+    bool headless = false;
+    long frames = 0;  // 0: until the window closes (headless: 600)
+    bool autoplay = false;
+    std::vector<Screenshot> screenshots;
+    int width = 1080, height = 1920;  // headless screen, pixels
+    std::string contentDir;           // empty: the built-in default
+    std::string dataDir;              // empty: the user's data folder
+    std::optional<unsigned long> seed;
+};
+
+// Parses the arguments; on a mistake, writes what is wrong to standard
+// error and returns nothing. `--help` prints the usage and exits.
+std::optional<Options> parseOptions(int argc, char** argv);
