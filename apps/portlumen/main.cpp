@@ -99,8 +99,13 @@ int main(int argc, char** argv) {
         e.system<AudioSystem>().useBackend<SdlAudioBackend>();
     }
 
-    if (e.scenes().buildList().empty() || !e.scenes().loadSceneNow(0)) {
-        std::fprintf(stderr, "portlumen: the first scene of content/build.json could not be loaded (see above)\n");
+    int first = o.scene.empty() ? 0 : e.scenes().buildIndexOf(o.scene);
+    if (first < 0) {
+        std::fprintf(stderr, "portlumen: there is no scene named '%s' in content/build.json\n", o.scene.c_str());
+        return 2;
+    }
+    if (e.scenes().buildList().empty() || !e.scenes().loadSceneNow(first)) {
+        std::fprintf(stderr, "portlumen: the scene could not be loaded (see above)\n");
         return 1;
     }
     if (o.autoplay) {

@@ -16,7 +16,8 @@ void usage(std::FILE* out) {
                  "  --size WxH               headless screen size in pixels (default 1080x1920)\n"
                  "  --content DIR            where the game's content is\n"
                  "  --data DIR               where preferences and analytics are kept\n"
-                 "  --seed N                 the random seed (default: fixed when headless, the time otherwise)\n");
+                 "  --seed N                 the random seed (default: fixed when headless, the time otherwise)\n"
+                 "  --scene NAME             start in this scene of the build list instead of the first\n");
 }
 
 bool wholeNumber(std::string_view text, long min, long max, long& out) {
@@ -72,6 +73,10 @@ std::optional<Options> parseOptions(int argc, char** argv) {
                 return fail("--size needs WIDTHxHEIGHT, each from 64 to 8192, for example 720x1280");
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
+        } else if (a == "--scene") {
+            auto v = value("--scene");
+            if (!v || v->empty()) return fail("--scene needs the name of a scene in content/build.json");
+            o.scene = std::string(*v);
         } else if (a == "--content" || a == "--data") {
             auto v = value(argv[i]);
             if (!v || v->empty()) return fail(std::string(a) + " needs a folder");

@@ -19,6 +19,7 @@ struct Options {
     std::string contentDir;           // empty: the built-in default
     std::string dataDir;              // empty: the user's data folder
     std::optional<unsigned long> seed;
+    std::string scene;  // empty: the first scene of the build list
 };
 
 // Parses the arguments; on a mistake, writes what is wrong to standard
