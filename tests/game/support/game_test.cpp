@@ -1,6 +1,7 @@
 #include "tests/game/support/game_test.h"
 
 #include "audio/AudioManager.h"
+#include "core/GameManager.h"
 #include "audio/SettingController.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/reflection.h"
@@ -71,6 +72,8 @@ void GamePlayTest::tap(SceneObject& element) {
     sim.tap(screenCenter(element));
     step(sim.framesQueued());
 }
+
+void GamePlayTest::withoutLevels() { GameManager::Instance()->setEnabled(false); }
 
 SceneObject* GamePlayTest::find(const std::string& name) const { return engine_->findLiving(name); }
 

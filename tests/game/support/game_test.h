@@ -55,6 +55,8 @@ protected:
     void tap(engine::SceneObject& element);
     // The living object of that name, or null.
     engine::SceneObject* find(const std::string& name) const;
+    // Keeps the game manager from loading a level, for tests of panels alone.
+    void withoutLevels();
 };
 
 }  // namespace testsupport
