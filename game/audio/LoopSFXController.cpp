@@ -2,6 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "engine/core/reflection.h"
+#include "toolkit/ButtonInspector.h"
 
 using namespace engine;
 
@@ -13,6 +14,10 @@ ENGINE_REFLECT_COMPONENT(LoopSFXController) {
     type.method("Play_sound", &LoopSFXController::Play_sound);
     type.method("Stop_sound", &LoopSFXController::Stop_sound);
 }
+
+// Developer buttons.
+BUTTON_INSPECTOR(LoopSFXController, Play_sound);
+BUTTON_INSPECTOR(LoopSFXController, Stop_sound);
 
 void LoopSFXController::start() {
     if (!clip) return;

@@ -6,6 +6,7 @@
 #include "engine/core/preferences.h"
 #include "engine/core/reflection.h"
 #include "engine/core/resources.h"
+#include "toolkit/ButtonInspector.h"
 #include "levels/ILevel.h"
 #include "services/GameAnalyticsController.h"
 #include "toolkit/Constants.h"
@@ -29,6 +30,9 @@ ENGINE_REFLECT_COMPONENT(TestScript) {
     type.field("levelIndex", &TestScript::levelIndex);
     type.method("SaveLevelIndexToPlayerprefs", &TestScript::SaveLevelIndexToPlayerprefs);
 }
+
+// Developer buttons.
+BUTTON_INSPECTOR(TestScript, SaveLevelIndexToPlayerprefs);
 
 ILevel* LevelManager::currentLevel() const { return dynamic_cast<ILevel*>(currentLevel_.get()); }
 

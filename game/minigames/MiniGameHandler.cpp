@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/core/resources.h"
+#include "toolkit/ButtonInspector.h"
 #include "engine/core/template.h"
 #include "engine/tween/tween.h"
 #include "minigames/IMiniGames.h"
@@ -19,6 +20,9 @@ ENGINE_REFLECT_COMPONENT(MiniGameHandler) {
     type.field("particle", &MiniGameHandler::particle);
     type.method("LoadMiniGame_test", &MiniGameHandler::LoadMiniGame_test);
 }
+
+// Developer buttons.
+BUTTON_INSPECTOR(MiniGameHandler, LoadMiniGame_test);
 
 void MiniGameHandler::LoadMiniGame(Type type, std::function<void()> onCompleteEvent, std::string _msg) {
     Handle<MiniGameHandler> self(this);
