@@ -137,6 +137,13 @@ const RecordType* TypeRegistry::record(std::type_index type) {
     return r && !dynamic_cast<ComponentType*>(r) ? r : nullptr;
 }
 
+const RecordType* TypeRegistry::record(std::string_view name) {
+    buildAll();
+    for (const auto& [type, t] : built_)
+        if (t->name == name && !dynamic_cast<ComponentType*>(t.get())) return t.get();
+    return nullptr;
+}
+
 const EnumType* TypeRegistry::enumeration(std::type_index type) {
     auto it = enums_.find(type);
     return it == enums_.end() ? nullptr : &it->second;

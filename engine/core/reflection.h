@@ -133,6 +133,8 @@ public:
     const ComponentType* component(std::string_view name);
     const ComponentType* component(std::type_index type);
     const RecordType* record(std::type_index type);
+    // A record type by its reflected name, for tools that meet names in data.
+    const RecordType* record(std::string_view name);
     const EnumType* enumeration(std::type_index type);
     std::vector<const ComponentType*> components();
 

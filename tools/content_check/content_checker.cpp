@@ -1,0 +1,121 @@
+#include "tools/content_check/content_checker.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <typeindex>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/engine.h"
+#include "engine/core/reflection.h"
+#include "engine/core/resources.h"
+#include "engine/core/scene_loader.h"
+#include "engine/core/template.h"
+#include "engine/render/font.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+#include "engine/timeline/timeline_asset.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Kind {
+    const char* folder;
+    std::type_index type;
+    std::vector<std::string> extensions;
+};
+
+bool leftAlone(const fs::path& file) {
+    std::string name = file.filename().string();
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower == "readme.md" || lower.find("licen") != std::string::npos || lower.find("copying") != std::string::npos;
+}
+
+// The data asset's record type, named by its "asset" key.
+const RecordType* dataAssetType(ResourceStore& store, const std::string& relative, std::string& problem) {
+    auto text = store.readFile(relative);
+    if (!text) {
+        problem = "cannot be read";
+        return nullptr;
+    }
+    try {
+        Json doc = Json::parse(*text);
+        if (!doc.is_object() || !doc.contains("asset") || !doc["asset"].is_string()) {
+            problem = "/: expected a data asset {\"asset\": \"RecordName\", \"fields\": {...}}";
+            return nullptr;
+        }
+        std::string name = doc["asset"].get<std::string>();
+        const RecordType* t = TypeRegistry::instance().record(name);
+        if (!t) problem = "/asset: there is no record type named '" + name + "'";
+        return t;
+    } catch (const Json::parse_error& e) {
+        problem = std::string("/: not valid JSON: ") + e.what();
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+ContentReport checkContent(Engine& engine) {
+    ContentReport report;
+    ResourceStore& store = engine.resources();
+    const fs::path root = engine.contentDir();
+    const std::vector<Kind> kinds = {
+        {"Scenes", typeid(Template), {".json"}},       {"Prefabs", typeid(Template), {".json"}},
+        {"Levels", typeid(Template), {".json"}},       {"Panel", typeid(Template), {".json"}},
+        {"Sprites", typeid(Sprite), {".json", ".png"}}, {"Images", typeid(Texture), {".png"}},
+        {"Timelines", typeid(TimelineAsset), {".json"}}, {"Sounds", typeid(AudioClip), {".wav", ".ogg"}},
+        {"Fonts", typeid(Font), {".ttf"}},             {"Data", typeid(void), {".json"}},
+    };
+    auto problem = [&](const std::string& text) { report.problems.push_back(text); };
+
+    std::error_code ec;
+    if (!fs::is_directory(root, ec)) {
+        problem(root.string() + ": there is no content folder here");
+        return report;
+    }
+    for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); ++it) {
+        if (!it->is_regular_file()) continue;
+        fs::path relative = fs::relative(it->path(), root);
+        std::string rel = relative.generic_string();
+        if (leftAlone(relative) || rel == "build.json") continue;
+        ++report.filesChecked;
+        std::string top = relative.begin()->string();
+        auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const Kind& k) { return top == k.folder; });
+        std::string ext = relative.extension().string();
+        if (kind == kinds.end() ||
+            std::find(kind->extensions.begin(), kind->extensions.end(), ext) == kind->extensions.end()) {
+            problem(store.displayName(rel) + ": not a kind of content file the game knows (see tools/content_check)");
+            continue;
+        }
+        std::string path = relative.parent_path().empty()
+                               ? relative.stem().string()
+                               : (relative.parent_path() / relative.stem()).generic_string();
+        std::type_index type = kind->type;
+        if (type == typeid(void)) {
+            std::string why;
+            const RecordType* t = dataAssetType(store, rel, why);
+            if (!t) {
+                problem(store.displayName(rel) + ": " + why);
+                continue;
+            }
+            type = t->type;
+        }
+        auto attempt = store.tryLoad(type, path);
+        if (!attempt.asset) problem(attempt.error);
+    }
+
+    // The build list: every scene must be there and be a scene.
+    auto text = store.readFile("build.json");
+    ++report.filesChecked;
+    if (!text) problem(store.displayName("build.json") + ": missing; it lists the scenes of the game");
+    for (const std::string& scene : engine.scenes().buildList()) {
+        auto attempt = store.tryLoad(typeid(Template), scene);
+        if (!attempt.asset) problem(attempt.error);
+        else if (!std::static_pointer_cast<const Template>(attempt.asset)->isScene())
+            problem(store.displayName(scene + ".json") + ": listed as a scene in build.json, but it is a template");
+    }
+    return report;
+}
