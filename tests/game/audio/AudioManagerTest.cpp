@@ -7,17 +7,14 @@
 #include "engine/audio/audio_system.h"
 #include "engine/services/recorders.h"
 #include "engine/services/services.h"
-#include "tests/support/engine_test.h"
+#include "tests/game/support/game_test.h"
 
 using namespace engine;
 using testing::ElementsAre;
 
 namespace {
 
-Asset<AudioClip> clip(const std::string& name, double seconds) {
-    auto frames = static_cast<std::size_t>(seconds * AudioClip::kSampleRate);
-    return {AudioClip::fromSamples(std::vector<float>(frames, 0.1f), 1, AudioClip::kSampleRate, name), name};
-}
+using testsupport::makeClip;
 
 class AudioManagerTest : public testsupport::EngineTest {
 protected:
@@ -25,10 +22,10 @@ protected:
         audio = &engine().system<AudioSystem>().useBackend<AudioRecorder>();
         haptics = &Services::of(engine()).use<HapticsRecorder>();
         auto catalogue = std::make_shared<SoundData>();
-        catalogue->AudioDatas = {{EAudio::SFX_ButtonClick, clip("click", 0.2)},
-                                 {EAudio::SFX_TaskComplete, clip("task", 1.5)},
-                                 {EAudio::SFX_TaskComplete, clip("task-second", 1.0)},
-                                 {EAudio::BackgroundMusic_default, clip("music", 2.0)},
+        catalogue->AudioDatas = {{EAudio::SFX_ButtonClick, makeClip("click", 0.2)},
+                                 {EAudio::SFX_TaskComplete, makeClip("task", 1.5)},
+                                 {EAudio::SFX_TaskComplete, makeClip("task-second", 1.0)},
+                                 {EAudio::BackgroundMusic_default, makeClip("music", 2.0)},
                                  {EAudio::SFX_LevelFailed, {}}};
         SceneObject& o = engine().createObject("Audio");
         settings = o.addComponent<SettingController>();
@@ -119,7 +116,7 @@ TEST_F(AudioManagerTest, IdsWithoutAClipMakeNoPlayer) {
 TEST_F(AudioManagerTest, AOneShotPlayerCallsBackAfterItsClipAndGoesOneClipLengthLater) {
     std::vector<std::uint64_t> calledAt;
     AudioPlayerData data;
-    data.audioClip = clip("task", 1.5);
+    data.audioClip = makeClip("task", 1.5);
     AudioPlayer::Play(data, [&] { calledAt.push_back(frame()); });
     advance(1.5);
     EXPECT_THAT(calledAt, ElementsAre(90u));

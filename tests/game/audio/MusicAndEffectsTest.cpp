@@ -9,25 +9,22 @@
 #include "engine/audio/audio_system.h"
 #include "engine/services/recorders.h"
 #include "engine/services/services.h"
-#include "tests/support/engine_test.h"
+#include "tests/game/support/game_test.h"
 
 using namespace engine;
 using testing::ElementsAre;
 
 namespace {
 
-Asset<AudioClip> clip(const std::string& name, double seconds) {
-    auto frames = static_cast<std::size_t>(seconds * AudioClip::kSampleRate);
-    return {AudioClip::fromSamples(std::vector<float>(frames, 0.1f), 1, AudioClip::kSampleRate, name), name};
-}
+using testsupport::makeClip;
 
 class MusicTest : public testsupport::EngineTest {
 protected:
     MusicTest() {
         audio = &engine().system<AudioSystem>().useBackend<AudioRecorder>();
         auto catalogue = std::make_shared<SoundData>();
-        catalogue->AudioDatas = {{EAudio::BackgroundMusic_default, clip("tune", 30)},
-                                 {EAudio::audio_lvl2_02, clip("other tune", 30)}};
+        catalogue->AudioDatas = {{EAudio::BackgroundMusic_default, makeClip("tune", 30)},
+                                 {EAudio::audio_lvl2_02, makeClip("other tune", 30)}};
         SceneObject& o = engine().createObject("Audio");
         manager = o.addComponent<AudioManager>();
         manager->setting = o.addComponent<SettingController>();
@@ -99,7 +96,7 @@ protected:
         SceneObject& o = engine().createObject(name);
         o.addComponent<SoundSource>()->playOnAwake = false;
         auto* c = o.addComponent<LoopSFXController>();
-        c->clip = clip(name, 5);
+        c->clip = makeClip(name, 5);
         c->loop = loop;
         return *c;
     }

@@ -16,6 +16,11 @@ using namespace engine;
 
 namespace testsupport {
 
+Asset<AudioClip> makeClip(const std::string& name, double seconds) {
+    auto frames = static_cast<std::size_t>(seconds * AudioClip::kSampleRate);
+    return {AudioClip::fromSamples(std::vector<float>(frames, 0.05f), 1, AudioClip::kSampleRate, name), name};
+}
+
 GameTestBase::GameTestBase() {
     GameAnalyticsController::ResetForTests();
     audioRecorder = &engine().system<AudioSystem>().useBackend<AudioRecorder>();
@@ -28,10 +33,7 @@ GameTest::GameTest() {
     auto catalogue = std::make_shared<SoundData>();
     const EnumType* ids = TypeRegistry::instance().enumeration(typeid(EAudio));
     for (const auto& [name, value] : ids->values) {
-        std::vector<float> samples(AudioClip::kSampleRate / 10, 0.05f);
-        catalogue->AudioDatas.push_back(
-            {static_cast<EAudio>(value),
-             {AudioClip::fromSamples(std::move(samples), 1, AudioClip::kSampleRate, name), "Sounds/" + name}});
+        catalogue->AudioDatas.push_back({static_cast<EAudio>(value), makeClip(name, 0.1)});
     }
     SceneObject& o = engine().createObject("AudioManager");
     settings = o.addComponent<SettingController>();

@@ -19,6 +19,9 @@ class SettingController;
 
 namespace testsupport {
 
+// A clip of constant samples, `seconds` long, named `name`.
+engine::Asset<engine::AudioClip> makeClip(const std::string& name, double seconds);
+
 // Sounds, haptics and analytics recorded.
 class GameTestBase : public EngineTest {
 protected:
