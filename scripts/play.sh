@@ -8,6 +8,7 @@ cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target portlumen
 args=("$@")
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  args=(--headless "${args[@]}")
+  # No display: the game plays itself on a fixed clock and says what happens.
+  args=(--headless --autoplay --frames 1500 "${args[@]}")
 fi
 exec ./build/release/apps/portlumen "${args[@]}"
