@@ -2,7 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "engine/core/reflection.h"
-#include "toolkit/ButtonInspector.h"
+#include "toolkit/DeveloperButtons.h"
 
 using namespace engine;
 

@@ -6,7 +6,7 @@
 #include "engine/core/preferences.h"
 #include "engine/core/reflection.h"
 #include "engine/core/resources.h"
-#include "toolkit/ButtonInspector.h"
+#include "toolkit/DeveloperButtons.h"
 #include "levels/ILevel.h"
 #include "services/GameAnalyticsController.h"
 #include "toolkit/Constants.h"

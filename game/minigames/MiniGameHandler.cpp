@@ -4,7 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/core/resources.h"
-#include "toolkit/ButtonInspector.h"
+#include "toolkit/DeveloperButtons.h"
 #include "engine/core/template.h"
 #include "engine/tween/tween.h"
 #include "minigames/IMiniGames.h"

@@ -1,4 +1,4 @@
-#include "toolkit/ButtonInspector.h"
+#include "toolkit/DeveloperButtons.h"
 
 #include <typeindex>
 #include <typeinfo>

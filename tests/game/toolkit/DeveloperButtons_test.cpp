@@ -5,7 +5,7 @@
 
 #include "engine/core/reflection.h"
 #include "tests/support/engine_test.h"
-#include "toolkit/ButtonInspector.h"
+#include "toolkit/DeveloperButtons.h"
 
 using namespace engine;
 
