@@ -18,6 +18,40 @@ ClipPoint toClip(const Mat4& m, Vec3 p) {
 DrawVertex vertex(const ScreenProjection& proj, const ClipPoint& c, Vec2 uv, Color color) {
     return {proj.toPixels(c.x / c.w, c.y / c.w), uv, color};
 }
+
+// The error of mapping a cell affinely grows with how much farther its far
+// side is than its near side, so cells are spaced to keep that ratio the
+// same across each: small cells near the camera, large ones far away.
+constexpr int kMaxCells = 16;
+constexpr float kCellRatio = 1.06f;
+
+// Along one axis of the quad, given the clip w at both ends of its two edges
+// along that axis (a0 to a1, b0 to b1): the edge whose distance changes the
+// most, as its near and far w.
+std::pair<float, float> steeperEdge(float a0, float a1, float b0, float b1) {
+    auto ratio = [](float x, float y) { return std::max(x, y) / std::min(x, y); };
+    return ratio(b0, b1) > ratio(a0, a1) ? std::pair{b0, b1} : std::pair{a0, a1};
+}
+
+int cellsFor(float a0, float a1, float b0, float b1) {
+    auto [w0, w1] = steeperEdge(a0, a1, b0, b1);
+    const float r = std::max(w0, w1) / std::min(w0, w1);
+    return std::clamp(static_cast<int>(std::ceil(std::log(r) / std::log(kCellRatio))), 1, kMaxCells);
+}
+
+// `n` cells' grid lines 0..1 along one axis, spaced so that w grows by the
+// same factor across each cell of the steeper edge. On a plane w is linear
+// along a line: at a fraction f of the edge it is w0 + (w1 - w0) f.
+void gridLines(float a0, float a1, float b0, float b1, int n, float (&out)[kMaxCells + 1]) {
+    auto [w0, w1] = steeperEdge(a0, a1, b0, b1);
+    const bool even = std::max(w0, w1) / std::min(w0, w1) < 1.0001f;
+    for (int i = 0; i <= n; ++i) {
+        const float f = static_cast<float>(i) / static_cast<float>(n);
+        out[i] = even ? f : (w0 * std::pow(w1 / w0, f) - w0) / (w1 - w0);
+    }
+    out[0] = 0;
+    out[n] = 1;
+}
 }  // namespace
 
 void drawWorldQuad(DrawList& list, const ScreenProjection& proj, const Vec3 (&corners)[4], const Vec2 (&uvs)[4],
@@ -46,14 +80,7 @@ void drawWorldQuad(DrawList& list, const ScreenProjection& proj, const Vec3 (&co
         maxW = std::max(maxW, p.w);
     }
     if (maxW < nearW) return;  // behind the camera
-    const bool crossesNear = minW < nearW;
-    int n = 1;
-    if (crossesNear) {
-        n = 16;
-    } else if (maxW / minW > 1.01f) {
-        n = std::clamp(static_cast<int>(std::ceil((maxW / minW - 1) * 16)), 2, 16);
-    }
-    if (n == 1) {
+    if (maxW / minW <= 1.01f) {
         list.addQuad(vertex(proj, c[0], uvs[0], color), vertex(proj, c[1], uvs[1], color), vertex(proj, c[2], uvs[2], color),
                      vertex(proj, c[3], uvs[3], color));
         return;
@@ -61,6 +88,19 @@ void drawWorldQuad(DrawList& list, const ScreenProjection& proj, const Vec3 (&co
 
     // Grid over the quad: s runs from corner 0 to 1, t from 0 to 3. Clip
     // coordinates are linear in world space, so they interpolate exactly.
+    float ss[kMaxCells + 1], ts[kMaxCells + 1];
+    int n = kMaxCells;
+    if (minW < nearW) {
+        // Part of it is behind the near plane: even cells, and those not
+        // wholly in front are left out.
+        for (int i = 0; i <= n; ++i) ss[i] = ts[i] = static_cast<float>(i) / static_cast<float>(n);
+    } else {
+        // As many cells across as along: a long thin cell is mapped as badly
+        // as a large one.
+        n = std::max(cellsFor(c[0].w, c[1].w, c[3].w, c[2].w), cellsFor(c[0].w, c[3].w, c[1].w, c[2].w));
+        gridLines(c[0].w, c[1].w, c[3].w, c[2].w, n, ss);
+        gridLines(c[0].w, c[3].w, c[1].w, c[2].w, n, ts);
+    }
     auto at = [&](float s, float t) {
         auto mix = [&](float a0, float a1, float a2, float a3) {
             return (a0 * (1 - s) + a1 * s) * (1 - t) + (a3 * (1 - s) + a2 * s) * t;
@@ -70,12 +110,9 @@ void drawWorldQuad(DrawList& list, const ScreenProjection& proj, const Vec3 (&co
         Vec2 uv{mix(uvs[0].x, uvs[1].x, uvs[2].x, uvs[3].x), mix(uvs[0].y, uvs[1].y, uvs[2].y, uvs[3].y)};
         return std::pair<ClipPoint, Vec2>{p, uv};
     };
-    const float step = 1.0f / static_cast<float>(n);
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) {
-            float s0 = static_cast<float>(i) * step, s1 = static_cast<float>(i + 1) * step;
-            float t0 = static_cast<float>(j) * step, t1 = static_cast<float>(j + 1) * step;
-            auto a = at(s0, t0), b = at(s1, t0), d = at(s1, t1), e = at(s0, t1);
+            auto a = at(ss[i], ts[j]), b = at(ss[i + 1], ts[j]), d = at(ss[i + 1], ts[j + 1]), e = at(ss[i], ts[j + 1]);
             if (a.first.w < nearW || b.first.w < nearW || d.first.w < nearW || e.first.w < nearW) continue;
             list.addQuad(vertex(proj, a.first, a.second, color), vertex(proj, b.first, b.second, color),
                          vertex(proj, d.first, d.second, color), vertex(proj, e.first, e.second, color));

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -255,6 +256,63 @@ TEST_F(DrawOrderTest, AForeshortenedSpriteKeepsItsTextureInPerspective) {
     ASSERT_EQ(centre, 270);
     EXPECT_EQ(px.pixel(268, 480), (Color{1, 0, 0, 1}));
     EXPECT_EQ(px.pixel(272, 480), (Color{0, 0, 1, 1}));
+}
+
+// A checkered floor seen from low down, its near edge close to the camera:
+// every pixel must show the square that the ray through it meets. Pixels
+// within two texels of a square's edge are left out (filtering blends them).
+TEST_F(DrawOrderTest, AFloorSeenAtAGlancingAngleKeepsItsSquaresStraight) {
+    constexpr int kW = 270, kH = 480, kSquares = 7, kTexels = 128;
+    renderSystem().setBackend(std::make_unique<OffscreenRenderBackend>(kW, kH));
+    Camera& cam = makeCamera(Camera::Projection::Perspective, {0, 1, -5});
+    cam.object().transform().setEulerAngles({15, 0, 0});
+    cam.background = {0, 0, 0, 1};
+    const Color dark{0, 0.4f, 0, 1}, light{1, 1, 0, 1};
+    auto sprite = std::make_shared<Sprite>();
+    Texture t = Texture::filled(kSquares * kTexels, kSquares * kTexels, light);
+    for (int y = 0; y < t.height; ++y)
+        for (int x = 0; x < t.width; ++x)
+            if ((x / kTexels + y / kTexels) % 2) {
+                auto at = static_cast<std::size_t>(y * t.width + x) * 4;
+                t.rgba[at] = 0, t.rgba[at + 1] = toByte(0.4f), t.rgba[at + 2] = 0;
+            }
+    sprite->texture = std::make_shared<Texture>(t);
+    sprite->width = sprite->height = static_cast<float>(t.width);
+    sprite->pixelsPerUnit = static_cast<float>(t.width) / 12;  // 12 units square
+    SpriteRenderer& floor = makeSprite("floor", {0, 0, 1.5f}, {1, 1, 1, 1});
+    floor.setSprite(Asset<Sprite>(sprite, "code/floor"));
+    floor.object().transform().setEulerAngles({90, 0, 0});  // lying flat, its top away from the camera
+    step();
+    const Texture& px = static_cast<OffscreenRenderBackend&>(renderSystem().backend()).surface();
+
+    // Which square the ray through a pixel's centre meets: 0 light, 1 dark,
+    // -1 none or too near an edge to tell.
+    auto square = [&](int x, int y) {
+        Ray ray = cam.screenPointToRay({static_cast<float>(x) + 0.5f, static_cast<float>(kH - y) - 0.5f});
+        if (ray.direction.y >= 0) return -1;
+        Vec3 p = ray.at(-ray.origin.y / ray.direction.y);
+        // Texels from the floor's top left, its far left corner.
+        const float size = static_cast<float>(t.width);
+        const float tu = (p.x + 6) / 12 * size, tv = (7.5f - p.z) / 12 * size;
+        if (tu < 0 || tv < 0 || tu >= size || tv >= size) return -1;
+        const float du = std::fmod(tu, float{kTexels}), dv = std::fmod(tv, float{kTexels});
+        if (du < 2 || du > kTexels - 2 || dv < 2 || dv > kTexels - 2) return -1;
+        return (static_cast<int>(tu) / kTexels + static_cast<int>(tv) / kTexels) % 2;
+    };
+    int checked = 0, wrong = 0;
+    for (int y = 1; y + 1 < kH; ++y)
+        for (int x = 1; x + 1 < kW; ++x) {
+            // Pixels whose neighbours lie on another square are left out too,
+            // where a pixel spans many texels far away.
+            const int sq = square(x, y);
+            if (sq < 0 || square(x - 1, y) != sq || square(x + 1, y) != sq || square(x, y - 1) != sq ||
+                square(x, y + 1) != sq)
+                continue;
+            ++checked;
+            if (px.pixel(x, y) != (sq ? dark : light)) ++wrong;
+        }
+    EXPECT_GT(checked, kW * kH / 4);
+    EXPECT_LE(wrong, checked / 1000) << wrong << " of " << checked << " pixels show the wrong square";
 }
 
 TEST_F(DrawOrderTest, AScreenshotSavesTheNextFrame) {
