@@ -157,8 +157,7 @@ void ParticleSystem::drawWorld(DrawList& list, const Camera& camera) {
         uv1 = {(sprite->x + sprite->width) / tw, (sprite->y + sprite->height) / th};
         aspect = sprite->width / sprite->height;
     }
-    RenderSystem& rs = engine().system<RenderSystem>();
-    const ScreenProjection proj = camera.screenProjection(rs.screenWidth(), rs.screenHeight());
+    const ScreenProjection& proj = engine().system<RenderSystem>().projection(camera);
     list.setTexture(tex);
     for (const Particle& p : particles_) {
         const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);

@@ -56,6 +56,12 @@ void RenderSystem::removeRenderer(WorldRenderer& r) {
             if (s.renderer == &r) s.renderer = nullptr;
 }
 
+const ScreenProjection& RenderSystem::projection(const Camera& camera) {
+    if (&camera == projected_) return projection_;
+    otherProjection_ = camera.screenProjection(screenWidth(), screenHeight());
+    return otherProjection_;
+}
+
 void RenderSystem::requestScreenshot(std::string file) { screenshots_.push_back(std::move(file)); }
 
 void RenderSystem::drawCamera(Camera& camera, int width, int height) {
@@ -78,17 +84,23 @@ void RenderSystem::drawCamera(Camera& camera, int width, int height) {
             if (!camera.drawsLayer(r->renderLayer())) continue;
             frameRenderers_.push_back({r, r->sortingOrder(), (r->sortPosition() - eye).dot(forward), i});
         }
-        std::sort(frameRenderers_.begin(), frameRenderers_.end(), [](const Sorted& a, const Sorted& b) {
+        auto before = [](const Sorted& a, const Sorted& b) {
             if (a.order != b.order) return a.order < b.order;
             if (a.distance != b.distance) return a.distance > b.distance;
             return a.sequence < b.sequence;
-        });
+        };
+        // Often they are in order already (one sorting order, one depth).
+        if (!std::is_sorted(frameRenderers_.begin(), frameRenderers_.end(), before))
+            std::sort(frameRenderers_.begin(), frameRenderers_.end(), before);
+        projected_ = &camera;
+        projection_ = proj;
         for (std::size_t i = 0; i < frameRenderers_.size(); ++i) {
             WorldRenderer* r = frameRenderers_[i].renderer;
             if (!r) continue;
             frame_.setClip(clip);
             r->drawWorld(frame_, camera);
         }
+        projected_ = nullptr;
     }
 
     for (ScreenLayer* layer : frameLayers_) {

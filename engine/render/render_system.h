@@ -19,11 +19,10 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 
 namespace engine {
-
-class Camera;
 
 // Where frames go: a window, an offscreen surface, the browser, or nowhere.
 class RenderBackend {
@@ -78,6 +77,10 @@ public:
     void removeRenderer(WorldRenderer& r);
     // Registered cameras in the order they were enabled.
     const std::vector<Camera*>& cameras() const { return cameras_; }
+    // How `camera` maps the world onto this frame's screen. While the camera
+    // draws its world renderers this is worked out once for all of them;
+    // otherwise it is worked out now.
+    const ScreenProjection& projection(const Camera& camera);
 
     // The colour of the screen under every camera (default black).
     void setClearColor(Color c) { clear_ = c; }
@@ -106,6 +109,9 @@ private:
     Color clear_{0, 0, 0, 1};
     std::vector<std::string> screenshots_;
     bool rendering_ = false;
+    const Camera* projected_ = nullptr;  // the camera whose world is being drawn
+    ScreenProjection projection_;
+    ScreenProjection otherProjection_;  // asked for while no camera, or another, draws
     // Scratch lists of a frame; entries removed while drawing are nulled.
     std::vector<Camera*> frameCameras_;
     std::vector<const Camera*> drawnCameras_;

@@ -17,10 +17,14 @@ void SpriteRenderer::reflect(ComponentTypeBuilder<SpriteRenderer>& type) {
         .field("layer", &SpriteRenderer::layer_);
 }
 
-void SpriteRenderer::onEnable() { engine().system<RenderSystem>().addRenderer(*this); }
+void SpriteRenderer::onEnable() {
+    renderSystem_ = &engine().system<RenderSystem>();
+    renderSystem_->addRenderer(*this);
+}
 
 void SpriteRenderer::onDisable() {
     if (auto* rs = engine().findSystem<RenderSystem>()) rs->removeRenderer(*this);
+    renderSystem_ = nullptr;
 }
 
 Vec2 SpriteRenderer::size() const {
@@ -40,9 +44,14 @@ void SpriteRenderer::drawWorld(DrawList& list, const Camera& camera) {
     const Vec2 sz = size();
     const float left = -s.pivot.x * sz.x, right = (1 - s.pivot.x) * sz.x;
     const float bottom = -s.pivot.y * sz.y, top = (1 - s.pivot.y) * sz.y;
+    // The object's matrix is affine, so this is transformPoint without the
+    // divide, term for term, inlined.
     const Mat4& m = transform().localToWorld();
-    const Vec3 corners[4] = {m.transformPoint({left, bottom, 0}), m.transformPoint({right, bottom, 0}),
-                             m.transformPoint({right, top, 0}), m.transformPoint({left, top, 0})};
+    auto corner = [&m](float x, float y) {
+        auto row = [&](int r) { return m.at(r, 0) * x + m.at(r, 1) * y + m.at(r, 2) * 0.0f + m.at(r, 3) * 1.0f; };
+        return Vec3{row(0), row(1), row(2)};
+    };
+    const Vec3 corners[4] = {corner(left, bottom), corner(right, bottom), corner(right, top), corner(left, top)};
 
     const float tw = static_cast<float>(tex.width), th = static_cast<float>(tex.height);
     float u0 = s.x / tw, u1 = (s.x + s.width) / tw;
@@ -51,10 +60,9 @@ void SpriteRenderer::drawWorld(DrawList& list, const Camera& camera) {
     if (flipY_) std::swap(vTop, vBottom);
     const Vec2 uvs[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
 
-    Engine& e = engine();
-    RenderSystem& rs = e.system<RenderSystem>();
     list.setTexture(&tex);
-    detail::drawWorldQuad(list, camera.screenProjection(rs.screenWidth(), rs.screenHeight()), corners, uvs, color_);
+    RenderSystem& rs = renderSystem_ ? *renderSystem_ : engine().system<RenderSystem>();
+    detail::drawWorldQuad(list, rs.projection(camera), corners, uvs, color_);
 }
 
 }  // namespace engine

@@ -48,6 +48,7 @@ private:
     bool flipY_ = false;
     int sortingOrder_ = 0;
     int layer_ = 0;
+    RenderSystem* renderSystem_ = nullptr;  // while enabled
 };
 
 }  // namespace engine

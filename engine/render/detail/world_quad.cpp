@@ -10,9 +10,10 @@ struct ClipPoint {
     float x, y, w, z = 0;
 };
 
+// Mat4::transform of (p, 1), term for term, written out so that it inlines.
 ClipPoint toClip(const Mat4& m, Vec3 p) {
-    Vec4 c = m.transform({p.x, p.y, p.z, 1});
-    return {c.x, c.y, c.w, c.z};
+    auto row = [&](int r) { return m.at(r, 0) * p.x + m.at(r, 1) * p.y + m.at(r, 2) * p.z + m.at(r, 3) * 1.0f; };
+    return {row(0), row(1), row(3), row(2)};
 }
 
 DrawVertex vertex(const ScreenProjection& proj, const ClipPoint& c, Vec2 uv, Color color) {
@@ -56,21 +57,34 @@ void gridLines(float a0, float a1, float b0, float b1, int n, float (&out)[kMaxC
 
 void drawWorldQuad(DrawList& list, const ScreenProjection& proj, const Vec3 (&corners)[4], const Vec2 (&uvs)[4],
                    Color color) {
+    const Mat4& m = proj.worldToClip;
+    if (!proj.perspective) {
+        // The matrix is affine, so w is 1 at every corner: the clip point
+        // needs no divide and no w row.
+        float x[4], y[4], z[4];
+        for (int i = 0; i < 4; ++i) {
+            const Vec3 p = corners[i];
+            x[i] = m.at(0, 0) * p.x + m.at(0, 1) * p.y + m.at(0, 2) * p.z + m.at(0, 3) * 1.0f;
+            y[i] = m.at(1, 0) * p.x + m.at(1, 1) * p.y + m.at(1, 2) * p.z + m.at(1, 3) * 1.0f;
+            z[i] = m.at(2, 0) * p.x + m.at(2, 1) * p.y + m.at(2, 2) * p.z + m.at(2, 3) * 1.0f;
+        }
+        auto all = [](const float (&v)[4], auto test) { return test(v[0]) && test(v[1]) && test(v[2]) && test(v[3]); };
+        auto below = [](float v) { return v < -1; };
+        auto above = [](float v) { return v > 1; };
+        if (all(x, below) || all(x, above) || all(y, below) || all(y, above) || all(z, below) || all(z, above)) return;
+        auto vertex = [&](int i) { return DrawVertex{proj.toPixels(x[i], y[i]), uvs[i], color}; };
+        list.addQuad(vertex(0), vertex(1), vertex(2), vertex(3));
+        return;
+    }
+
     ClipPoint c[4];
-    for (int i = 0; i < 4; ++i) c[i] = toClip(proj.worldToClip, corners[i]);
+    for (int i = 0; i < 4; ++i) c[i] = toClip(m, corners[i]);
     // Wholly outside one side of the view: nothing to draw.
     auto allOutside = [&](auto test) { return test(c[0]) && test(c[1]) && test(c[2]) && test(c[3]); };
     if (allOutside([](const ClipPoint& p) { return p.x < -p.w; }) || allOutside([](const ClipPoint& p) { return p.x > p.w; }) ||
         allOutside([](const ClipPoint& p) { return p.y < -p.w; }) || allOutside([](const ClipPoint& p) { return p.y > p.w; }) ||
-        allOutside([](const ClipPoint& p) { return p.z > p.w; }) ||
-        (!proj.perspective && allOutside([](const ClipPoint& p) { return p.z < -p.w; })))
+        allOutside([](const ClipPoint& p) { return p.z > p.w; }))
         return;
-
-    if (!proj.perspective) {
-        list.addQuad(vertex(proj, c[0], uvs[0], color), vertex(proj, c[1], uvs[1], color), vertex(proj, c[2], uvs[2], color),
-                     vertex(proj, c[3], uvs[3], color));
-        return;
-    }
 
     // In clip space w is the distance in front of the camera.
     const float nearW = std::max(proj.nearClip, 1e-4f);

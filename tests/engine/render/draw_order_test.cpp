@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -313,6 +315,52 @@ TEST_F(DrawOrderTest, AFloorSeenAtAGlancingAngleKeepsItsSquaresStraight) {
         }
     EXPECT_GT(checked, kW * kH / 4);
     EXPECT_LE(wrong, checked / 1000) << wrong << " of " << checked << " pixels show the wrong square";
+}
+
+using Elements = std::array<float, 16>;
+Elements elements(const Mat4& m) {
+    Elements e;
+    std::copy(std::begin(m.m), std::end(m.m), e.begin());
+    return e;
+}
+
+// Records the projection the render system hands out while its camera draws,
+// and that of another camera asked for at the same time.
+struct ProjectionProbe final : WorldRenderer {
+    Vec3 sortPosition() const override { return {}; }
+    void drawWorld(DrawList&, const Camera& camera) override {
+        seen.push_back(elements(system->projection(camera).worldToClip));
+        if (other) seenOther.push_back(elements(system->projection(*other).worldToClip));
+    }
+    RenderSystem* system = nullptr;
+    const Camera* other = nullptr;
+    std::vector<Elements> seen, seenOther;
+};
+
+TEST_F(DrawOrderTest, TheProjectionHandedToRenderersFollowsTheCameraFromFrameToFrame) {
+    Camera& cam = makeCamera(Camera::Projection::Perspective, {0, 0, -10}, "Drawing");
+    Camera& other = makeCamera(Camera::Projection::Orthographic, {3, 0, -10}, "Other");
+    other.cullingMask = 0;
+    ProjectionProbe probe;
+    probe.system = &renderSystem();
+    probe.other = &other;
+    renderSystem().addRenderer(probe);
+    auto fresh = [&](const Camera& c) { return elements(c.screenProjection(1080, 1920).worldToClip); };
+    step();
+    const Elements before = fresh(cam);
+    cam.object().transform().setPosition({1, 2, -8});
+    other.object().transform().setPosition({-3, 0, -10});
+    step();
+    renderSystem().removeRenderer(probe);
+    ASSERT_EQ(probe.seen.size(), 2u);
+    EXPECT_EQ(probe.seen[0], before);
+    EXPECT_EQ(probe.seen[1], fresh(cam));
+    EXPECT_NE(probe.seen[0], probe.seen[1]);
+    ASSERT_EQ(probe.seenOther.size(), 2u);
+    EXPECT_EQ(probe.seenOther[1], fresh(other)) << "a camera that is not drawing gets its own projection";
+    // Outside a frame, the camera as it is now.
+    cam.object().transform().setPosition({0, 5, -8});
+    EXPECT_EQ(elements(renderSystem().projection(cam).worldToClip), fresh(cam));
 }
 
 TEST_F(DrawOrderTest, AScreenshotSavesTheNextFrame) {
