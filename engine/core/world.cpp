@@ -156,6 +156,7 @@ void World::setParent(SceneObject& o, SceneObject* parent, bool worldPositionSta
 }
 
 void World::unlink(SceneObject& o) {
+    if (unloading_ && !o.parent_) return;  // the roots list is swept once afterwards
     auto& list = o.parent_ ? o.parent_->children_ : roots_;
     if (o.attached_ || o.parent_) {
         auto it = std::find(list.begin(), list.end(), &o);
@@ -327,8 +328,13 @@ void World::destroySceneObjects() {
     std::vector<Handle<SceneObject>> doomed;
     for (SceneObject* r : roots_)
         if (!r->survivesSceneChange_) doomed.emplace_back(*r);
+    // Taking thousands of roots out of the list one by one would move the
+    // rest each time; they are swept out together once their hooks have run.
+    unloading_ = true;
     for (auto& h : doomed)
         if (SceneObject* o = h.get()) destroyNow(*o);
+    unloading_ = false;
+    std::erase_if(roots_, [](SceneObject* r) { return r->destroyed_; });
     // Objects still being built belong to nobody's scene either.
     std::vector<Handle<SceneObject>> loose;
     for (auto& o : objects_)

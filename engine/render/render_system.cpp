@@ -48,9 +48,17 @@ void RenderSystem::removeLayer(ScreenLayer& layer) {
     removeFrom(layers_, &layer);
     if (rendering_) nullOut(frameLayers_, &layer);
 }
-void RenderSystem::addRenderer(WorldRenderer& r) { addOnce(renderers_, &r); }
+void RenderSystem::addRenderer(WorldRenderer& r) {
+    if (r.renderSlot_ != WorldRenderer::kNotRegistered) return;
+    r.renderSlot_ = renderers_.size();
+    renderers_.push_back(&r);
+}
+
 void RenderSystem::removeRenderer(WorldRenderer& r) {
-    removeFrom(renderers_, &r);
+    if (r.renderSlot_ == WorldRenderer::kNotRegistered) return;
+    renderers_[r.renderSlot_] = nullptr;  // closed up before the next frame draws
+    r.renderSlot_ = WorldRenderer::kNotRegistered;
+    rendererHoles_ = true;
     if (rendering_)
         for (Sorted& s : frameRenderers_)
             if (s.renderer == &r) s.renderer = nullptr;
@@ -81,7 +89,7 @@ void RenderSystem::drawCamera(Camera& camera, int width, int height) {
         frameRenderers_.clear();
         for (std::size_t i = 0; i < renderers_.size(); ++i) {
             WorldRenderer* r = renderers_[i];
-            if (!camera.drawsLayer(r->renderLayer())) continue;
+            if (!r || !camera.drawsLayer(r->renderLayer())) continue;
             frameRenderers_.push_back({r, r->sortingOrder(), (r->sortPosition() - eye).dot(forward), i});
         }
         auto before = [](const Sorted& a, const Sorted& b) {
@@ -112,6 +120,16 @@ void RenderSystem::drawCamera(Camera& camera, int width, int height) {
 }
 
 void RenderSystem::render() {
+    if (rendererHoles_) {
+        std::size_t keep = 0;
+        for (WorldRenderer* r : renderers_)
+            if (r) {
+                r->renderSlot_ = keep;
+                renderers_[keep++] = r;
+            }
+        renderers_.resize(keep);
+        rendererHoles_ = false;
+    }
     rendering_ = true;
     frame_.clear();
     const int width = screenWidth(), height = screenHeight();

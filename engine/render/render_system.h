@@ -56,6 +56,13 @@ public:
     // 0..31; a camera draws the layers set in its culling mask.
     virtual int renderLayer() const { return 0; }
     virtual void drawWorld(DrawList& list, const Camera& camera) = 0;
+
+private:
+    friend class RenderSystem;
+    static constexpr std::size_t kNotRegistered = static_cast<std::size_t>(-1);
+    // Its place in the render system's list, so that adding and removing
+    // take constant time however many renderers there are.
+    std::size_t renderSlot_ = kNotRegistered;
 };
 
 class RenderSystem final : public EngineSystem {
@@ -104,7 +111,8 @@ private:
     std::unique_ptr<RenderBackend> backend_;
     std::vector<Camera*> cameras_;
     std::vector<ScreenLayer*> layers_;
-    std::vector<WorldRenderer*> renderers_;
+    std::vector<WorldRenderer*> renderers_;  // in the order they were added; null: removed
+    bool rendererHoles_ = false;
     DrawList frame_;
     Color clear_{0, 0, 0, 1};
     std::vector<std::string> screenshots_;

@@ -89,6 +89,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     bool anyDestroyed_ = false;
+    bool unloading_ = false;  // destroySceneObjects: roots are dropped from the list at once
 };
 
 }  // namespace engine::detail
