@@ -152,11 +152,15 @@ void PreferenceStore::save() {
     if (!dirty_) return;
     if (backend_->write(serialize())) {
         dirty_ = false;
-    } else {
-        Log::error("Preferences could not be written to " + backend_->describe() +
-                   "; they will be written again at the end of the next frame that changes them.");
-        dirty_ = false;  // avoid one error per frame; the next change retries
+        if (writeFailing_) Log::info("Preferences are written to " + backend_->describe() + " again.");
+        writeFailing_ = false;
+        return;
     }
+    // Still dirty: every later frame tries again, but says so only once.
+    if (!writeFailing_)
+        Log::error("Preferences could not be written to " + backend_->describe() +
+                   "; the game keeps them and tries again every frame. Check that the folder can be written.");
+    writeFailing_ = true;
 }
 
 std::int32_t PreferenceStore::getInt(std::string_view key, std::int32_t defaultValue) const {

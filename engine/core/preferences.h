@@ -92,6 +92,7 @@ private:
     std::unique_ptr<PreferenceBackend> backend_;
     std::map<std::string, Value, std::less<>> values_;
     bool dirty_ = false;
+    bool writeFailing_ = false;
 };
 
 // Facade over the current engine's store.

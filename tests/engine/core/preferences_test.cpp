@@ -134,6 +134,38 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+// A backend whose writes fail until told otherwise.
+class FlakyBackend final : public PreferenceBackend {
+public:
+    bool failing = true;
+    std::optional<std::string> written;
+    std::optional<std::string> read() override { return std::nullopt; }
+    bool write(const std::string& text) override {
+        if (failing) return false;
+        written = text;
+        return true;
+    }
+    std::string setAside() override { return "nowhere"; }
+    std::string describe() const override { return "flaky"; }
+};
+
+TEST_F(PreferencesTest, AFailedWriteIsRetriedUntilItSucceedsAndReportedOnce) {
+    auto flaky = std::make_unique<FlakyBackend>();
+    FlakyBackend* backend = flaky.get();
+    EngineConfig c = testsupport::testConfig(log_);
+    c.preferences = std::move(flaky);
+    restartEngine(std::move(c));
+    Prefs::setInt("level", 3);
+    step(3);
+    EXPECT_EQ(log().countContaining("could not be written"), 1);
+    EXPECT_TRUE(Prefs::store().dirty());
+    backend->failing = false;
+    step();
+    ASSERT_TRUE(backend->written);
+    EXPECT_THAT(*backend->written, testing::HasSubstr("\"level\""));
+    EXPECT_FALSE(Prefs::store().dirty());
+}
+
 TEST(MemoryPreferences, TwoStoresOnOneSharedTextSeeEachOthersSaves) {
     auto shared = std::make_shared<MemoryPreferenceBackend::Shared>();
     {
