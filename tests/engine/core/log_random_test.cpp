@@ -51,6 +51,8 @@ struct IntRange {
     int min, max;
 };
 
+void PrintTo(const IntRange& r, std::ostream* os) { *os << "[" << r.min << ", " << r.max << ")"; }
+
 class RandomIntTest : public RandomTest, public testing::WithParamInterface<IntRange> {};
 
 TEST_P(RandomIntTest, IntegerRangeExcludesTheMaximumAndReachesEveryOtherValue) {

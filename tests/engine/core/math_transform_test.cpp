@@ -13,6 +13,13 @@ void expectNear(Vec3 a, Vec3 b, float tol = 1e-3f) {
 }
 
 class EulerTest : public testing::TestWithParam<Vec3> {};
+}  // namespace
+
+namespace engine {
+void PrintTo(const Vec3& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
+}  // namespace engine
+
+namespace {
 
 TEST_P(EulerTest, AnglesSurviveTheRoundTripThroughAQuaternion) {
     Vec3 e = GetParam();

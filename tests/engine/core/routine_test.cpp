@@ -37,6 +37,10 @@ struct WaitCase {
     std::optional<int> endFrame;  // at 60 Hz, started in frame 1; none: never within 5 s
 };
 
+void PrintTo(const WaitCase& c, std::ostream* os) {
+    *os << (c.unscaled ? "unscaled " : "") << c.seconds << " s at scale " << c.timeScale;
+}
+
 class RoutineWaitTest : public RoutineTest, public testing::WithParamInterface<WaitCase> {};
 
 TEST_P(RoutineWaitTest, EndsAtTheFirstFrameWhoseTimeHasPassed) {

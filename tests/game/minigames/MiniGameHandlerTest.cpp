@@ -95,6 +95,8 @@ struct ParentCase {
     bool onUi;
 };
 
+void PrintTo(const ParentCase& c, std::ostream* os) { *os << EnumClass::name(c.type); }
+
 class MiniGameParentTest : public MiniGameHandlerTest, public testing::WithParamInterface<ParentCase> {};
 
 TEST_P(MiniGameParentTest, PlacesEachTypeUnderItsParent) {

@@ -31,6 +31,8 @@ struct IdCase {
     const char* id;
 };
 
+void PrintTo(const IdCase& c, std::ostream* os) { *os << c.level; }
+
 class LevelIdTest : public testing::TestWithParam<IdCase> {};
 
 TEST_P(LevelIdTest, HasAtLeastThreeDigits) {

@@ -25,6 +25,8 @@ struct NumberCase {
     const char* text;
 };
 
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.text; }
+
 class LevelNumberTest : public LevelCompletePanelTest, public testing::WithParamInterface<NumberCase> {};
 
 TEST_P(LevelNumberTest, NamesTheLevelFromTheStoredIndex) {

@@ -71,6 +71,8 @@ struct ParentCase {
     const char* layer;
 };
 
+void PrintTo(const ParentCase& c, std::ostream* os) { *os << c.type << " -> " << c.layer; }
+
 class PanelParentTest : public LoadPanelTest, public testing::WithParamInterface<ParentCase> {};
 
 TEST_P(PanelParentTest, EachTypeHasItsLayer) {
