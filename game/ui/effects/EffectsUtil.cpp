@@ -20,15 +20,20 @@ const TweenAccessor kAnchoredX{
 
 void setAnchoredX(UIRect& r, float x) { r.setAnchoredPosition({x, r.anchoredPosition().y}); }
 
+// Scales `target` up by `factor` at once and eases it back to where it was.
+TweenRef swell(SceneObject& target, float factor, float duration) {
+    Vec3 s = target.transform().localScale();
+    target.transform().setLocalScale(s * factor);
+    return Tween::scale(target, s, duration).setEase(Ease::InOutBack);
+}
+
 }  // namespace
 
 void EffectsUtil::ButtonClickEffect(SceneObject& target, std::function<void()> onAnimationDone, float duretion) {
     Handle<UIInputDispatcher> dispatcher(UIInputDispatcher::current());
     if (dispatcher) dispatcher->setEnabled(false);
-    Vec3 s = target.transform().localScale();
-    target.transform().setLocalScale(s * 1.1f);
     Handle<SceneObject> t(target);
-    Tween::scale(target, s, duretion).setEase(Ease::InOutBack).setOnComplete([dispatcher, done = std::move(onAnimationDone), t] {
+    swell(target, 1.1f, duretion).setOnComplete([dispatcher, done = std::move(onAnimationDone), t] {
         if (dispatcher) dispatcher->setEnabled(true);
         if (done) done();
         if (t) t->transform().setLocalScale({1, 1, 1});
@@ -41,9 +46,7 @@ void EffectsUtil::ButtonClickEffect(SceneObject& target, std::function<void()> o
     Handle<UIInputDispatcher> dispatcher(system ? system->getComponent<UIInputDispatcher>() : nullptr);
     if (dispatcher && dispatcher->enabled()) {
         dispatcher->setEnabled(false);
-        Vec3 s = target.transform().localScale();
-        target.transform().setLocalScale(s * 1.1f);
-        Tween::scale(target, s, duretion).setEase(Ease::InOutBack).setOnComplete([dispatcher, done = std::move(onAnimationDone)] {
+        swell(target, 1.1f, duretion).setOnComplete([dispatcher, done = std::move(onAnimationDone)] {
             if (dispatcher) dispatcher->setEnabled(true);
             if (done) {
                 Log::info("Main Action");
@@ -61,9 +64,7 @@ void EffectsUtil::ButtonClickEffect(SceneObject& target, std::function<void()> o
 
 void EffectsUtil::ButtonClickEffect(SceneObject& target, float scale, std::function<void()> onAnimationDone,
                                     float duretion) {
-    Vec3 s = target.transform().localScale();
-    target.transform().setLocalScale(s * scale);
-    Tween::scale(target, s, duretion).setEase(Ease::InOutBack).setOnComplete(std::move(onAnimationDone));
+    swell(target, scale, duretion).setOnComplete(std::move(onAnimationDone));
 }
 
 TweenId EffectsUtil::ButtonShineEffect(float startPosX, float endPosX, UIRect& imageEffect, float effectTime,
