@@ -10,6 +10,11 @@ const Transform* Transform::parentTransform() const {
 }
 
 void Transform::markDirty() {
+    shapeDirty_ = true;
+    markMoved();
+}
+
+void Transform::markMoved() {
     if (dirty_) return;  // descendants were marked when this was
     dirty_ = true;
     for (SceneObject* c : owner_->children()) c->transform().markDirty();
@@ -17,7 +22,7 @@ void Transform::markDirty() {
 
 void Transform::setLocalPosition(Vec3 p) {
     localPosition_ = p;
-    markDirty();
+    markMoved();
 }
 
 void Transform::setLocalRotation(Quat q) {
@@ -32,8 +37,18 @@ void Transform::setLocalScale(Vec3 s) {
 
 const Mat4& Transform::localToWorld() const {
     if (dirty_) {
+        const Transform* parent = parentTransform();
+        if (!parent && !shapeDirty_) {
+            // Moved only (most tweens): the rest of the matrix still holds.
+            world_.m[12] = localPosition_.x;
+            world_.m[13] = localPosition_.y;
+            world_.m[14] = localPosition_.z;
+            dirty_ = false;
+            return world_;
+        }
         Mat4 local = Mat4::trs(localPosition_, localRotation_, localScale_);
-        if (const Transform* p = parentTransform()) {
+        shapeDirty_ = false;
+        if (const Transform* p = parent) {
             world_ = p->localToWorld() * local;
             worldRotation_ = p->rotation() * localRotation_;
         } else {

@@ -46,7 +46,11 @@ private:
     friend class SceneObject;
     friend class detail::World;
     explicit Transform(SceneObject* owner) : owner_(owner) {}
+    // The world values must be worked out again (a parent moved, turned or
+    // scaled, or this object turned or scaled).
     void markDirty();
+    // This object only moved: a root's cached matrix needs only its translation.
+    void markMoved();
     const Transform* parentTransform() const;
 
     SceneObject* owner_;
@@ -56,6 +60,7 @@ private:
     mutable Mat4 world_;
     mutable Quat worldRotation_;
     mutable bool dirty_ = true;
+    mutable bool shapeDirty_ = true;  // more than the translation changed
 };
 
 }  // namespace engine
