@@ -62,6 +62,17 @@ TEST_F(TransformTest, WorldPlacementFollowsTheParentAtOnce) {
     expectNear(child.transform().localPosition(), {2, -2, 0});
 }
 
+TEST_F(TransformTest, AMovedRootKeepsItsTurnAndScale) {
+    parent.transform().setLocalEulerAngles({0, 0, 90});
+    parent.transform().setLocalScale({2, 2, 2});
+    expectNear(parent.transform().transformPoint({1, 0, 0}), {0, 2, 0});
+    parent.transform().setLocalPosition({5, 0, 0});  // only moved: the cached turn and scale stay
+    expectNear(parent.transform().transformPoint({1, 0, 0}), {5, 2, 0});
+    parent.transform().setLocalEulerAngles({0, 0, 0});
+    parent.transform().setLocalPosition({6, 0, 0});
+    expectNear(parent.transform().transformPoint({1, 0, 0}), {8, 0, 0});
+}
+
 TEST_F(TransformTest, ReparentingKeepsWorldOrLocalPlacementOnRequest) {
     parent.transform().setLocalPosition({5, 5, 0});
     child.transform().setLocalPosition({1, 0, 0});
