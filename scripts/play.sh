@@ -11,4 +11,4 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   # No display: the game plays itself on a fixed clock and says what happens.
   args=(--headless --autoplay --frames 1500 "${args[@]}")
 fi
-exec ./build/release/apps/portlumen "${args[@]}"
+exec ./build/release/apps/portlumen/portlumen "${args[@]}"
