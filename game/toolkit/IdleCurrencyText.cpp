@@ -107,15 +107,23 @@ std::string IdleCurrency::GetShortStringSuffix(std::string_view) {
     return out;
 }
 
+namespace {
+// The mantissa as the long and exponent forms begin; false when the whole
+// number shows as "0" and nothing follows.
+bool startLongForm(const IdleCurrency& c, std::string& out) {
+    if (showsAsZero(c)) {
+        out = "0";
+        return false;
+    }
+    appendWithPattern(out, c.Value, defaultPattern());
+    return true;
+}
+}  // namespace
+
 std::string IdleCurrency::ToLongString() {
     Format();
     std::string out;
-    if (showsAsZero(*this)) {
-        out = "0";
-        return out;
-    }
-    appendWithPattern(out, Value, defaultPattern());
-    if (Exp < 3) return out;
+    if (!startLongForm(*this, out) || Exp < 3) return out;
     if (Exp <= kLargestNamedExp) {
         out += ' ';
         out += kScaleNames[static_cast<std::size_t>(Exp / 3 - 1)];
@@ -129,11 +137,7 @@ std::string IdleCurrency::ToLongString() {
 std::string IdleCurrency::ToExponentForm() {
     Format();
     std::string out;
-    if (showsAsZero(*this)) {
-        out = "0";
-        return out;
-    }
-    appendWithPattern(out, Value, defaultPattern());
+    if (!startLongForm(*this, out)) return out;
     if (Exp > 2) {
         out += "+e";
         appendInteger(out, Exp);
