@@ -161,6 +161,7 @@ EngineSystem* Engine::lookupSystem(std::type_index type) const {
 
 void Engine::notifySceneChanged() {
     for (auto& e : systems_) e.system->onSceneChanged();
+    preferences_->save();
 }
 
 void Engine::runPhase(FramePhase phase) {
@@ -179,7 +180,7 @@ void Engine::runPhase(FramePhase phase) {
     if (phase == FramePhase::EndOfFrame) {
         world_->endOfFrame();
         scenes_->endOfFrame();
-        preferences_->save();
+        preferences_->saveIfDue(clock_->realtimeSinceStart());
     }
 }
 

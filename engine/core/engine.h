@@ -17,7 +17,7 @@
 //   9. Render       cameras and canvases draw
 //  10. GUI          onGUI() of started components
 //  11. EndOfFrame   delayed destructions that are due, then every destruction
-//                   of this frame; a requested scene load; preferences written
+//                   of this frame; a requested scene load; preferences written (when due)
 // Objects created during a phase take part from the next frame on.
 
 #include <cstdint>
