@@ -18,17 +18,13 @@ namespace engine {
 namespace {
 Engine* g_current = nullptr;
 
-void readBuildSettings(Engine& engine, ApplicationInfo& app, std::vector<std::string>& scenes) {
+// The problem with the build settings, or empty.
+std::string readBuildSettings(Engine& engine, ApplicationInfo& app, std::vector<std::string>& scenes) {
     auto text = engine.resources().readFile("build.json");
-    if (!text) return;
+    if (!text) return {};
     std::string file = engine.resources().displayName("build.json");
     try {
-        Json doc;
-        try {
-            doc = Json::parse(*text);
-        } catch (const Json::parse_error& e) {
-            throw ContentError("/", std::string("not valid JSON: ") + e.what());
-        }
+        Json doc = parseJson(*text);
         ReadContext ctx;
         if (!doc.is_object()) ctx.path.expected("an object with application and scenes", doc);
         for (auto it = doc.begin(); it != doc.end(); ++it) {
@@ -56,8 +52,11 @@ void readBuildSettings(Engine& engine, ApplicationInfo& app, std::vector<std::st
         }
     } catch (const ContentError& e) {
         scenes.clear();
-        Log::error(file + ": " + e.what());
+        std::string problem = file + ": " + e.what();
+        Log::error(problem);
+        return problem;
     }
+    return {};
 }
 }  // namespace
 
@@ -100,7 +99,7 @@ Engine::Engine(EngineConfig config)
     scenes_ = std::make_unique<SceneLoader>(*this);
     if (config.readBuildSettings) {
         std::vector<std::string> scenes;
-        readBuildSettings(*this, application_, scenes);
+        buildSettingsProblem_ = readBuildSettings(*this, application_, scenes);
         scenes_->setBuildList(std::move(scenes));
     }
     dataDir_ = !config.dataDir.empty() ? config.dataDir : defaultDataDir(application_.identifier);

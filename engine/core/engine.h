@@ -125,6 +125,8 @@ public:
     SceneLoader& scenes() { return *scenes_; }
     const ApplicationInfo& application() const { return application_; }
     const std::string& contentDir() const { return contentDir_; }
+    // What was wrong with content/build.json when the engine started, or empty.
+    const std::string& buildSettingsProblem() const { return buildSettingsProblem_; }
     // The user's data folder for this game; may not exist yet.
     const std::string& dataDir() const { return dataDir_; }
     bool inFrame() const { return inFrame_; }
@@ -178,6 +180,7 @@ private:
     std::unique_ptr<PreferenceStore> preferences_;
     ApplicationInfo application_;
     std::string contentDir_;
+    std::string buildSettingsProblem_;
     std::string dataDir_;
     std::unique_ptr<detail::RoutineScheduler> routines_;
     std::unique_ptr<detail::World> world_;

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/content_error.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
@@ -130,12 +131,12 @@ void PreferenceStore::load() {
     std::string problem;
     json doc;
     try {
-        doc = json::parse(stored.text);
-    } catch (const json::exception& e) {
+        doc = parseJson(stored.text);
+    } catch (const ContentError& e) {
         problem = e.what();
     }
-    if (problem.empty() && (!doc.is_object() || doc.value("format", "") != kFormat || !doc.contains("values") ||
-                            !doc["values"].is_object()))
+    if (problem.empty() && (!doc.is_object() || !doc.contains("format") || doc["format"] != kFormat ||
+                            !doc.contains("values") || !doc["values"].is_object()))
         problem = "it is not a preference file";
     if (!problem.empty()) {
         std::string aside = backend_->setAside();
