@@ -18,6 +18,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/sdl_window_backend.h"
 #include "data_folder.h"
+#include "level_report.h"
 #include "options.h"
 
 using namespace engine;
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
         SceneObject& player = e.createObject("AutoPlayer");
         e.keepOnSceneChange(player);
         player.addComponent<AutoPlayer>();
+        player.addComponent<LevelReport>();
     }
     int status = o.headless ? runHeadless(e, o) : runWindow(e, o, *window);
     // Progress that could not be kept is a failed run, though play went on.

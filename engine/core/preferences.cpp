@@ -156,7 +156,8 @@ void PreferenceStore::load() {
     for (auto& [key, entry] : doc["values"].items()) {
         std::string why;
         if (entry.is_object() && entry.size() == 1) {
-            const auto& [kind, v] = *entry.items().begin();
+            const std::string& kind = entry.begin().key();
+            const json& v = entry.begin().value();
             if (kind == "int") {
                 if (v.is_number_unsigned() && v.get<std::uint64_t>() <= INT32_MAX)
                     values_[key] = static_cast<std::int32_t>(v.get<std::uint64_t>());
