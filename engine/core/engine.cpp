@@ -209,8 +209,12 @@ SceneObject& Engine::createObject(std::string_view name, SceneObject* parent) {
     return world_->create(name, parent, true);
 }
 
-void Engine::destroy(SceneObject& object, float delaySeconds) { world_->requestDestroy(object, delaySeconds); }
-void Engine::destroy(Component& component, float delaySeconds) { world_->requestDestroy(component, delaySeconds); }
+void Engine::destroy(SceneObject& object, float delaySeconds) {
+    world_->requestDestroy(object, static_cast<double>(delaySeconds));
+}
+void Engine::destroy(Component& component, float delaySeconds) {
+    world_->requestDestroy(component, static_cast<double>(delaySeconds));
+}
 
 void Engine::keepOnSceneChange(SceneObject& object) {
     if (object.parent()) object.setParent(nullptr, true);
@@ -281,7 +285,7 @@ float Time::time() { return static_cast<float>(state().time); }
 float Time::unscaledTime() { return static_cast<float>(state().unscaledTime); }
 double Time::timeAsDouble() { return state().time; }
 float Time::timeScale() { return static_cast<float>(state().timeScale); }
-void Time::setTimeScale(float scale) { Engine::current().setTimeScale(scale); }
+void Time::setTimeScale(float scale) { Engine::current().setTimeScale(static_cast<double>(scale)); }
 std::uint64_t Time::frameCount() { return state().frameCount; }
 float Time::realtimeSinceStartup() { return static_cast<float>(Engine::current().clock().realtimeSinceStart()); }
 const TimeState& Time::state() { return Engine::current().time(); }
