@@ -14,6 +14,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_loader.h"
 #include "engine/input/input_system.h"
+#include "engine/input/sdl_input_backend.h"
 #include "engine/render/offscreen_backend.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sdl_window_backend.h"
@@ -67,11 +68,14 @@ int runHeadless(Engine& e, const Options& o) {
 }
 
 int runWindow(Engine& e, const Options& o, SdlWindowBackend& window) {
-    InputSystem& input = e.system<InputSystem>();
+    SdlInputBackend input(e.system<InputSystem>());
     for (long f = 1; o.frames == 0 || f <= o.frames; ++f) {
-        WindowEvents events = window.pollEvents();
-        if (events.quit) break;
-        for (const PointerEvent& p : events.pointers) input.feed(p);
+        SdlInputBackend::WindowChanges changes;
+        do {
+            changes = input.poll(window.pointerSurface());
+            if (changes.resized) window.refreshSize();
+        } while (changes.resized && !changes.quit);
+        if (changes.quit) break;
         e.step();
     }
     return 0;

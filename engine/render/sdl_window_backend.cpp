@@ -11,15 +11,6 @@ namespace engine {
 
 namespace {
 Uint8 byte(float v) { return toByte(v); }
-
-std::int64_t buttonId(Uint8 button) {
-    switch (button) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return static_cast<std::int64_t>(button) - 1;
-    }
-}
 }  // namespace
 
 struct SdlWindowBackend::Impl {
@@ -41,8 +32,6 @@ struct SdlWindowBackend::Impl {
     std::uint64_t frame = 0;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
-    std::vector<Uint8> heldButtons;       // buttonId values
-    std::vector<SDL_FingerID> heldFingers;
 
     void refreshSize() {
         if (!renderer) return;
@@ -78,15 +67,6 @@ struct SdlWindowBackend::Impl {
             c.revision = t.revision;
         }
         return c.texture;
-    }
-
-    Vec2 mousePixels(int x, int y) const {
-        float sx = pointW > 0 ? static_cast<float>(drawW) / static_cast<float>(pointW) : 1.0f;
-        float sy = pointH > 0 ? static_cast<float>(drawH) / static_cast<float>(pointH) : 1.0f;
-        return {static_cast<float>(x) * sx, static_cast<float>(drawH) - static_cast<float>(y) * sy};
-    }
-    Vec2 fingerPixels(float x, float y) const {
-        return {x * static_cast<float>(drawW), (1 - y) * static_cast<float>(drawH)};
     }
 };
 
@@ -214,68 +194,11 @@ void SdlWindowBackend::present(const DrawList& list, Color clear) {
     }
 }
 
-WindowEvents SdlWindowBackend::pollEvents() {
-    Impl& m = *impl_;
-    WindowEvents out;
-    if (!m.videoStarted) return out;
-    auto pointer = [&](PointerEvent::Kind kind, bool touch, std::int64_t id, Vec2 pos) {
-        out.pointers.push_back({kind, touch, id, pos});
-    };
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT:
-            case SDL_APP_TERMINATING: out.quit = true; break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
-                    m.refreshSize();
-                    out.resized = true;
-                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    // Presses still held would never see their release.
-                    for (Uint8 b : m.heldButtons) pointer(PointerEvent::Kind::Cancel, false, b, {});
-                    for (SDL_FingerID f : m.heldFingers) pointer(PointerEvent::Kind::Cancel, true, f, {});
-                    m.heldButtons.clear();
-                    m.heldFingers.clear();
-                }
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: {
-                if (e.button.which == SDL_TOUCH_MOUSEID) break;  // the finger events carry these
-                auto id = static_cast<Uint8>(buttonId(e.button.button));
-                bool down = e.type == SDL_MOUSEBUTTONDOWN;
-                auto held = std::find(m.heldButtons.begin(), m.heldButtons.end(), id);
-                if (down && held == m.heldButtons.end()) m.heldButtons.push_back(id);
-                if (!down && held != m.heldButtons.end()) m.heldButtons.erase(held);
-                pointer(down ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, false, id,
-                        m.mousePixels(e.button.x, e.button.y));
-                break;
-            }
-            case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                for (Uint8 b : m.heldButtons)
-                    pointer(PointerEvent::Kind::Move, false, b, m.mousePixels(e.motion.x, e.motion.y));
-                break;
-            case SDL_FINGERDOWN:
-            case SDL_FINGERUP:
-            case SDL_FINGERMOTION: {
-                if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // made up from the mouse
-                SDL_FingerID f = e.tfinger.fingerId;
-                auto held = std::find(m.heldFingers.begin(), m.heldFingers.end(), f);
-                PointerEvent::Kind kind = PointerEvent::Kind::Move;
-                if (e.type == SDL_FINGERDOWN) {
-                    kind = PointerEvent::Kind::Down;
-                    if (held == m.heldFingers.end()) m.heldFingers.push_back(f);
-                } else if (e.type == SDL_FINGERUP) {
-                    kind = PointerEvent::Kind::Up;
-                    if (held != m.heldFingers.end()) m.heldFingers.erase(held);
-                }
-                pointer(kind, true, f, m.fingerPixels(e.tfinger.x, e.tfinger.y));
-                break;
-            }
-            default: break;
-        }
-    }
-    return out;
+void SdlWindowBackend::refreshSize() { impl_->refreshSize(); }
+
+PointerSurface SdlWindowBackend::pointerSurface() const {
+    const Impl& m = *impl_;
+    return {m.drawW, m.drawH, m.pointW, m.pointH};
 }
 
 }  // namespace engine
