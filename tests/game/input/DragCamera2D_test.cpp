@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 
 #include "engine/physics/box_collider.h"
+#include "engine/physics/collider_events.h"
 #include "input/TouchScript.h"
 #include "tests/engine/ui/ui_fixture.h"
+#include "tests/game/support/game_test.h"
 
 using namespace engine;
 
@@ -233,6 +235,51 @@ TEST_F(DragCamera2DTest, MoveToPositionIsExactAndResetKeepsX) {
     EXPECT_GT(partWay.z, -12);
     step(150);
     EXPECT_EQ(drag->transform().position(), (Vec3{7, 0, -12}));
+}
+
+}  // namespace
+
+// The gameplay scene's shared detector and drag camera.
+namespace {
+
+class Recorder : public Component {
+public:
+    int drags = 0;
+    void dragged() { ++drags; }
+};
+
+class WorldPress : public Component, public ColliderPointerReceiver {
+public:
+    int downs = 0;
+    void onColliderPointerDown(const ColliderPointerData&) override { ++downs; }
+};
+
+class GamePlayDragCameraTest : public testsupport::GamePlayTest {};
+
+TEST_F(GamePlayDragCameraTest, ScreenWideDetectorLeavesTheWorldItsPressesAndTheCameraHoldsTheFraming) {
+    withoutLevels();
+    step();
+    TouchScript* touch = TouchScript::Instance();
+    ASSERT_EQ(touch->object().name(), "TouchScript");
+    Camera* main = Camera::main();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(DragCamera2D::Instance(), main->object().getComponent<DragCamera2D>());
+    auto* recorder = engine().createObject("recorder").addComponent<Recorder>();
+    touch->OnDragStart.add<&Recorder::dragged>(recorder);
+
+    SceneObject& thing = engine().createObject("thing");
+    thing.addComponent<BoxCollider>()->size = {4, 4, 1};
+    auto* world = thing.addComponent<WorldPress>();
+    Vec3 framing = main->transform().position();
+
+    InputSimulator& sim = Input::simulate();
+    sim.tap({540, 960}).drag({800, 600}, {200, 1400}, 20);
+    step(sim.framesQueued());
+    EXPECT_EQ(world->downs, 1);
+    EXPECT_GT(recorder->drags, 10);
+    // The drag camera heard the drag and held the framing.
+    EXPECT_EQ(DragCamera2D::Instance()->startPosition, (Vec3{800, 600, 0}));
+    EXPECT_EQ(main->transform().position(), framing);
 }
 
 }  // namespace
