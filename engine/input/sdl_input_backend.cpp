@@ -43,8 +43,13 @@ SdlInputBackend::~SdlInputBackend() {
 SdlInputBackend::WindowChanges SdlInputBackend::poll(const PointerSurface& surface) {
     WindowChanges out;
     if (!started_) return out;
+    // Ctrl with the left button: two fingers, for trying pinches.
+    const Vec2 middle{static_cast<float>(surface.drawWidth) / 2, static_cast<float>(surface.drawHeight) / 2};
     auto pointer = [&](PointerEvent::Kind kind, bool touch, std::int64_t id, Vec2 pos) {
-        input_.feed({kind, touch, id, pos});
+        bool pinchKey = (SDL_GetModState() & KMOD_CTRL) != 0;
+        pinched_.clear();
+        pinch_.filter({kind, touch, id, pos}, pinchKey, middle, pinched_);
+        for (const PointerEvent& e : pinched_) input_.feed(e);
     };
     SDL_Event e;
     while (!out.resized && SDL_PollEvent(&e)) {

@@ -7,10 +7,14 @@
 // bottom left; the mouse events SDL makes up from fingers, and the finger
 // events it makes up from the mouse, are left out. When the window loses the
 // focus, whatever is held is cancelled, as its release would never come.
+// Ctrl with the left button is two fingers (MousePinch), for trying pinches.
 // Closing and resizing are returned for the window to act on.
 
 #include <cstdint>
 #include <vector>
+
+#include "engine/input/mouse_pinch.h"
+#include "engine/input/pointer_event.h"
 
 namespace engine {
 
@@ -44,6 +48,8 @@ private:
     bool started_ = false;
     std::vector<std::uint8_t> heldButtons_;  // PointerEvent ids of the mouse
     std::vector<std::int64_t> heldFingers_;
+    MousePinch pinch_;
+    std::vector<PointerEvent> pinched_;  // what one event became, reused
 };
 
 }  // namespace engine
