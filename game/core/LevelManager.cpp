@@ -2,6 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "core/GameManager.h"
+#include "core/StoryEvents.h"
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
 #include "engine/core/reflection.h"
@@ -70,6 +71,12 @@ void LevelManager::LoadCurrentLevel() {
                 break;
             }
     }
+    if (o) {
+        // The level object is named after its template's root, "(Clone)" added.
+        std::string title = o->name();
+        if (title.size() > 7 && title.ends_with("(Clone)")) title.resize(title.size() - 7);
+        StoryEvents::LevelStart(index + 1, title);
+    }
     if (ILevel* script = currentLevel()) {
         script->InitLevel();
     } else if (o) {
@@ -80,6 +87,7 @@ void LevelManager::LoadCurrentLevel() {
 }
 
 void LevelManager::LevelComplete() {
+    StoryEvents::LevelComplete(GetLevelNumber());
     GameManager::Instance()->panelLoader->LoadPanelByName(Constants::Panel_LevelComplete, LoadPanel::panelParentType::top);
     GameAnalyticsController::LevelBasedProgressionRelated::LogLevelEndEvent(GetLevelNumber());
     AudioManager::Instance()->PlaySFX(EAudio::SFX_LevelComplete, HapticKind::Success);

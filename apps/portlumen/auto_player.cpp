@@ -1,0 +1,104 @@
+#include "auto_player.h"
+
+#include <algorithm>
+
+#include "core/GameManager.h"
+#include "engine/input/input_system.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text_mesh_label.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
+#include "minigames/MiniGameHandler.h"
+
+using namespace engine;
+
+namespace {
+
+// Panels the player answers, the most pressing first.
+constexpr const char* kPanels[] = {"LevelCompletePanel", "RateUs", "ChoicePanel"};
+
+// A retried tap waits this long: the first may have come while input was off.
+constexpr double kRetrySeconds = 2.0;
+
+Vec2 centreOnScreen(SceneObject& element) {
+    Vec3 corners[4];
+    UIRect::of(element).worldCorners(corners);
+    return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+}
+
+// The text of the bubble on screen: the label of the active bubble kind.
+std::string bubbleText(SceneObject& popup) {
+    std::string text;
+    for (TextMeshLabel* label : popup.getComponentsInChildren<TextMeshLabel>()) text += label->text();
+    return text;
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(Engine& engine, std::uint64_t seed) : AutoPlayer(engine, seed, Style{}) {}
+
+AutoPlayer::AutoPlayer(Engine& engine, std::uint64_t seed, Style style)
+    : engine_(engine), input_(engine.system<InputSystem>().simulator()), random_(seed), style_(style) {}
+
+double AutoPlayer::now() const { return engine_.time().unscaledTime; }
+
+int AutoPlayer::pick(int count) { return static_cast<int>(std::uniform_int_distribution<int>(0, count - 1)(random_)); }
+
+void AutoPlayer::tap(Vec2 at) {
+    input_.tap(at);
+    lastTapAt_ = now();
+}
+
+SceneObject* AutoPlayer::panelOnScreen() const {
+    for (const char* name : kPanels)
+        if (SceneObject* p = engine_.findLiving(name)) return p;
+    return nullptr;
+}
+
+void AutoPlayer::beforeFrame() {
+    if (!input_.idle()) return;  // a gesture is still being played
+    // Read what is said: a new bubble takes a moment per letter.
+    if (SceneObject* popup = engine_.findLiving("Dialoguepopup")) {
+        std::string text = bubbleText(*popup);
+        if (bubbleRead_.get() != popup || text != bubbleText_) {
+            bubbleRead_ = popup;
+            bubbleText_ = text;
+            readUntil_ = now() + style_.readingSecondsPerChar * static_cast<double>(text.size());
+        }
+    }
+    if (SceneObject* panel = panelOnScreen()) {
+        answer(*panel);
+        return;
+    }
+    panel_.reset();
+    GameManager* gm = GameManager::Instance();
+    MiniGameHandler* handler = gm ? gm->miniGameHandler.get() : nullptr;
+    SceneObject* game = handler ? handler->activeMiniGame.get() : nullptr;
+    if (game && !game->destroyRequested() && game->activeInHierarchy()) playMiniGame(*game);
+}
+
+void AutoPlayer::answer(SceneObject& panel) {
+    if (panel_.get() != &panel) {
+        panel_ = &panel;
+        panelSeenAt_ = now();
+        lastTapAt_ = -1;
+        return;
+    }
+    double t = now();
+    if (t - panelSeenAt_ < style_.glanceSeconds || t < readUntil_) return;
+    if (lastTapAt_ >= 0 && t - lastTapAt_ < kRetrySeconds) return;
+    engine_.system<UISystem>().layout();
+    std::vector<Button*> buttons;
+    for (Button* b : panel.getComponentsInChildren<Button>())
+        if (b->interactable() && b->enabled()) buttons.push_back(b);
+    if (buttons.empty()) return;
+    tap(centreOnScreen(buttons[static_cast<std::size_t>(pick(static_cast<int>(buttons.size())))]->object()));
+}
+
+void AutoPlayer::playMiniGame(SceneObject& game) {
+    if (game_.get() != &game) {
+        game_ = &game;
+        mischiefLeft_ = style_.mischief;
+    }
+    (void)mischiefLeft_;
+}
