@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "auto_player.h"
 #include "engine/audio/audio_system.h"
@@ -297,10 +298,20 @@ int runGame(const Options& o, std::FILE* story) {
     InputSystem& input = e.system<InputSystem>();
 
     int result = kRunOk;
+    bool minimized = false;
     for (long f = 1; o.frames == 0 || f <= o.frames; ++f) {
         if (window) {
             WindowEvents events = window->pollEvents();
             if (events.quit) break;
+            if (events.focused) e.setApplicationFocused(*events.focused);
+            if (events.minimized) minimized = *events.minimized;
+            // Out of sight or out of focus the game stands still and is quiet.
+            e.setApplicationPaused(minimized || !e.applicationFocused());
+            if (e.applicationPaused()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                --f;
+                continue;
+            }
             if (!replayer)
                 for (const PointerEvent& p : events.pointers) input.feed(p);
         }
