@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "auto_player.h"
+#include "content_watch.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sdl_audio_backend.h"
 #include "engine/core/engine.h"
@@ -296,6 +297,8 @@ int runGame(const Options& o, std::FILE* story) {
     // An unattended run stops once the story is back where it began.
     const bool untilWrapped = o.frames == 0 && o.autoplay;
     InputSystem& input = e.system<InputSystem>();
+    std::unique_ptr<ContentWatch> watch;
+    if (o.watch) watch = std::make_unique<ContentWatch>(e);
 
     int result = kRunOk;
     bool minimized = false;
@@ -314,6 +317,7 @@ int runGame(const Options& o, std::FILE* story) {
             }
             if (!replayer)
                 for (const PointerEvent& p : events.pointers) input.feed(p);
+            if (watch) watch->poll();
         }
         if (replayer) {
             if (replayer->done()) break;
