@@ -10,6 +10,7 @@
 
 #include "auto_player.h"
 #include "content_watch.h"
+#include "data_folder.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sdl_audio_backend.h"
 #include "engine/core/engine.h"
@@ -25,6 +26,7 @@
 #include "engine/render/sdl_window_backend.h"
 #include "event_sources.h"
 #include "input_recording.h"
+#include "level_report.h"
 #include "program_log.h"
 #include "progress_watch.h"
 #include "story_teller.h"
@@ -203,7 +205,11 @@ int runGame(const Options& o, std::FILE* story) {
     config.extraLogSink = log;
 
     Engine e(std::move(config));
-    if (!log->openFile(e.dataDir() + "/portlumen.log"))
+    const std::string dataProblem = dataFolderProblem(e.dataDir());
+    if (!dataProblem.empty())
+        complain("progress and settings will NOT be kept: the data folder " + e.dataDir() + " cannot be written (" +
+                 dataProblem + "); choose another with --data DIR");
+    else if (!log->openFile(e.dataDir() + "/portlumen.log"))
         complain("the log cannot be written to " + e.dataDir() + "/portlumen.log; it goes to the terminal only");
     Log::info(Application::productName() + " " + Application::version() + (o.headless ? " (headless)" : ""));
 
@@ -254,7 +260,9 @@ int runGame(const Options& o, std::FILE* story) {
         screen = backend.get();
         e.system<RenderSystem>().setBackend(std::move(backend));
     } else {
-        auto w = std::make_unique<SdlWindowBackend>();
+        SdlWindowBackend::Options windowOptions;
+        if (!dataProblem.empty()) windowOptions.title += " - progress is not being saved";
+        auto w = std::make_unique<SdlWindowBackend>(windowOptions);
         if (!w->isOpen()) {
             complain("no window could be opened; run with --headless where there is no display");
             return kRunFailed;
@@ -290,7 +298,13 @@ int runGame(const Options& o, std::FILE* story) {
     }
 
     std::unique_ptr<AutoPlayer> player;
-    if (o.autoplay) player = std::make_unique<AutoPlayer>(e, seed);
+    if (o.autoplay) {
+        player = std::make_unique<AutoPlayer>(e, seed);
+        // For long runs (scripts/soak.sh): what the engine holds at each level start.
+        SceneObject& report = e.createObject("LevelReport");
+        e.keepOnSceneChange(report);
+        report.addComponent<LevelReport>();
+    }
     std::unique_ptr<InputReplayer> replayer;
     if (recording) replayer = std::make_unique<InputReplayer>(e, std::move(*recording));
     Screenshots shots(o.screenshots);
@@ -349,6 +363,9 @@ int runGame(const Options& o, std::FILE* story) {
     }
     recorder.finish();
     trace.close();
+    // Progress that could not be kept is a failed run, though play went on.
+    e.preferences().save();
+    if (e.preferences().dirty() && result == kRunOk) result = kRunFailed;
     Log::info("ran " + std::to_string(e.time().frameCount) + " frames, " + std::to_string(e.time().time) +
               " s of game time");
     return result;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -49,11 +51,13 @@ bool decimalNumber(std::string_view text, double min, double max, double& out) {
     return true;
 }
 
+// Digits only: no sign, no spaces around.
 bool wholeNumber(std::string_view text, long min, long max, long& out) {
-    std::string s(text);
-    char* end = nullptr;
-    long v = std::strtol(s.c_str(), &end, 10);
-    if (s.empty() || *end != '\0' || v < min || v > max) return false;
+    if (text.empty() || text.size() > 18 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    long v = std::strtol(std::string(text).c_str(), nullptr, 10);
+    if (v < min || v > max) return false;
     out = v;
     return true;
 }
@@ -91,8 +95,14 @@ std::optional<Options> parseOptions(int argc, char** argv) {
         std::fprintf(stderr, "portlumen: %s\n(portlumen --help lists the options)\n", what.c_str());
         return std::nullopt;
     };
+    std::set<std::string_view> seen;
+    bool sizeGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
+        // Only --screenshot may come more than once; a second value of any
+        // other is a mistake rather than a choice.
+        if (a.starts_with("--") && a != "--screenshot" && !seen.insert(a).second)
+            return fail(std::string(a) + " was given twice");
         auto value = [&](const char* name) -> std::optional<std::string_view> {
             if (i + 1 >= argc) return std::nullopt;
             (void)name;
@@ -138,6 +148,7 @@ std::optional<Options> parseOptions(int argc, char** argv) {
                 return fail("--size needs WIDTHxHEIGHT, each from 64 to 8192, for example 720x1280");
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
+            sizeGiven = true;
         } else if (a == "--scene") {
             auto v = value("--scene");
             if (!v || v->empty()) return fail("--scene needs an entry of content/build.json, for example Scenes/GamePlay");
@@ -175,5 +186,6 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             return fail("unknown argument '" + std::string(a) + "'");
         }
     }
+    if (!o.headless && sizeGiven) return fail("--size works only with --headless (a window has its own size)");
     return checkTogether(o, fail);
 }

@@ -29,6 +29,7 @@ struct Options {
     bool verbose = false;
 };
 
-// Parses the arguments; on a mistake, writes what is wrong to standard
-// error and returns nothing. `--help` prints the usage and exits.
+// Parses the arguments; on a mistake (a malformed number, a flag given twice,
+// --size without --headless, options that do not go together), writes what is wrong to
+// standard error and returns nothing. `--help` prints the usage and exits.
 std::optional<Options> parseOptions(int argc, char** argv);
