@@ -27,6 +27,7 @@
 #include "event_sources.h"
 #include "input_recording.h"
 #include "level_report.h"
+#include "mouse_as_touch.h"
 #include "program_log.h"
 #include "progress_watch.h"
 #include "story_teller.h"
@@ -330,7 +331,7 @@ int runGame(const Options& o, std::FILE* story) {
                 continue;
             }
             if (!replayer)
-                for (const PointerEvent& p : events.pointers) input.feed(p);
+                for (const PointerEvent& p : events.pointers) input.feed(mouseAsTouch(p));
             if (watch) watch->poll();
         }
         if (replayer) {
