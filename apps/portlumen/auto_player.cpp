@@ -4,6 +4,8 @@
 
 #include "core/GameManager.h"
 #include "engine/input/input_system.h"
+#include "engine/render/render_system.h"
+#include "input_recording.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text_mesh_label.h"
 #include "engine/ui/ui_rect.h"
@@ -98,7 +100,36 @@ void AutoPlayer::answer(SceneObject& panel) {
 void AutoPlayer::playMiniGame(SceneObject& game) {
     if (game_.get() != &game) {
         game_ = &game;
-        mischiefLeft_ = style_.mischief;
+        mischiefLeft_ = style_.mischief > 0 ? 1 + pick(style_.mischief) : 0;
     }
-    (void)mischiefLeft_;
+    if (mischiefLeft_ > 0) {
+        --mischiefLeft_;
+        fool(game);
+        return;
+    }
+}
+
+void AutoPlayer::fool(SceneObject& game) {
+    auto& render = engine_.system<RenderSystem>();
+    float w = static_cast<float>(render.screenWidth()), h = static_cast<float>(render.screenHeight());
+    auto randomPoint = [&] {
+        std::uniform_real_distribution<float> x(0, w), y(0, h);
+        return Vec2{x(random_), y(random_)};
+    };
+    // Only on the game itself or on the world: a button elsewhere (the
+    // settings, say) would take the walk away from the game.
+    auto onTheGame = [&](Vec2 p) {
+        std::string target = pressTarget(engine_, p);
+        if (target == "nothing" || target.starts_with("collider ")) return true;
+        std::string mine = game.name();
+        for (const SceneObject* o = game.parent(); o; o = o->parent()) mine = o->name() + "/" + mine;
+        return target.starts_with(mine + "/") || target == mine;
+    };
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        Vec2 from = randomPoint();
+        if (!onTheGame(from)) continue;
+        if (pick(2) == 0) input_.tap(from);
+        else input_.drag(from, randomPoint(), 4 + pick(12));
+        return;
+    }
 }

@@ -36,6 +36,8 @@ private:
     engine::SceneObject* panelOnScreen() const;
     void answer(engine::SceneObject& panel);
     void playMiniGame(engine::SceneObject& game);
+    // One random tap or drag on the game.
+    void fool(engine::SceneObject& game);
     void tap(engine::Vec2 at);
     int pick(int count);
     double now() const;

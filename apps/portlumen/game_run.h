@@ -13,6 +13,7 @@ enum RunResult : int {
     kRunFailed = 1,        // an error in the run: a stuck level, a screenshot not written
     kRunBadArguments = 2,  // the command line or the files it names
     kRunReplayDiverged = 3,
+    kRunNotReached = 4,  // --explore: no failure, but not everything was reached
 };
 
 // Plays until the options say to stop. The story goes to `story` (null: not

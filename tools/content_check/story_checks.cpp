@@ -134,6 +134,16 @@ std::string units(float v) { return std::to_string(static_cast<int>(std::ceil(v)
 
 }  // namespace
 
+TemplateStory storyOf(const Template& tpl) {
+    StoryData data;
+    for (const auto& root : tpl.roots()) collect(root, tpl.file(), data);
+    TemplateStory out;
+    for (const ChoicePoint& cp : data.choicePoints)
+        for (const Option& o : cp.options) out.options.push_back(o.text);
+    for (const MiniGameUse& m : data.miniGames) out.miniGames.push_back(m.type);
+    return out;
+}
+
 const std::vector<ScreenShape>& supportedScreenShapes() {
     static const std::vector<ScreenShape> shapes = {
         {"9:16", 1080, 1920}, {"9:19.5", 1080, 2340}, {"9:20", 1080, 2400}, {"3:4", 1536, 2048}, {"2:3", 1280, 1920},

@@ -34,3 +34,12 @@ struct ScreenShape {
 const std::vector<ScreenShape>& supportedScreenShapes();
 
 void checkStory(engine::Engine& engine, const std::vector<LoadedTemplate>& templates, ContentReport& report);
+
+// What a level template offers, in file order: the text of every option of
+// its choice points, and the mini-game types it names (options and its
+// scripted step). For tools that play the levels (the explorer).
+struct TemplateStory {
+    std::vector<std::string> options;
+    std::vector<std::string> miniGames;
+};
+TemplateStory storyOf(const engine::Template& tpl);
