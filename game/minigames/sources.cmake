@@ -1,3 +1,9 @@
 set(sources
+  CutTheSack.cpp
+  CutTheSackAnimation.cpp
   MiniGameHandler.cpp
+  MoveTheArrowPointer.cpp
+  OnTriggerInvoke.cpp
+  TapToBirth.cpp
+  detail/PlainNumber.cpp
 )
