@@ -103,6 +103,8 @@ void UISystem::claimPresses() {
 void UISystem::step() {
     layout();
     claimPresses();
+    for (const Handle<UIInputDispatcher>& h : std::vector<Handle<UIInputDispatcher>>(dispatchers_))
+        if (UIInputDispatcher* d = h.get()) d->releaseInterrupted();
     UIInputDispatcher* d = currentDispatcher();
     if (d && d->isActiveAndEnabled() && !detail::doomed(d->object())) d->dispatch();
 }

@@ -15,7 +15,7 @@ namespace {
 class Pressed : public Component, public ColliderPointerReceiver {
   public:
     int downs = 0;
-    void onColliderPointerDown() override { ++downs; }
+    void onColliderPointerDown(const ColliderPointerData&) override { ++downs; }
 };
 
 class UiOverCollidersTest : public uitest::UITest {
