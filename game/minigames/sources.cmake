@@ -1,7 +1,10 @@
 set(sources
   CutTheSack.cpp
   CutTheSackAnimation.cpp
+  InfinityMinigame.cpp
   MiniGameHandler.cpp
+  MiniGameHitTheGreeZone.cpp
+  MiniGame_Tap_Tap_Gen.cpp
   MoveTheArrowPointer.cpp
   OnTriggerInvoke.cpp
   TapToBirth.cpp

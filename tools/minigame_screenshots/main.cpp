@@ -5,6 +5,7 @@
 //
 //     minigame_screenshots [--out DIR] [--only NAME]
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -18,6 +19,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/preferences.h"
 #include "engine/core/scene_loader.h"
+#include "engine/timeline/timeline_player.h"
+#include "levels/ILevel.h"
 #include "engine/input/input_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/offscreen_backend.h"
@@ -36,7 +39,8 @@ struct Session {
     Engine& e;
     SceneObject* game() const { return GameManager::Instance()->miniGameHandler->activeMiniGame.get(); }
     SceneObject& part(std::string_view path) const {
-        SceneObject* o = game()->findChild(path);
+        SceneObject* g = game();
+        SceneObject* o = g ? g->findChild(path) : nullptr;
         if (!o) {
             std::fprintf(stderr, "minigame_screenshots: the game has no object '%.*s'\n", static_cast<int>(path.size()),
                          path.data());
@@ -90,11 +94,38 @@ std::vector<Shot> shots() {
              s.part("UI/RedCorners").setActive(true);
              s.seconds(0.3);
          }},
+        {"hit_the_green", Type::MiniGame_hitTheGreen, 0, "Catch the loaf! Tap in the green",
+         [](Session& s) { s.seconds(1.1); }},
+        {"tap_to_fill", Type::MiniGame_tapToFill, 2, "Tap to haul the rope!",
+         [](Session& s) {
+             // Three pulls done, the fourth halt reached.
+             for (int i = 0; i < 3; ++i) {
+                 s.input().tap(s.uiCenter(s.part("TouchArea")));
+                 s.play();
+                 s.seconds(0.9);
+             }
+         }},
+        {"infinity", Type::MiniGame_Infinity, 3, "Trace the pattern to paint it",
+         [](Session& s) {
+             // Half way through, the finger still down.
+             Vec2 c = s.uiCenter(s.part("Paper"));
+             std::vector<Vec2> path;
+             for (int loop = 0; loop < 3; ++loop)
+                 for (int i = 0; i <= 32; ++i) {
+                     float t = 1.5707963f + 6.2831853f * static_cast<float>(i) / 32;
+                     float d = 1 + std::sin(t) * std::sin(t);
+                     path.push_back({c.x + 360 * std::cos(t) / d, c.y + 360 * std::sin(t) * std::cos(t) / d});
+                 }
+             s.input().press(path.front());
+             for (std::size_t i = 1; i < path.size(); ++i) s.input().move(path[i]);
+             s.play();
+         }},
     };
 }
 
 bool render(const Shot& shot, const std::string& file) {
     EngineConfig config;
+    config.dataDir = (std::filesystem::temp_directory_path() / "minigame-screenshots").string();
     config.clock = std::make_unique<FixedClock>(1.0 / 60.0);
     Engine e(std::move(config));
     auto backend = std::make_unique<OffscreenRenderBackend>(1080, 1920);
@@ -114,7 +145,17 @@ bool render(const Shot& shot, const std::string& file) {
         if (layer)
             for (SceneObject* panel : layer->children()) e.destroy(*panel);
     GameManager::Instance()->miniGameHandler->LoadMiniGame(shot.type, nullptr, shot.message);
-    e.advance(0.25);
+    e.stepFrames(11);  // the game opens in the next frame
+    if (shot.type == Type::MiniGame_tapToFill) {
+        // The tapping game expects the level's cut-scene to loop and to stand at its end when the game opens.
+        if (ILevel* level = GameManager::Instance()->levelManager->currentLevel())
+            if (TimelinePlayer* d = level->getDirector()) {
+                d->wrapMode = WrapMode::Loop;
+                if (!d->isPlaying()) d->play();
+                d->setTime(d->duration() - 0.005);
+            }
+    }
+    e.stepFrames(4);
     Session s{e};
     shot.play(s);
     e.step();
