@@ -92,7 +92,7 @@ void UISystem::claimPresses() {
     std::optional<std::vector<detail::HitTarget>> targets;
     auto onUi = [&](Vec2 p) {
         if (!targets) targets = detail::collectHitTargets(drawOrder());
-        return detail::topmost(*targets, p) != nullptr;
+        return detail::topmost(*targets, p, true) != nullptr;
     };
     for (const Touch& t : input->touches())
         if (t.phase == TouchPhase::Began && onUi(t.position)) input->claimPress(true, t.fingerId);
