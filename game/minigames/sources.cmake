@@ -1,6 +1,7 @@
 set(sources
   CutTheSack.cpp
   CutTheSackAnimation.cpp
+  FindKeyMiniGame.cpp
   InfinityMinigame.cpp
   MiniGameHandler.cpp
   MiniGameHitTheGreeZone.cpp

@@ -81,17 +81,22 @@ std::vector<Shot> shots() {
     return {
         {"cut_the_sack", Type::CutTheSack_minigame, 4, "Cut on dotted lines",
          [](Session& s) {
-             // The bottom line is cut; the scissors are half way along the left one.
-             SceneObject& scissors = s.part("Scissors");
-             scissors.transform().setPosition(s.part("Zones/Zone_buttom").transform().position());
+             // The bottom line is cut; the scissors are on their way to the left one.
+             Vec2 scissors = s.onScreen(s.part("Scissors"));
+             s.input().drag(scissors, s.onScreen(s.part("Zones/Zone_buttom")), 20);
+             s.play();
              s.seconds(1.8);
-             scissors.transform().setPosition(s.part("Zones/Zone_left").transform().position());
-             s.seconds(0.6);
+             Vec2 left = s.onScreen(s.part("Zones/Zone_left"));
+             s.input().press(scissors);
+             for (int i = 1; i <= 8; ++i) s.input().move(scissors + (left - scissors) * (static_cast<float>(i) / 20));
+             s.play();
          }},
         {"find_the_key", Type::FindKey_MINIGAME, 1, "Choose the correct key.",
          [](Session& s) {
-             // A wrong key was picked a moment ago: the corners are red.
-             s.part("UI/RedCorners").setActive(true);
+             // A wrong key was picked a moment ago: the camera shakes and the corners are red.
+             SceneObject& key = s.part("Keys/SilverKey");
+             s.input().tap(s.onScreen(key.transform().position() + Vec3{0, -2, 0}));
+             s.play();
              s.seconds(0.3);
          }},
         {"hit_the_green", Type::MiniGame_hitTheGreen, 0, "Catch the loaf! Tap in the green",
