@@ -11,7 +11,7 @@ void usage(std::FILE* out) {
                  "usage: portlumen [options]\n"
                  "  --headless               no window: a fixed 60 Hz clock, run as fast as possible\n"
                  "  --frames N               stop after N frames (headless default 600)\n"
-                 "  --autoplay               a built-in player makes the choices and presses the buttons\n"
+                 "  --autoplay               a built-in player makes the choices, presses the buttons and plays the mini-games\n"
                  "  --screenshot FRAME:FILE  save the screen after that frame as PNG (repeatable)\n"
                  "  --size WxH               headless screen size in pixels (default 1080x1920)\n"
                  "  --content DIR            where the game's content is\n"
