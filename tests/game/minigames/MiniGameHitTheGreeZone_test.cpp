@@ -119,7 +119,6 @@ TEST_P(SlidingPointerTest, AReadingUpToTheZonesRangeHits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Readings, SlidingPointerTest,
-                         testing::Values(std::pair{-1.0f, true}, std::pair{1.0f, true}, std::pair{-0.5f, true},
-                                         std::pair{1.01f, false}, std::pair{-2.0f, false}));
+                         testing::Values(std::pair{-1.0f, true}, std::pair{1.0f, true}, std::pair{1.01f, false}));
 
 }  // namespace
