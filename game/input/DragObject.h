@@ -23,7 +23,8 @@ public:
     engine::Vec3 initPos;   // authored; the position the object returns to, world space
     bool drag = false;
 
-    // The pointer at depth mZCoord, in world coordinates.
+    // The pointer (the one dragging, or the last to press the object) at
+    // depth mZCoord, in world coordinates.
     engine::Vec3 GetMouseWorldPos();
 
     void onColliderPointerDown(const engine::ColliderPointerData& pointer) override;
