@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/GameManager.h"
 #include "engine/input/input_system.h"
 #include "engine/render/render_system.h"
 #include "input_recording.h"
@@ -68,15 +67,25 @@ void AutoPlayer::beforeFrame() {
             readUntil_ = now() + style_.readingSecondsPerChar * static_cast<double>(text.size());
         }
     }
+    // Found, never asked of the singletons: they would make what is missing.
+    MiniGameHandler* handler = engine_.findObjectOfType<MiniGameHandler>();
+    SceneObject* game = handler ? handler->activeMiniGame.get() : nullptr;
+    if (game && (game->destroyRequested() || !game->activeInHierarchy())) game = nullptr;
+    if (game && game_.get() != game) {
+        game_ = game;
+        mischiefLeft_ = style_.mischief > 0 ? 1 + pick(style_.mischief) : 0;
+    }
+    if (game && mischiefLeft_ > 0) {
+        --mischiefLeft_;
+        fool(*game);
+        return;
+    }
+    if (miniGames_.update(engine_)) return;
     if (SceneObject* panel = panelOnScreen()) {
         answer(*panel);
         return;
     }
     panel_.reset();
-    GameManager* gm = GameManager::Instance();
-    MiniGameHandler* handler = gm ? gm->miniGameHandler.get() : nullptr;
-    SceneObject* game = handler ? handler->activeMiniGame.get() : nullptr;
-    if (game && !game->destroyRequested() && game->activeInHierarchy()) playMiniGame(*game);
 }
 
 void AutoPlayer::answer(SceneObject& panel) {
@@ -95,18 +104,6 @@ void AutoPlayer::answer(SceneObject& panel) {
         if (b->interactable() && b->enabled()) buttons.push_back(b);
     if (buttons.empty()) return;
     tap(centreOnScreen(buttons[static_cast<std::size_t>(pick(static_cast<int>(buttons.size())))]->object()));
-}
-
-void AutoPlayer::playMiniGame(SceneObject& game) {
-    if (game_.get() != &game) {
-        game_ = &game;
-        mischiefLeft_ = style_.mischief > 0 ? 1 + pick(style_.mischief) : 0;
-    }
-    if (mischiefLeft_ > 0) {
-        --mischiefLeft_;
-        fool(game);
-        return;
-    }
 }
 
 void AutoPlayer::fool(SceneObject& game) {

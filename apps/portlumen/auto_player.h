@@ -15,6 +15,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/handle.h"
 #include "engine/input/input_simulator.h"
+#include "minigame_player.h"
 
 class AutoPlayer {
 public:
@@ -35,7 +36,6 @@ public:
 private:
     engine::SceneObject* panelOnScreen() const;
     void answer(engine::SceneObject& panel);
-    void playMiniGame(engine::SceneObject& game);
     // One random tap or drag on the game.
     void fool(engine::SceneObject& game);
     void tap(engine::Vec2 at);
@@ -54,4 +54,5 @@ private:
     std::string bubbleText_;
     engine::Handle<engine::SceneObject> game_;  // the mini-game being played
     int mischiefLeft_ = 0;
+    MiniGamePlayer miniGames_;
 };
