@@ -182,8 +182,9 @@ int runGame(const Options& o, std::FILE* story) {
     std::string dataDir = o.dataDir;
     if (recording && dataDir.empty()) dataDir = scratch.make();
 
-    // Runs that must come out the same every time step a fixed clock.
-    const bool fixedClock = o.headless || recording || !o.recordFile.empty();
+    // Runs that must come out the same every time step a fixed clock: a
+    // window's screenshots then show what the same run headless shows.
+    const bool fixedClock = o.headless || recording || !o.recordFile.empty() || !o.screenshots.empty();
     EngineConfig config;
     if (fixedClock) config.clock = std::make_unique<FixedClock>(1.0 / 60.0);
     else config.clock = std::make_unique<WallClock>();
