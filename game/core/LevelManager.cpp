@@ -71,12 +71,7 @@ void LevelManager::LoadCurrentLevel() {
                 break;
             }
     }
-    if (o) {
-        // The level object is named after its template's root, "(Clone)" added.
-        std::string title = o->name();
-        if (title.size() > 7 && title.ends_with("(Clone)")) title.resize(title.size() - 7);
-        StoryEvents::LevelStart(index + 1, title);
-    }
+    if (o) StoryEvents::LevelStart(index + 1, *o);
     if (ILevel* script = currentLevel()) {
         script->InitLevel();
     } else if (o) {

@@ -13,11 +13,15 @@
 
 class Choices;
 class DialogueData;
+namespace engine {
+class SceneObject;
+}
 
 class StoryEvents {
 public:
-    // `title`: the level template's root object name.
-    static void LevelStart(int levelNumber, const std::string& title);
+    // The title is the text of the level's label named "Title" (a leading
+    // "1 · " dropped), else the level object's name without "(Clone)".
+    static void LevelStart(int levelNumber, const engine::SceneObject& level);
     static void LevelComplete(int levelNumber);
     // A bubble opened: its kind, speaker and text.
     static void Bubble(const DialogueData& data);
