@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "auto_player.h"
+#include "bubble_face_check.h"
 #include "engine/core/events.h"
 #include "engine/core/resources.h"
 #include "engine/core/template.h"
@@ -124,9 +125,11 @@ WalkResult walk(const Options& o, std::uint64_t seed, const std::string& dataDir
         style.readingSecondsPerChar = 0;
         style.mischief = 5;
         AutoPlayer player(e, seed ^ 0x9e3779b97f4a7c15ull, style);
+        BubbleFaceCheck faces(e);
         while (!progress.wrapped()) {
             player.beforeFrame();
             e.step();
+            faces.afterFrame();
             if (auto why = progress.overdue()) {
                 result.failures.push_back(*why);
                 break;
@@ -137,6 +140,7 @@ WalkResult walk(const Options& o, std::uint64_t seed, const std::string& dataDir
                 break;
             }
         }
+        for (const auto& p : faces.problems()) result.failures.push_back(p);
     }
     e.system<EventHub>().removeListener(id);
     for (const std::string& line : errors->lines()) result.failures.push_back("error in the log: " + line);
