@@ -17,7 +17,7 @@
 //   9. Render       cameras and canvases draw
 //  10. GUI          onGUI() of started components
 //  11. EndOfFrame   delayed destructions that are due, then every destruction
-//                   of this frame; a requested scene load; preferences written
+//                   of this frame; a requested scene load; preferences written (when due)
 // Objects created during a phase take part from the next frame on.
 
 #include <cstdint>
@@ -66,6 +66,8 @@ public:
     virtual void step() = 0;
     // Called when a scene is replaced, after the old objects are gone.
     virtual void onSceneChanged() {}
+    // The platform paused or resumed the game (see Engine::setApplicationPaused).
+    virtual void onApplicationPause(bool paused) { (void)paused; }
     FramePhase phase() const { return phase_; }
     int order() const { return order_; }
 
@@ -125,6 +127,8 @@ public:
     SceneLoader& scenes() { return *scenes_; }
     const ApplicationInfo& application() const { return application_; }
     const std::string& contentDir() const { return contentDir_; }
+    // What was wrong with content/build.json when the engine started, or empty.
+    const std::string& buildSettingsProblem() const { return buildSettingsProblem_; }
     // The user's data folder for this game; may not exist yet.
     const std::string& dataDir() const { return dataDir_; }
     bool inFrame() const { return inFrame_; }
@@ -162,6 +166,17 @@ public:
     // Tells the systems that the scene was replaced.
     void notifySceneChanged();
 
+    // The platform's state, as the window or the browser reports it; only
+    // outside a frame. Paused: the game is out of sight (a minimised window)
+    // and the program stops stepping it; the systems are told (sound goes
+    // quiet) and, like a change of focus, every enabled component on an
+    // active object hears it. On resume the clock skips the time spent
+    // paused. Repeating the current state does nothing.
+    void setApplicationPaused(bool paused);
+    void setApplicationFocused(bool focused);
+    bool applicationPaused() const { return paused_; }
+    bool applicationFocused() const { return focused_; }
+
     detail::World& world() { return *world_; }
     detail::RoutineScheduler& routines() { return *routines_; }
 
@@ -178,6 +193,7 @@ private:
     std::unique_ptr<PreferenceStore> preferences_;
     ApplicationInfo application_;
     std::string contentDir_;
+    std::string buildSettingsProblem_;
     std::string dataDir_;
     std::unique_ptr<detail::RoutineScheduler> routines_;
     std::unique_ptr<detail::World> world_;
@@ -189,7 +205,11 @@ private:
     };
     std::vector<SystemEntry> systems_;
     std::vector<EngineSystem*> byPhase_[static_cast<int>(FramePhase::EndOfFrame) + 1];
+    void forEachLiveComponent(const std::function<void(Component&)>& call);
+
     bool inFrame_ = false;
+    bool paused_ = false;
+    bool focused_ = true;
     FramePhase phase_ = FramePhase::EndOfFrame;
     Engine* previous_ = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/input/mouse_pinch.h"
 
 namespace engine {
 
@@ -25,6 +26,7 @@ std::int64_t buttonId(Uint8 button) {
 struct SdlWindowBackend::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    MousePinch pinch;
     bool software = false;
     bool videoStarted = false;
     int drawW = 0, drawH = 0;  // pixels
@@ -218,19 +220,31 @@ WindowEvents SdlWindowBackend::pollEvents() {
     Impl& m = *impl_;
     WindowEvents out;
     if (!m.videoStarted) return out;
+    // Ctrl with the left button: two fingers, for trying pinches.
+    Vec2 middle{static_cast<float>(m.drawW) / 2, static_cast<float>(m.drawH) / 2};
     auto pointer = [&](PointerEvent::Kind kind, bool touch, std::int64_t id, Vec2 pos) {
-        out.pointers.push_back({kind, touch, id, pos});
+        bool pinchKey = (SDL_GetModState() & KMOD_CTRL) != 0;
+        m.pinch.filter({kind, touch, id, pos}, pinchKey, middle, out.pointers);
     };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
             case SDL_APP_TERMINATING: out.quit = true; break;
+            case SDL_APP_WILLENTERBACKGROUND: out.minimized = true; break;
+            case SDL_APP_DIDENTERFOREGROUND: out.minimized = false; break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
                     m.refreshSize();
                     out.resized = true;
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    out.focused = true;
+                } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                    out.minimized = true;
+                } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+                    out.minimized = false;
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    out.focused = false;
                     // Presses still held would never see their release.
                     for (Uint8 b : m.heldButtons) pointer(PointerEvent::Kind::Cancel, false, b, {});
                     for (SDL_FingerID f : m.heldFingers) pointer(PointerEvent::Kind::Cancel, true, f, {});

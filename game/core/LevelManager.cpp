@@ -2,6 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "core/GameManager.h"
+#include "core/StoryEvents.h"
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
 #include "engine/core/reflection.h"
@@ -70,6 +71,7 @@ void LevelManager::LoadCurrentLevel() {
                 break;
             }
     }
+    if (o) StoryEvents::LevelStart(index + 1, *o);
     if (ILevel* script = currentLevel()) {
         script->InitLevel();
     } else if (o) {
@@ -80,14 +82,23 @@ void LevelManager::LoadCurrentLevel() {
 }
 
 void LevelManager::LevelComplete() {
+    StoryEvents::LevelComplete(GetLevelNumber());
     GameManager::Instance()->panelLoader->LoadPanelByName(Constants::Panel_LevelComplete, LoadPanel::panelParentType::top);
     GameAnalyticsController::LevelBasedProgressionRelated::LogLevelEndEvent(GetLevelNumber());
     AudioManager::Instance()->PlaySFX(EAudio::SFX_LevelComplete, HapticKind::Success);
 }
 
 void LevelManager::LoadNextLevel() {
-    CurrentLevelIndex(CurrentLevelIndex() + 1);
-    if (static_cast<std::size_t>(CurrentLevelIndex()) >= levelData.levels.size()) CurrentLevelIndex(0);
+    const int index = CurrentLevelIndex();
+    const auto count = levelData.levels.size();
+    int next = 0;
+    if (index >= 0 && static_cast<std::size_t>(index) < count) {
+        next = static_cast<std::size_t>(index) + 1 < count ? index + 1 : 0;
+    } else if (count > 0) {
+        Log::warning("The stored level index " + std::to_string(index) + " is outside the " + std::to_string(count) +
+                     " levels; going on with the first level.");
+    }
+    CurrentLevelIndex(next);
     LoadCurrentLevel();
 }
 

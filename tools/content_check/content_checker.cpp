@@ -14,11 +14,14 @@
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/timeline/timeline_asset.h"
+#include "tools/content_check/story_checks.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr int kMaxFolderDepth = 16;
 
 struct Kind {
     const char* folder;
@@ -41,7 +44,7 @@ const RecordType* dataAssetType(ResourceStore& store, const std::string& relativ
         return nullptr;
     }
     try {
-        Json doc = Json::parse(*text);
+        Json doc = parseJson(*text);
         if (!doc.is_object() || !doc.contains("asset") || !doc["asset"].is_string()) {
             problem = "/: expected a data asset {\"asset\": \"RecordName\", \"fields\": {...}}";
             return nullptr;
@@ -50,8 +53,8 @@ const RecordType* dataAssetType(ResourceStore& store, const std::string& relativ
         const RecordType* t = TypeRegistry::instance().record(name);
         if (!t) problem = "/asset: there is no record type named '" + name + "'";
         return t;
-    } catch (const Json::parse_error& e) {
-        problem = std::string("/: not valid JSON: ") + e.what();
+    } catch (const ContentError& e) {
+        problem = e.what();
         return nullptr;
     }
 }
@@ -70,15 +73,26 @@ ContentReport checkContent(Engine& engine) {
         {"Fonts", typeid(Font), {".ttf"}},             {"Data", typeid(void), {".json"}},
     };
     auto problem = [&](const std::string& text) { report.problems.push_back(text); };
+    std::vector<LoadedTemplate> templates;
 
     std::error_code ec;
     if (!fs::is_directory(root, ec)) {
         problem(root.string() + ": there is no content folder here");
         return report;
     }
-    for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); ++it) {
-        if (!it->is_regular_file()) continue;
-        fs::path relative = fs::relative(it->path(), root);
+    const auto options = fs::directory_options::follow_directory_symlink;
+    for (auto it = fs::recursive_directory_iterator(root, options, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (it.depth() > kMaxFolderDepth) {  // a folder link that leads back up
+            problem(it->path().string() + ": folders nested deeper than " + std::to_string(kMaxFolderDepth) +
+                    " (a link to a folder above it?)");
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (!it->is_regular_file()) continue;  // follows links, as the game's reads do
+        // Worked out by hand: fs::relative resolves links, and a linked file
+        // would seem to lie outside the content folder.
+        fs::path relative = it->path().lexically_relative(root);
         std::string rel = relative.generic_string();
         if (leftAlone(relative) || rel == "build.json") continue;
         ++report.filesChecked;
@@ -105,17 +119,32 @@ ContentReport checkContent(Engine& engine) {
         }
         auto attempt = store.tryLoad(type, path);
         if (!attempt.asset) problem(attempt.error);
+        else if (type == typeid(Template))
+            templates.push_back({path, std::static_pointer_cast<const Template>(attempt.asset)});
     }
+
+    if (ec) problem(root.string() + ": the content folder cannot be listed: " + ec.message());
 
     // The build list: every scene must be there and be a scene.
     auto text = store.readFile("build.json");
     ++report.filesChecked;
     if (!text) problem(store.displayName("build.json") + ": missing; it lists the scenes of the game");
+    else if (!engine.buildSettingsProblem().empty()) problem(engine.buildSettingsProblem());
     for (const std::string& scene : engine.scenes().buildList()) {
         auto attempt = store.tryLoad(typeid(Template), scene);
         if (!attempt.asset) problem(attempt.error);
         else if (!std::static_pointer_cast<const Template>(attempt.asset)->isScene())
             problem(store.displayName(scene + ".json") + ": listed as a scene in build.json, but it is a template");
     }
+    // In the order files are found, which differs between machines.
+    std::sort(templates.begin(), templates.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
+    checkStory(engine, templates, report);
+
+    // A file that fails is also named by every file that refers to it, and a
+    // scene by the build list: each line once.
+    std::vector<std::string> unique;
+    for (auto& p : report.problems)
+        if (std::find(unique.begin(), unique.end(), p) == unique.end()) unique.push_back(std::move(p));
+    report.problems = std::move(unique);
     return report;
 }

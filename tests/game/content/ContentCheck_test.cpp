@@ -4,6 +4,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "engine/core/content_error.h"
 #include "tests/support/engine_test.h"
 #include "tools/content_check/content_checker.h"
 
@@ -46,6 +47,166 @@ TEST(ContentCheckerTest, ReportsEachBadFileWithItsPlace) {
     EXPECT_THAT(all, testing::HasSubstr("Prefabs/Door.json: listed as a scene in build.json, but it is a template"));
     EXPECT_THAT(all, testing::Not(testing::HasSubstr("README")));
     fs::remove_all(dir);
+}
+
+// A content folder of its own for one test, removed afterwards.
+class ContentFolder {
+public:
+    ContentFolder()
+        : dir_(fs::temp_directory_path() /
+               ("pl-content-" + std::to_string(::getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    ~ContentFolder() { fs::remove_all(dir_); }
+    const fs::path& dir() const { return dir_; }
+    void write(const fs::path& file, const std::string& text) const {
+        fs::create_directories((dir_ / file).parent_path());
+        std::ofstream(dir_ / file) << text;
+    }
+    ContentReport check(const fs::path& contentDir) const {
+        EngineConfig c = testsupport::testConfig(std::make_shared<RecordingLogSink>());
+        c.contentDir = contentDir.string();
+        Engine e(std::move(c));
+        return checkContent(e);
+    }
+
+private:
+    fs::path dir_;
+};
+
+std::string joined(const ContentReport& r) {
+    std::string all;
+    for (const auto& p : r.problems) all += p + "\n";
+    return all;
+}
+
+TEST(ContentCheckerTest, AGarbledBuildFileIsAProblem) {
+    ContentFolder f;
+    f.write("Scenes/Main.json", R"({"objects": [{"name": "A"}]})");
+    for (const char* build : {R"({"scenes": ["Scenes/Main"])", R"({"scenes": ["Scenes/Main"], "x": 1e999})",
+                              R"({"scenes": "Scenes/Main"})"}) {
+        SCOPED_TRACE(build);
+        f.write("build.json", build);
+        ContentReport r = f.check(f.dir());
+        EXPECT_FALSE(r.ok());
+        EXPECT_THAT(joined(r), testing::HasSubstr("build.json: /"));
+    }
+}
+
+TEST(ContentCheckerTest, NumbersBeyondADoubleAreProblemsNotCrashes) {
+    ContentFolder f;
+    f.write("build.json", R"({"scenes": ["Scenes/Main"]})");
+    f.write("Scenes/Main.json", R"({"objects": [{"name": "A", "position": [1e999, 0, 0]}]})");
+    f.write("Data/Prices.json", R"({"asset": "Prices", "fields": {"cost": -1e400}})");
+    ContentReport r = f.check(f.dir());
+    std::string all = joined(r);
+    EXPECT_THAT(all, testing::HasSubstr("Scenes/Main.json: /: not valid JSON"));
+    EXPECT_THAT(all, testing::HasSubstr("Data/Prices.json: /: not valid JSON"));
+}
+
+TEST(ContentCheckerTest, AFolderMadeOfLinksIsCheckedLikeTheFilesItLinksTo) {
+    ContentFolder f;
+    f.write("real/Scenes/Main.json", R"({"objects": [{"name": "A"}]})");
+    f.write("real/Prefabs/Door.json", R"({"name": "Door"})");
+    f.write("real/build.json", R"({"scenes": ["Scenes/Main"]})");
+    fs::create_directories(f.dir() / "linked");
+    fs::create_directory_symlink(f.dir() / "real/Scenes", f.dir() / "linked/Scenes");  // a linked folder
+    fs::create_directories(f.dir() / "linked/Prefabs");
+    fs::create_symlink(f.dir() / "real/Prefabs/Door.json", f.dir() / "linked/Prefabs/Door.json");  // a linked file
+    fs::create_symlink(f.dir() / "real/build.json", f.dir() / "linked/build.json");
+    fs::create_directory_symlink(f.dir() / "linked", f.dir() / "linked/Prefabs/Loop");  // leads back up
+    ContentReport r = f.check(f.dir() / "linked");
+    std::string all = joined(r);
+    EXPECT_THAT(all, testing::Not(testing::HasSubstr("not a kind of content file")));
+    EXPECT_THAT(all, testing::HasSubstr("a link to a folder above it"));
+    EXPECT_GE(r.filesChecked, 3);
+    // The same folder without the loop passes.
+    fs::remove(f.dir() / "linked/Prefabs/Loop");
+    ContentReport clean = f.check(f.dir() / "linked");
+    EXPECT_TRUE(clean.ok()) << joined(clean);
+}
+
+}  // namespace
+
+namespace {
+
+// The game's own content, copied so that a test can spoil it.
+class StoryCheckTest : public testing::Test {
+protected:
+    StoryCheckTest() {
+        dir = fs::temp_directory_path() / ("pl-story-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::copy(PL_TEST_CONTENT_DIR, dir, fs::copy_options::recursive);
+    }
+    ~StoryCheckTest() override { fs::remove_all(dir); }
+
+    Json read(const std::string& file) { return Json::parse(std::ifstream(dir / file)); }
+    void write(const std::string& file, const Json& j) { std::ofstream(dir / file) << j.dump(1); }
+    // The first level of the level manager's list.
+    std::string firstLevelFile() {
+        std::string found;
+        Json scene = read("Scenes/GamePlay.json");
+        visit(scene, [&](Json& j) {
+            if (found.empty() && j.contains("levels") && j["levels"].is_array()) found = j["levels"][0].get<std::string>();
+        });
+        return found + ".json";
+    }
+    // Calls `f` on every JSON object inside `j`, depth first.
+    template <class F>
+    static void visit(Json& j, const F& f) {
+        if (j.is_object()) f(j);
+        if (j.is_object() || j.is_array())
+            for (auto& v : j) visit(v, f);
+    }
+    std::string problems() {
+        auto log = std::make_shared<RecordingLogSink>();
+        EngineConfig c = testsupport::testConfig(log);
+        c.contentDir = dir.string();
+        Engine e(std::move(c));
+        std::string all;
+        for (const auto& p : checkContent(e).problems) all += p + "\n";
+        return all;
+    }
+    fs::path dir;
+};
+
+TEST_F(StoryCheckTest, ChoicePointsMiniGamesAndTextsThatTheGameCannotShowAreNamedWithTheirPlace) {
+    std::string level = firstLevelFile();
+    Json tpl = read(level);
+    bool choiceDone = false, bubbleDone = false;
+    visit(tpl, [&](Json& j) {
+        if (!choiceDone && j.contains("choices") && j["choices"].is_array()) {
+            for (int i = 0; i < 4; ++i)
+                j["choices"].push_back({{"choiceText", "An option far too long to ever fit on one of the buttons, whichever"},
+                                        {"minigame", "FindKey_MINIGAME"}});
+            choiceDone = true;
+        }
+        if (!bubbleDone && j.contains("speakerDialogue") && j.value("dialogueType", "none") != "none") {
+            j["speakerDialogue"] = std::string(400, 'o');
+            bubbleDone = true;
+        }
+    });
+    ASSERT_TRUE(choiceDone && bubbleDone) << level << " has no choice point or no bubble to spoil";
+    write(level, tpl);
+    Json panel = read("Prefabs/UI/ChoicePanel.json");
+    visit(panel, [](Json& j) {
+        if (j.value("type", "") == "ChoicePanel") j["fields"]["btn_images"] = Json::array();
+    });
+    write("Prefabs/UI/ChoicePanel.json", panel);
+    // The folder the handler looks in, without the key game.
+    fs::remove(dir / "Prefabs/MiniGames/FindKey_MINIGAME.json");
+
+    std::string all = problems();
+    EXPECT_THAT(all, testing::ContainsRegex(level + ": /components/[0-9]+/fields/.*/minigame: the mini-game "
+                                                    "FindKey_MINIGAME has no template"));
+    EXPECT_THAT(all, testing::ContainsRegex(level + ": /components/[0-9]+/fields/[a-zA-Z_]+: [0-9]+ options, but the "
+                                                    "choice panel .* has [0-9]+ buttons"));
+    EXPECT_THAT(all, testing::HasSubstr("Prefabs/UI/ChoicePanel.json: the choice panel has"));
+    EXPECT_THAT(all, testing::ContainsRegex(level + ": .*/choiceText: the option \"An option far too long.*\" runs [0-9]+ "
+                                                    "units out of its label on a 9:16 screen"));
+    EXPECT_THAT(all, testing::ContainsRegex(level + ": .*/speakerDialogue: the line \"ooo.*\" runs [0-9]+ units out"));
 }
 
 }  // namespace
