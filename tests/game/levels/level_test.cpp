@@ -13,6 +13,7 @@
 #include "levels/ILevel.h"
 #include "minigames/MiniGameHandler.h"
 #include "ui/panels/ChoicePanel.h"
+#include "ui/panels/TypeEffect.h"
 
 using namespace engine;
 
@@ -30,14 +31,33 @@ std::string labelText(SceneObject& o) {
     return t ? t->text() : "";
 }
 
-// "left_speechBubble Mira: Hello" for the bubble of this popup. Read in the
-// frame the popup is made, before a typewriter starts revealing the line.
+// The whole line, also while the typewriter is still revealing it.
+std::string lineText(SceneObject& line) {
+    auto* typing = line.getComponent<TypeEffect>();
+    if (!typing || typing->charA.empty()) return labelText(line);
+    std::string out;
+    for (char16_t c : typing->charA) {  // the lines are in the basic plane
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+// "left_speechBubble Mira: Hello" for the bubble of this popup.
 std::string bubbleOf(SceneObject& popup) {
     for (SceneObject* kind : popup.findChild("Container")->children()) {
         if (!kind->activeSelf()) continue;
         SceneObject* line = kind->findChild("Line");
         SceneObject* name = kind->findChild("NameTag/Name");
-        return kind->name() + " " + (name ? labelText(*name) : "") + ": " + (line ? labelText(*line) : "");
+        return kind->name() + " " + (name ? labelText(*name) : "") + ": " + (line ? lineText(*line) : "");
     }
     return "(empty)";
 }
@@ -112,11 +132,17 @@ public:
 };
 }  // namespace
 
-void LevelTest::startLevel(bool unscaled) {
+Probe& LevelTest::watch(bool unscaled) {
     Probe* probe = engine().createObject("Probe").addComponent<Probe>();
     probe_ = probe;
     probe->trace = &trace;
     probe->unscaled = unscaled;
+    probe->origin = unscaled ? engine().time().unscaledTime : engine().time().time;
+    return *probe;
+}
+
+void LevelTest::startLevel(bool unscaled) {
+    Probe* probe = &watch(unscaled);
     engine().createObject("Start").addComponent<Once>()->action = [this, probe] {
         probe->origin = probe->unscaled ? engine().time().unscaledTime : engine().time().time;
         levels().LoadCurrentLevel();

@@ -57,6 +57,8 @@ protected:
     // at the stored index, as the game manager does; trace times count from
     // that frame, in scaled or unscaled time.
     void startLevel(bool unscaled = false);
+    // Starts the probe alone, for a game that loads its levels itself.
+    Probe& watch(bool unscaled = false);
     // The texts on the shown choice panel's buttons, in screen order; empty
     // when none is shown.
     std::vector<std::string> choicesShown() const;
