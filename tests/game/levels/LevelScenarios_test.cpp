@@ -8,6 +8,7 @@
 #include "core/LevelManager.h"
 #include "engine/core/preferences.h"
 #include "engine/render/null_backend.h"
+#include "engine/render/image_file.h"
 #include "engine/render/offscreen_backend.h"
 #include "engine/render/render_system.h"
 #include "levels/ILevel.h"
@@ -30,6 +31,7 @@ class ScenarioTest : public leveltest::LevelTest, public testing::WithParamInter
 protected:
     ScenarioTest() {
         if (const char* dir = std::getenv("PL_LEVEL_SHOTS")) shots_ = dir;
+        if (const char* every = std::getenv("PL_LEVEL_SHOTS_EVERY")) every_ = std::atof(every);
     }
 
     std::string levelName() {
@@ -47,9 +49,13 @@ protected:
         while (engine().time().unscaledTime < until) {
             step();
             if (trace.size() != seen) {
-                for (std::size_t i = seen; i < trace.size(); ++i) shoot(route, trace[i]);
+                shoot(route, trace.back());
                 seen = trace.size();
                 acted = engine().time().unscaledTime;
+                lastShot_ = acted;
+            } else if (every_ > 0 && engine().time().unscaledTime - lastShot_ >= every_) {
+                lastShot_ = engine().time().unscaledTime;
+                shoot(route, "");
             }
             double waited = engine().time().unscaledTime - acted;
             if (engine().findLiving("LevelCompletePanel")) return;
@@ -69,25 +75,43 @@ protected:
                                                                          trace.end()));
     }
 
+    // Storyboard: frames at half size, twelve to a sheet, in reading order.
     void shoot(int route, const std::string& line) {
         if (shots_.empty()) return;
+        (void)line;
         RenderSystem& render = engine().system<RenderSystem>();
-        auto owned = std::make_unique<OffscreenRenderBackend>(540, 960);
+        auto owned = std::make_unique<OffscreenRenderBackend>(1080, 1920);
         OffscreenRenderBackend& screen = *owned;
         render.setBackend(std::move(owned));
         step();
-        std::string name = line;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        std::filesystem::create_directories(shots_);
-        static int n = 0;
-        char file[64];
-        std::snprintf(file, sizeof file, "/r%d_%04d_", route, n++);
-        screen.savePng(shots_ + file + levelName() + "_" + name.substr(0, 60) + ".png");
+        const Texture& shot = screen.surface();
+        constexpr int kW = 270, kH = 480, kCols = 4, kRows = 3;
+        if (sheet_.rgba.empty()) sheet_ = Texture::filled(kW * kCols, kH * kRows, {0.1f, 0.1f, 0.1f, 1});
+        int col = slot_ % kCols, row = slot_ / kCols;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                for (int c = 0; c < 4; ++c)
+                    sheet_.rgba[static_cast<std::size_t>(((row * kH + y) * kW * kCols + col * kW + x) * 4 + c)] =
+                        shot.rgba[static_cast<std::size_t>(((y * 4) * shot.width + x * 4) * 4 + c)];
+        if (++slot_ == kCols * kRows) flushSheet(route);
         render.setBackend(std::make_unique<NullRenderBackend>());
     }
+    void flushSheet(int route) {
+        if (sheet_.rgba.empty()) return;
+        std::filesystem::create_directories(shots_);
+        char file[64];
+        std::snprintf(file, sizeof file, "/route%d_%03d.png", route, sheets_++);
+        savePng(sheet_, shots_ + file);
+        sheet_ = {};
+        slot_ = 0;
+    }
+    ~ScenarioTest() override { flushSheet(GetParam()); }
 
+    Texture sheet_;
+    int slot_ = 0, sheets_ = 0;
+    double every_ = 0;  // seconds between storyboard frames besides the changes
     std::string shots_;
+    double lastShot_ = 0;
 };
 
 TEST_P(ScenarioTest, EveryLevelPlaysToItsEndAndTheLastLeadsBackToTheFirst) {
