@@ -30,6 +30,7 @@ namespace {
 class ScenarioTest : public leveltest::LevelTest, public testing::WithParamInterface<int> {
 protected:
     ScenarioTest() {
+        useMiniGameDoubles();
         if (const char* dir = std::getenv("PL_LEVEL_SHOTS")) shots_ = dir;
         if (const char* every = std::getenv("PL_LEVEL_SHOTS_EVERY")) every_ = std::atof(every);
     }

@@ -103,7 +103,8 @@ void Probe::lateUpdate() {
     SceneObject* game = GameManager::Instance()->miniGameHandler->activeMiniGame.get();
     if (game && game != miniGame_.get()) {
         std::string name = game->name().substr(0, game->name().find("(Clone)"));
-        note("minigame " + name + " \"" + game->getComponent<MiniGameDouble>()->message + "\"");
+        auto* stand_in = game->getComponent<MiniGameDouble>();
+        note("minigame " + name + (stand_in ? " \"" + stand_in->message + "\"" : ""));
     }
     miniGame_ = game;
 
@@ -112,7 +113,7 @@ void Probe::lateUpdate() {
     complete_ = complete;
 }
 
-LevelTest::LevelTest() {
+void LevelTest::useMiniGameDoubles() {
     for (const char* name : kMiniGames)
         engine().resources().addFile(std::string("Prefabs/MiniGames/") + name + ".json",
                                      std::string(R"({"name": ")") + name +

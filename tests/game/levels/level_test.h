@@ -50,7 +50,8 @@ private:
 
 class LevelTest : public testsupport::GamePlayTest {
 protected:
-    LevelTest();
+    // Puts the test double in place of every mini-game template.
+    void useMiniGameDoubles();
 
     LevelManager& levels();
     // Starts the probe and, in the update phase of the next frame, the level
