@@ -19,18 +19,21 @@ using namespace engine;
 
 namespace {
 
-// The six levels played from the first through the level-complete panel of
-// the last, and on into the first again, tapping the real buttons. Route k
-// picks, at every choice point, the option that comes k-th in alphabetical
-// order, so the three routes cover every option. Mini-games are won by the
-// test double a second after they open.
+// The whole game in one scene: the six levels played from the first through
+// the level-complete panel of the last, and on into the first again, tapping
+// the real buttons; the level paths test each option on its own. At every
+// choice point the route picks the option that comes k-th in alphabetical
+// order (k from PL_LEVEL_ROUTE, 0 unless set). Mini-games are won by the test
+// double a second after they open.
 //
-// With PL_LEVEL_SHOTS set to a folder, every change on screen is also saved
-// there as a PNG (route, level and trace line in the name): a storyboard.
-class ScenarioTest : public leveltest::LevelTest, public testing::WithParamInterface<int> {
+// With PL_LEVEL_SHOTS set to a folder, the screen is also saved there at
+// every change (and every PL_LEVEL_SHOTS_EVERY seconds), twelve frames to a
+// sheet: a storyboard of the route.
+class ScenarioTest : public leveltest::LevelTest {
 protected:
     ScenarioTest() {
         useMiniGameDoubles();
+        if (const char* route = std::getenv("PL_LEVEL_ROUTE")) route_ = std::atoi(route);
         if (const char* dir = std::getenv("PL_LEVEL_SHOTS")) shots_ = dir;
         if (const char* every = std::getenv("PL_LEVEL_SHOTS_EVERY")) every_ = std::atof(every);
     }
@@ -106,17 +109,18 @@ protected:
         sheet_ = {};
         slot_ = 0;
     }
-    ~ScenarioTest() override { flushSheet(GetParam()); }
+    ~ScenarioTest() override { flushSheet(route_); }
 
     Texture sheet_;
     int slot_ = 0, sheets_ = 0;
     double every_ = 0;  // seconds between storyboard frames besides the changes
     std::string shots_;
     double lastShot_ = 0;
+    int route_ = 0;
 };
 
-TEST_P(ScenarioTest, EveryLevelPlaysToItsEndAndTheLastLeadsBackToTheFirst) {
-    const int route = GetParam();
+TEST_F(ScenarioTest, EveryLevelPlaysToItsEndAndTheLastLeadsBackToTheFirst) {
+    const int route = route_;
     watch();
     step(2);  // the game manager loads the stored level a frame after it starts
     for (int level = 1; level <= 6; ++level) {
@@ -152,7 +156,5 @@ TEST_P(ScenarioTest, EveryLevelPlaysToItsEndAndTheLastLeadsBackToTheFirst) {
     EXPECT_EQ(log().texts(LogLevel::Error), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Routes, ScenarioTest, testing::Values(0, 1, 2),
-                         [](const testing::TestParamInfo<int>& p) { return "Route" + std::to_string(p.param); });
 
 }  // namespace

@@ -31,7 +31,8 @@ std::string labelText(SceneObject& o) {
     return t ? t->text() : "";
 }
 
-// The whole line, also while the typewriter is still revealing it.
+}  // namespace
+
 std::string lineText(SceneObject& line) {
     auto* typing = line.getComponent<TypeEffect>();
     if (!typing || typing->charA.empty()) return labelText(line);
@@ -50,6 +51,8 @@ std::string lineText(SceneObject& line) {
     }
     return out;
 }
+
+namespace {
 
 // "left_speechBubble Mira: Hello" for the bubble of this popup.
 std::string bubbleOf(SceneObject& popup) {

@@ -16,6 +16,9 @@ class LevelManager;
 
 namespace leveltest {
 
+// A bubble's whole line, also while the typewriter is still revealing it.
+std::string lineText(engine::SceneObject& line);
+
 // Stands in for every mini-game: it shows nothing and is won by the test.
 class MiniGameDouble : public engine::Component, public IMiniGames {
 public:
