@@ -42,6 +42,7 @@ class RunnerTest : public leveltest::LevelTest {
 protected:
     RunnerTest() {
         withoutLevels();
+        useMiniGameDoubles();
         for (int seconds : {1, 2, 4})
             makeTimelineAsset(engine(), "Timelines/t/c" + std::to_string(seconds),
                               R"({"duration": )" + std::to_string(seconds) + "}");

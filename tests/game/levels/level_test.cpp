@@ -13,6 +13,7 @@
 #include "levels/ILevel.h"
 #include "minigames/MiniGameHandler.h"
 #include "ui/panels/ChoicePanel.h"
+#include "ui/panels/TypeEffect.h"
 
 using namespace engine;
 
@@ -30,14 +31,36 @@ std::string labelText(SceneObject& o) {
     return t ? t->text() : "";
 }
 
-// "left_speechBubble Mira: Hello" for the bubble of this popup. Read in the
-// frame the popup is made, before a typewriter starts revealing the line.
+}  // namespace
+
+std::string lineText(SceneObject& line) {
+    auto* typing = line.getComponent<TypeEffect>();
+    if (!typing || typing->charA.empty()) return labelText(line);
+    std::string out;
+    for (char16_t c : typing->charA) {  // the lines are in the basic plane
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// "left_speechBubble Mira: Hello" for the bubble of this popup.
 std::string bubbleOf(SceneObject& popup) {
     for (SceneObject* kind : popup.findChild("Container")->children()) {
         if (!kind->activeSelf()) continue;
         SceneObject* line = kind->findChild("Line");
         SceneObject* name = kind->findChild("NameTag/Name");
-        return kind->name() + " " + (name ? labelText(*name) : "") + ": " + (line ? labelText(*line) : "");
+        return kind->name() + " " + (name ? labelText(*name) : "") + ": " + (line ? lineText(*line) : "");
     }
     return "(empty)";
 }
@@ -83,7 +106,8 @@ void Probe::lateUpdate() {
     SceneObject* game = GameManager::Instance()->miniGameHandler->activeMiniGame.get();
     if (game && game != miniGame_.get()) {
         std::string name = game->name().substr(0, game->name().find("(Clone)"));
-        note("minigame " + name + " \"" + game->getComponent<MiniGameDouble>()->message + "\"");
+        auto* stand_in = game->getComponent<MiniGameDouble>();
+        note("minigame " + name + (stand_in ? " \"" + stand_in->message + "\"" : ""));
     }
     miniGame_ = game;
 
@@ -92,7 +116,7 @@ void Probe::lateUpdate() {
     complete_ = complete;
 }
 
-LevelTest::LevelTest() {
+void LevelTest::useMiniGameDoubles() {
     for (const char* name : kMiniGames)
         engine().resources().addFile(std::string("Prefabs/MiniGames/") + name + ".json",
                                      std::string(R"({"name": ")") + name +
@@ -112,11 +136,17 @@ public:
 };
 }  // namespace
 
-void LevelTest::startLevel(bool unscaled) {
+Probe& LevelTest::watch(bool unscaled) {
     Probe* probe = engine().createObject("Probe").addComponent<Probe>();
     probe_ = probe;
     probe->trace = &trace;
     probe->unscaled = unscaled;
+    probe->origin = unscaled ? engine().time().unscaledTime : engine().time().time;
+    return *probe;
+}
+
+void LevelTest::startLevel(bool unscaled) {
+    Probe* probe = &watch(unscaled);
     engine().createObject("Start").addComponent<Once>()->action = [this, probe] {
         probe->origin = probe->unscaled ? engine().time().unscaledTime : engine().time().time;
         levels().LoadCurrentLevel();

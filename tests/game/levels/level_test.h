@@ -16,6 +16,9 @@ class LevelManager;
 
 namespace leveltest {
 
+// A bubble's whole line, also while the typewriter is still revealing it.
+std::string lineText(engine::SceneObject& line);
+
 // Stands in for every mini-game: it shows nothing and is won by the test.
 class MiniGameDouble : public engine::Component, public IMiniGames {
 public:
@@ -50,13 +53,16 @@ private:
 
 class LevelTest : public testsupport::GamePlayTest {
 protected:
-    LevelTest();
+    // Puts the test double in place of every mini-game template.
+    void useMiniGameDoubles();
 
     LevelManager& levels();
     // Starts the probe and, in the update phase of the next frame, the level
     // at the stored index, as the game manager does; trace times count from
     // that frame, in scaled or unscaled time.
     void startLevel(bool unscaled = false);
+    // Starts the probe alone, for a game that loads its levels itself.
+    Probe& watch(bool unscaled = false);
     // The texts on the shown choice panel's buttons, in screen order; empty
     // when none is shown.
     std::vector<std::string> choicesShown() const;

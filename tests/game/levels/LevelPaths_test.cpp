@@ -1,4 +1,4 @@
-// Levels 4, 5 and 6 played from InitLevel to the level-complete panel in the
+// Each level played from InitLevel to the level-complete panel in the
 // real gameplay scene, with taps on the real option buttons and the mini-games
 // won through the test double. Across the cases every option of every choice
 // point is picked. Each play checks that the level plays exactly the clips its
@@ -91,7 +91,8 @@ private:
     }
     static std::string text(SceneObject& popup) {
         SceneObject* k = activeKind(popup);
-        return k ? label(k->findChild("Line")) : "";
+        SceneObject* line = k ? k->findChild("Line") : nullptr;
+        return line ? leveltest::lineText(*line) : "";
     }
     Vec2 screen() { return {1080, 1920}; }
     Vec3 toScreen(Vec3 world) { return engine().find("Main Camera")->getComponent<Camera>()->worldToScreenPoint(world); }
@@ -106,7 +107,8 @@ private:
     }
     void collect(SceneObject& o, std::vector<std::pair<std::string, Box>>& out) {
         if (!o.activeSelf()) return;
-        if (auto* r = o.getComponent<SpriteRenderer>(); r && r->sprite() &&
+        // A character faded out by its cut-scene is not there to be covered.
+        if (auto* r = o.getComponent<SpriteRenderer>(); r && r->sprite() && r->color().a > 0 &&
                                                          r->sprite().path().rfind("Sprites/Characters/", 0) == 0) {
             bool cat = r->sprite().path() == "Sprites/Characters/pip";
             Vec2 size = r->size();
@@ -161,13 +163,14 @@ namespace {
 
 struct PathCase {
     const char* name;
-    int level;           // 4, 5 or 6
+    int level;           // 1 to 6
     const char* first;   // the option picked at the first choice point
-    const char* second;  // and at the second
+    const char* second;  // and at the second, in Levels 3 to 6
 };
 
-class LaterLevelsTest : public leveltest::LevelTest, public testing::WithParamInterface<PathCase> {
+class LevelPathTest : public leveltest::LevelTest, public testing::WithParamInterface<PathCase> {
 protected:
+    LevelPathTest() { useMiniGameDoubles(); }
     LevelRunner& runner() { return *dynamic_cast<LevelRunner*>(levels().currentLevel()); }
 
     static std::string what(const std::string& line) { return line.substr(line.find(' ') + 1); }
@@ -212,7 +215,7 @@ protected:
     std::vector<std::string> faults;
 };
 
-TEST_P(LaterLevelsTest, PlaysTheLevelThroughThePickedOptionsToTheLevelCompletePanel) {
+TEST_P(LevelPathTest, PlaysTheLevelThroughThePickedOptionsToTheLevelCompletePanel) {
     const PathCase& p = GetParam();
     Prefs::setInt("PlayerPrebs_currentLevel", p.level - 1);
     watch = engine().createObject("BubbleWatch").addComponent<BubbleWatch>();
@@ -226,29 +229,34 @@ TEST_P(LaterLevelsTest, PlaysTheLevelThroughThePickedOptionsToTheLevelCompletePa
     // Copies: the runner reshuffles its choice points in place.
     const ChoiceData one = level.choicesData, two = level.choicesData_two;
 
+    // The scripted mini-game of Levels 2, 5 and 6.
+    auto scripted = [&](const std::string& game, const std::string& message, std::vector<std::string>& expected) {
+        watch->when = "the scripted mini-game";
+        ASSERT_TRUE(runUntil("minigame", 200)) << "the scripted mini-game never came";
+        EXPECT_EQ(what(traced("minigame").back()), "minigame " + game + " \"" + message + "\"");
+        winMiniGame();
+        watch->when = "after the scripted mini-game";
+        for (auto& c : clipsOf(level.playable_minigame)) expected.push_back(c);
+    };
     choose(one, p.first);
     std::vector<std::string> expected = clipsOf(level.playablesList);
     for (auto& c : clipsOf(option(one, p.first).playables)) expected.push_back(c);
+    if (p.level == 2) scripted("FindKey_MINIGAME", "Choose the correct key.", expected);
     for (auto& c : clipsOf(level.playablesList_two)) expected.push_back(c);
-    if (p.level >= 5) {
-        watch->when = "the cutting game";
-        ASSERT_TRUE(runUntil("minigame", 200)) << "the scripted mini-game never came";
-        EXPECT_EQ(what(traced("minigame").back()), "minigame CutTheSack_minigame \"Cut on dotted lines\"");
-        winMiniGame();
-        watch->when = "after the cut";
-        for (auto& c : clipsOf(level.playable_minigame)) expected.push_back(c);
-    } else {
-        watch->when = "nightfall";
+    if (p.level >= 5) scripted("CutTheSack_minigame", "Cut on dotted lines", expected);
+    if (p.second) {
+        watch->when = "the second choice point";
+        choose(two, p.second);
+        for (auto& c : clipsOf(option(two, p.second).playables)) expected.push_back(c);
     }
-    choose(two, p.second);
-    for (auto& c : clipsOf(option(two, p.second).playables)) expected.push_back(c);
+    for (auto& c : clipsOf(level.playablesList_three)) expected.push_back(c);
     ASSERT_TRUE(runUntil("level complete", 200)) << "the level never completed";
     step(30);
 
     std::vector<std::string> played;
     for (const auto& line : traced(" clip ")) played.push_back(what(line));
     EXPECT_EQ(played, expected);
-    EXPECT_EQ(traced("choices").size(), 2u);
+    EXPECT_EQ(traced("choices").size(), p.second ? 2u : 1u);
     EXPECT_EQ(traced("level complete").size(), 1u);
 
     // Every authored bubble opens while its clip plays.
@@ -261,7 +269,8 @@ TEST_P(LaterLevelsTest, PlaysTheLevelThroughThePickedOptionsToTheLevelCompletePa
     }
     std::vector<const std::vector<PlayableData>*> lists = {&level.playablesList, &option(one, p.first).playables,
                                                           &level.playablesList_two, &level.playable_minigame,
-                                                          &option(two, p.second).playables};
+                                                          &level.playablesList_three};
+    if (p.second) lists.push_back(&option(two, p.second).playables);
     for (const auto* list : lists)
         for (const auto& c : *list) {
             if (c.dialogueData.dialogueType == Type::none) continue;
@@ -270,9 +279,12 @@ TEST_P(LaterLevelsTest, PlaysTheLevelThroughThePickedOptionsToTheLevelCompletePa
                       seen.end())
                 << c.playableClip.path() << " did not show \"" << c.dialogueData.speakerDialogue << "\"";
         }
-    // The cut-scenes' own bubbles come in their order, each once.
+    // The cut-scenes' own bubbles come in their order, each once; in Level 2
+    // "Barter" skips to the bargain, entry 2.
     std::vector<std::string> fromMarkers, authored;
-    for (const auto& d : level.timeLineDialogues) authored.push_back(d.speakerName + ": " + d.speakerDialogue);
+    std::size_t firstEntry = p.level == 2 && std::string(p.first) == "Barter" ? 2 : 0;
+    for (std::size_t i = firstEntry; i < level.timeLineDialogues.size(); ++i)
+        authored.push_back(level.timeLineDialogues[i].speakerName + ": " + level.timeLineDialogues[i].speakerDialogue);
     for (const auto& line : traced("bubble "))
         for (const auto& a : authored)
             if (line.size() >= a.size() && line.compare(line.size() - a.size(), a.size(), a) == 0) fromMarkers.push_back(a);
@@ -294,8 +306,9 @@ TEST_P(LaterLevelsTest, PlaysTheLevelThroughThePickedOptionsToTheLevelCompletePa
     }
     // One to two minutes for a player who reads every bubble: the cut-scenes
     // alone, with the picks and the games taking no time, fill most of a minute.
+    // Level 1 tells its story without bubbles and is quicker.
     double story = at(traced("level complete").front());
-    EXPECT_GT(story, 50);
+    EXPECT_GT(story, p.level == 1 ? 25 : 50);
     EXPECT_LT(story, 110);
 
     for (const auto& f : faults) ADD_FAILURE() << f;
@@ -313,8 +326,17 @@ TEST_P(LaterLevelsTest, PlaysTheLevelThroughThePickedOptionsToTheLevelCompletePa
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Levels, LaterLevelsTest,
-    testing::Values(PathCase{"Level4_PaintThenFish", 4, "Paint a pattern", "Light the fish"},
+    Levels, LevelPathTest,
+    testing::Values(PathCase{"Level1_Share", 1, "Share your bread", nullptr},
+                    PathCase{"Level1_Shoo", 1, "Shoo it away", nullptr},
+                    PathCase{"Level1_Ask", 1, "Ask Ana", nullptr},
+                    PathCase{"Level2_Barter", 2, "Barter", nullptr},
+                    PathCase{"Level2_Climb", 2, "Climb the wall", nullptr},
+                    PathCase{"Level2_Knock", 2, "Knock louder", nullptr},
+                    PathCase{"Level3_TieThenParcels", 3, "Tie the boat", "Save the parcels"},
+                    PathCase{"Level3_RunThenPip", 3, "Run for cover", "Save Pip"},
+                    PathCase{"Level3_CallThenAsk", 3, "Call the captain", "Ask Rook for help"},
+                    PathCase{"Level4_PaintThenFish", 4, "Paint a pattern", "Light the fish"},
                     PathCase{"Level4_FoldThenMoon", 4, "Fold the paper", "Light the moon"},
                     PathCase{"Level4_CandlesThenStar", 4, "Fetch more candles", "Light the star"},
                     PathCase{"Level5_BicycleThenBake", 5, "Bicycle", "Bake bread with it"},
