@@ -6,7 +6,6 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/input/input_system.h"
 
 namespace engine {
 
@@ -31,7 +30,7 @@ Vec2 fingerPixels(const PointerSurface& s, float x, float y) {
 }
 }  // namespace
 
-SdlInputBackend::SdlInputBackend(InputSystem& input) : input_(input) {
+SdlInputBackend::SdlInputBackend() {
     started_ = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
     if (!started_) Log::error(std::string("SDL events do not start, so there is no input: ") + SDL_GetError());
 }
@@ -40,26 +39,33 @@ SdlInputBackend::~SdlInputBackend() {
     if (started_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
-SdlInputBackend::WindowChanges SdlInputBackend::poll(const PointerSurface& surface) {
-    WindowChanges out;
+WindowEvents SdlInputBackend::poll(const PointerSurface& surface) {
+    WindowEvents out;
     if (!started_) return out;
     // Ctrl with the left button: two fingers, for trying pinches.
     const Vec2 middle{static_cast<float>(surface.drawWidth) / 2, static_cast<float>(surface.drawHeight) / 2};
     auto pointer = [&](PointerEvent::Kind kind, bool touch, std::int64_t id, Vec2 pos) {
         bool pinchKey = (SDL_GetModState() & KMOD_CTRL) != 0;
-        pinched_.clear();
-        pinch_.filter({kind, touch, id, pos}, pinchKey, middle, pinched_);
-        for (const PointerEvent& e : pinched_) input_.feed(e);
+        pinch_.filter({kind, touch, id, pos}, pinchKey, middle, out.pointers);
     };
     SDL_Event e;
     while (!out.resized && SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
             case SDL_APP_TERMINATING: out.quit = true; break;
+            case SDL_APP_WILLENTERBACKGROUND: out.minimized = true; break;
+            case SDL_APP_DIDENTERFOREGROUND: out.minimized = false; break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
                     out.resized = true;
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    out.focused = true;
+                } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                    out.minimized = true;
+                } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+                    out.minimized = false;
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    out.focused = false;
                     for (std::uint8_t b : heldButtons_) pointer(PointerEvent::Kind::Cancel, false, b, {});
                     for (std::int64_t f : heldFingers_) pointer(PointerEvent::Kind::Cancel, true, f, {});
                     heldButtons_.clear();

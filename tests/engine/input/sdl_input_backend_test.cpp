@@ -15,14 +15,15 @@ namespace {
 
 class SdlInputBackendTest : public testsupport::EngineTest {
 protected:
-    void SetUp() override {
-        input.setEventObserver([this](std::uint64_t, const PointerEvent& e) { seen.push_back(e); });
-    }
     // Half the window points as drawable pixels, as on a high-density screen.
     PointerSurface surface{180, 320, 90, 160};
-    InputSystem& input = engine().system<InputSystem>();
-    SdlInputBackend backend{input};
+    SdlInputBackend backend;
     std::vector<PointerEvent> seen;
+    WindowEvents poll(const PointerSurface& s) {
+        WindowEvents got = backend.poll(s);
+        seen.insert(seen.end(), got.pointers.begin(), got.pointers.end());
+        return got;
+    }
 
     static void push(SDL_Event e) { SDL_PushEvent(&e); }
     static SDL_Event mouseButton(Uint32 type, int x, int y, Uint32 which = 0) {
@@ -60,10 +61,10 @@ TEST_F(SdlInputBackendTest, MouseAndFingersReachTheInputSystemInPixelsFromTheBot
     quit.type = SDL_QUIT;
     push(quit);
 
-    EXPECT_TRUE(backend.poll(surface).quit);
-    step(2);  // a press and its release take a frame each
+    EXPECT_TRUE(poll(surface).quit);
     std::vector<PointerEvent> mouse, fingers;
     for (const auto& e : seen) (e.isTouch ? fingers : mouse).push_back(e);
+    EXPECT_EQ(seen.size(), 4u);
     ASSERT_EQ(mouse.size(), 3u);
     EXPECT_EQ(mouse[0].kind, K::Down);
     EXPECT_EQ(mouse[0].id, 0);
@@ -75,22 +76,41 @@ TEST_F(SdlInputBackendTest, MouseAndFingersReachTheInputSystemInPixelsFromTheBot
     EXPECT_EQ(fingers[0].kind, K::Down);
     EXPECT_EQ(fingers[0].id, 5);
     EXPECT_EQ(fingers[0].position, (Vec2{90, 240}));
-    EXPECT_FALSE(backend.poll(surface).quit);
+    EXPECT_FALSE(poll(surface).quit);
 }
 
-TEST_F(SdlInputBackendTest, LosingTheFocusCancelsWhatIsHeld) {
+TEST_F(SdlInputBackendTest, LosingTheFocusCancelsWhatIsHeldAndIsReported) {
     push(mouseButton(SDL_MOUSEBUTTONDOWN, 30, 40));
     push(finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f));
-    SDL_Event focus{};
-    focus.type = SDL_WINDOWEVENT;
-    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    push(focus);
-    backend.poll(surface);
-    step(3);
+    SDL_Event window{};
+    window.type = SDL_WINDOWEVENT;
+    window.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    push(window);
+    window.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    push(window);
+    WindowEvents got = poll(surface);
+    EXPECT_EQ(got.focused, false);
+    EXPECT_EQ(got.minimized, true);
     ASSERT_EQ(seen.size(), 4u);
     EXPECT_EQ(seen[2].kind, K::Cancel);
     EXPECT_EQ(seen[3].kind, K::Cancel);
+    // Fed to the input system, nothing stays held.
+    InputSystem& input = engine().system<InputSystem>();
+    for (const auto& e : seen) input.feed(e);
+    step(3);
     EXPECT_TRUE(input.touches().empty());
+}
+
+TEST_F(SdlInputBackendTest, CtrlWithTheLeftButtonIsTwoFingers) {
+    SDL_SetModState(KMOD_LCTRL);
+    push(mouseButton(SDL_MOUSEBUTTONDOWN, 30, 40));
+    poll(surface);
+    SDL_SetModState(KMOD_NONE);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0].isTouch);
+    EXPECT_TRUE(seen[1].isTouch);
+    EXPECT_EQ(seen[0].position, (Vec2{60, 240}));
+    EXPECT_EQ(seen[1].position, (Vec2{120, 80}));  // mirrored through the middle
 }
 
 TEST_F(SdlInputBackendTest, AResizeStopsThePollSoThatLaterEventsUseTheNewSize) {
@@ -99,12 +119,10 @@ TEST_F(SdlInputBackendTest, AResizeStopsThePollSoThatLaterEventsUseTheNewSize) {
     resize.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
     push(resize);
     push(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10));
-    EXPECT_TRUE(backend.poll(surface).resized);
-    step();
+    EXPECT_TRUE(poll(surface).resized);
     EXPECT_TRUE(seen.empty());
     PointerSurface bigger{360, 640, 90, 160};
-    EXPECT_FALSE(backend.poll(bigger).resized);
-    step();
+    EXPECT_FALSE(poll(bigger).resized);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].position, (Vec2{40, 600}));
 }
