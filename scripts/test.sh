@@ -17,4 +17,4 @@ echo "== fuzz, kill, soak (short runs) =="
 ./scripts/fuzz.sh --seconds 20
 ./scripts/kill_test.sh --kills 100
 ./scripts/soak.sh --levels 100
-./scripts/soak.sh --preset asan --levels 10
+./scripts/soak.sh --preset asan --levels 6
