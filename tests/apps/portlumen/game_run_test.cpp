@@ -110,9 +110,11 @@ TEST_F(GameRunTest, LevelStartsThereResetStartsAgainAndProgressIsKept) {
 
 TEST_F(GameRunTest, ScreenshotsAreTakenAtTheirTimeOrTheRunFails) {
     Options o = headless(30);
+    o.width = 270;  // small: quick to draw
+    o.height = 480;
     o.screenshots = {{12, 0, file("early.png")}};
     ASSERT_EQ(run(o), kRunOk);
-    EXPECT_GT(fs::file_size(file("early.png")), 1000u);
+    EXPECT_GT(fs::file_size(file("early.png")), 500u);
 }
 
 struct Refusal {
@@ -121,6 +123,8 @@ struct Refusal {
     int code;
     std::string message;
 };
+
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
 
 class GameRunRefusalTest : public GameRunTest, public testing::WithParamInterface<Refusal> {};
 
