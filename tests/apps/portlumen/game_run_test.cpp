@@ -51,8 +51,11 @@ protected:
     std::string story;
 };
 
+// Long enough for the first level's first choice and a mini-game.
+constexpr long kFramesToAChoice = 1500;
+
 TEST_F(GameRunTest, ARecordedRunReplaysToTheSameTraceByteForByte) {
-    Options o = headless(1000);
+    Options o = headless(kFramesToAChoice);
     o.autoplay = true;
     o.seed = 77;
     o.traceFile = file("played.jsonl");
@@ -71,14 +74,14 @@ TEST_F(GameRunTest, ARecordedRunReplaysToTheSameTraceByteForByte) {
 }
 
 TEST_F(GameRunTest, AReplayStopsAtThePressThatNoLongerLandsWhereItDid) {
-    Options o = headless(600);
+    Options o = headless(kFramesToAChoice);
     o.autoplay = true;
     o.recordFile = file("input.jsonl");
     ASSERT_EQ(run(o), kRunOk);
     // As if the content had moved the button that was pressed.
     std::string text = readAll(o.recordFile);
     std::size_t on = text.find("\"on\":\"");
-    ASSERT_NE(on, std::string::npos);
+    ASSERT_NE(on, std::string::npos) << "no press in the first " << kFramesToAChoice << " frames";
     text.insert(on + 6, "Moved/");
     std::ofstream(o.recordFile) << text;
 
