@@ -14,10 +14,13 @@ add_library(nlohmann_json::nlohmann_json ALIAS pl_web_json)
 add_library(pl_web_threads INTERFACE)
 add_library(Threads::Threads ALIAS pl_web_threads)
 
-# co_await warns under emscripten's clang (its coroutines are still the
-# experimental ones). A private field that only desktop code reads is no
-# fault of the web build. (After the warning set, which would turn it on again.)
-target_compile_options(pl_warnings INTERFACE -Wno-deprecated-experimental-coroutine -Wno-unused-private-field)
+# The warning set is the one GCC checks in the release build; emscripten's
+# clang says more, and the web build is no stricter gate than that build:
+# co_await warns (its coroutines are still the experimental ones), a float
+# passed where a double is taken warns, and a private field that only desktop
+# code reads. (After the warning set, which would turn them on again.)
+target_compile_options(pl_warnings INTERFACE
+  -Wno-deprecated-experimental-coroutine -Wno-double-promotion -Wno-unused-private-field)
 
 # CMake 3.25 knows no whole-archive link feature for emscripten; wasm-ld
 # takes the usual flags.

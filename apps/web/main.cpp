@@ -22,7 +22,6 @@
 #include "engine/services/services.h"
 #include "engine/services/web_reachability.h"
 #include "page.h"
-#include "page_clock.h"
 #include "page_state.h"
 
 using namespace engine;
@@ -34,7 +33,6 @@ constexpr const char* kContentDir = "/content";
 constexpr const char* kDataDir = "/data";
 
 struct WebGame {
-    PageClock* clock = nullptr;
     LocalStoragePreferenceBackend* storage = nullptr;
     std::unique_ptr<Engine> engine;
     WebGlRenderBackend* screen = nullptr;
@@ -48,9 +46,7 @@ WebGame* g_game = nullptr;  // the page has one game; the browser calls back int
 
 EngineConfig configFor(WebGame& game) {
     EngineConfig c;
-    auto clock = std::make_unique<PageClock>();
-    game.clock = clock.get();
-    c.clock = std::move(clock);
+    c.clock = std::make_unique<WallClock>();  // a paused game's time is left out
     c.contentDir = kContentDir;
     c.dataDir = kDataDir;
     c.randomSeed = static_cast<std::uint64_t>(emscripten_get_now() * 1000.0);
@@ -69,22 +65,25 @@ const char* audioState(const WebGame& game) {
     return game.audio->running() ? "running" : "locked";
 }
 
-// Hidden, the game stands still and is quiet; progress is written at once,
-// as a phone may end a hidden page without warning.
+// Hidden, the game is paused: it stands still and is quiet, and progress is
+// written at once, as a phone may end a hidden page without warning.
 void setHidden(WebGame& game, bool hidden) {
     if (hidden == game.hidden) return;
     game.hidden = hidden;
-    if (game.audio) game.audio->setMuted(hidden);
     if (hidden) {
         game.input->cancelHeld();
         game.engine->preferences().save();
-    } else {
-        game.clock->resume();
     }
+    game.engine->setApplicationPaused(hidden);
 }
 
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) {
     setHidden(*static_cast<WebGame*>(data), e->hidden != 0);
+    return EM_FALSE;
+}
+
+EM_BOOL onFocus(int type, const EmscriptenFocusEvent*, void* data) {
+    static_cast<WebGame*>(data)->engine->setApplicationFocused(type == EMSCRIPTEN_EVENT_FOCUS);
     return EM_FALSE;
 }
 
@@ -147,6 +146,8 @@ int main() {
     }
     page::mark("sceneLoaded");
     emscripten_set_visibilitychange_callback(&game, EM_FALSE, &onVisibility);
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &game, EM_FALSE, &onFocus);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &game, EM_FALSE, &onFocus);
     emscripten_set_beforeunload_callback(&game, &onUnload);
     emscripten_set_main_loop_arg(&frame, &game, 0, EM_FALSE);
     return 0;

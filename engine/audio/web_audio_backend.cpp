@@ -90,9 +90,9 @@ WebAudioBackend::~WebAudioBackend() {
 
 bool WebAudioBackend::running() const { return open_ && pl_audio_running() != 0; }
 
-void WebAudioBackend::setMuted(bool muted) {
-    muted_ = muted;
-    if (open_) pl_audio_set_muted(muted ? 1 : 0);
+void WebAudioBackend::setOutputPaused(bool paused) {
+    muted_ = paused;
+    if (open_) pl_audio_set_muted(paused ? 1 : 0);
 }
 
 void WebAudioBackend::submit(const float* samples, std::size_t frames) {

@@ -3,7 +3,8 @@
 // is scheduled as one short buffer right after the one before, a little
 // ahead of what the browser is playing. Browsers start audio suspended until
 // the player touches the page: the first tap (or key) resumes it. Until then,
-// and while muted, no samples are mixed; the audio system keeps time anyway.
+// and while the game is paused, no samples are mixed; the audio system keeps
+// time anyway.
 
 #include <cstdint>
 #include <vector>
@@ -29,8 +30,9 @@ class WebAudioBackend final : public AudioBackend {
     bool wantsSamples() const override { return running(); }
     void submit(const float* samples, std::size_t frames) override;
 
-    // Silences the output (the page is hidden) and brings it back.
-    void setMuted(bool muted);
+    // Silences the output while the game is paused (the page is hidden)
+    // and brings it back.
+    void setOutputPaused(bool paused) override;
     bool muted() const { return muted_; }
     // Frames dropped because they would have run too far ahead.
     std::uint64_t droppedFrames() const { return dropped_; }

@@ -16,7 +16,6 @@
 // its component is destroyed or its object becomes inactive.
 
 #include <cstdint>
-#include <type_traits>
 #include <utility>
 
 #include "engine/core/coro.h"
@@ -90,14 +89,9 @@ struct FrameAwaiter {
 
 // Seconds of scaled game time: a time scale of 0.5 makes the wait last twice
 // as long in real time; at time scale 0 it never ends.
-// Any arithmetic type, so that a float length waits without a widening warning.
-template <class T>
-    requires std::is_arithmetic_v<T>
-SecondsAwaiter seconds(T s) { return {static_cast<double>(s), false}; }
+inline SecondsAwaiter seconds(double s) { return {s, false}; }
 // Seconds of unscaled time.
-template <class T>
-    requires std::is_arithmetic_v<T>
-SecondsAwaiter unscaledSeconds(T s) { return {static_cast<double>(s), true}; }
+inline SecondsAwaiter unscaledSeconds(double s) { return {s, true}; }
 // Until the next frame's routine phase.
 inline FrameAwaiter nextFrame() { return {}; }
 
