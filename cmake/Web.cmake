@@ -26,3 +26,9 @@ target_compile_options(pl_warnings INTERFACE
 # takes the usual flags.
 set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
 set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
+
+# The engine reads content and stored preferences with parsers that throw on
+# bad input, and catches: exceptions must work (emscripten's JavaScript-based
+# ones; the prebuilt libraries hold no native-wasm variant).
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)

@@ -20,6 +20,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/web_gl_backend.h"
 #include "engine/services/services.h"
+#include "engine/services/social_sdk_local.h"
 #include "engine/services/web_reachability.h"
 #include "page.h"
 #include "page_state.h"
@@ -121,7 +122,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pl_page_refresh_state() {
 
 int main() {
     page::mark("main");
-    Services::setDefaultSetup([](Services& s) { s.use<WebReachability>(); });
+    Services::setDefaultSetup([](Services& s) {
+        s.use<WebReachability>();
+        // The page has no threads: the social SDK completes on the main thread.
+        LocalSocialSdk::Options social;
+        social.useThreads = false;
+        s.use<LocalSocialSdk>(social);
+    });
     g_game = new WebGame();  // lives as long as the page
     WebGame& game = *g_game;
     game.engine = std::make_unique<Engine>(configFor(game));
