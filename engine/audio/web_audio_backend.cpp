@@ -12,35 +12,34 @@
 EM_JS(int, pl_audio_open, (int sampleRate), {
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return 0;
-    var ctx;
-    try { ctx = new Context({ latencyHint: "interactive", sampleRate: sampleRate }); }
-    catch (e) { try { ctx = new Context(); } catch (e2) { return 0; } }
-    var s = Module.plAudio = { ctx: ctx, next: 0, muted: false, unlocked: false };
-    /* A gesture lets the context start; a silent buffer wakes browsers that need one played. */
+    var s = Module.plAudio = { ctx: null, next: 0, muted: false, unlocked: false };
+    var events = ["pointerdown", "pointerup", "touchend", "keydown"];
+    /* The context is made at the first gesture, inside its handler, which is
+       what lets it start; making one costs a moment that the page's start
+       should not pay. A silent buffer wakes browsers that need one played. */
     var unlock = function() {
         if (s.muted) return;
-        ctx.resume().then(function() { s.unlocked = true; });
+        if (!s.ctx) {
+            try { s.ctx = new Context({ latencyHint: "interactive", sampleRate: sampleRate }); }
+            catch (e) { try { s.ctx = new Context(); } catch (e2) { s.stopListening(); return; } }
+        }
+        var ctx = s.ctx;
+        ctx.resume().then(function() { s.unlocked = true; s.stopListening(); });
         var b = ctx.createBufferSource();
         b.buffer = ctx.createBuffer(1, 1, sampleRate);
         b.connect(ctx.destination);
         b.start(0);
-        if (ctx.state === "running") s.unlocked = true;
     };
-    s.unlock = unlock;
-    ["pointerdown", "touchend", "keydown"].forEach(function(type) {
-        window.addEventListener(type, unlock, { capture: true, passive: true });
-    });
     s.stopListening = function() {
-        ["pointerdown", "touchend", "keydown"].forEach(function(type) {
-            window.removeEventListener(type, unlock, { capture: true, passive: true });
-        });
+        events.forEach(function(type) { window.removeEventListener(type, unlock, true); });
     };
+    events.forEach(function(type) { window.addEventListener(type, unlock, true); });
     return 1;
 });
 
 EM_JS(int, pl_audio_running, (), {
     var s = Module.plAudio;
-    return s && !s.muted && s.ctx.state === "running" ? 1 : 0;
+    return s && s.ctx && !s.muted && s.ctx.state === "running" ? 1 : 0;
 });
 
 EM_JS(int, pl_audio_push, (const float* planar, int frames, int sampleRate, double maxAhead), {
@@ -63,16 +62,17 @@ EM_JS(int, pl_audio_push, (const float* planar, int frames, int sampleRate, doub
 EM_JS(void, pl_audio_set_muted, (int muted), {
     var s = Module.plAudio;
     s.muted = !!muted;
+    s.next = 0;
+    if (!s.ctx) return;
     if (muted) s.ctx.suspend();
     else if (s.unlocked) s.ctx.resume();
-    s.next = 0;
 });
 
 EM_JS(void, pl_audio_close, (), {
     var s = Module.plAudio;
     if (!s) return;
     s.stopListening();
-    s.ctx.close();
+    if (s.ctx) s.ctx.close();
     Module.plAudio = null;
 });
 // clang-format on

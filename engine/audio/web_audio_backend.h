@@ -1,8 +1,9 @@
 #pragma once
 // Sound output through the page's WebAudio (web build only). Each frame's mix
 // is scheduled as one short buffer right after the one before, a little
-// ahead of what the browser is playing. Browsers start audio suspended until
-// the player touches the page: the first tap (or key) resumes it. Until then,
+// ahead of what the browser is playing. Browsers let a page's audio start
+// only from the player's touch: the first tap (or key) makes and starts the
+// browser's audio context. Until then,
 // and while the game is paused, no samples are mixed; the audio system keeps
 // time anyway.
 
@@ -23,7 +24,7 @@ class WebAudioBackend final : public AudioBackend {
     WebAudioBackend& operator=(const WebAudioBackend&) = delete;
 
     const char* name() const override { return "webaudio"; }
-    // The browser has an audio context (it may still be waiting for a tap).
+    // The browser has WebAudio (its context may still wait for the first tap).
     bool isOpen() const { return open_; }
     // The context plays: unlocked by the player and not muted.
     bool running() const;

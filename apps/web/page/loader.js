@@ -101,10 +101,14 @@
         var indexBytes = view.getUint32(0, true);
         var index = JSON.parse(new TextDecoder().decode(pack.subarray(4, 4 + indexBytes)));
         var at = 4 + indexBytes;
+        var made = {};
         index.forEach(function (item) {
             var path = "/content/" + item[0];
-            FS.mkdirTree(path.substring(0, path.lastIndexOf("/")));
-            FS.writeFile(path, pack.subarray(at, at + item[1]));
+            var folder = path.substring(0, path.lastIndexOf("/"));
+            if (!made[folder]) FS.mkdirTree(folder);
+            made[folder] = true;
+            // The file keeps its piece of the pack: no copy.
+            FS.writeFile(path, pack.subarray(at, at + item[1]), { canOwn: true });
             at += item[1];
         });
         FS.mkdirTree("/data");
