@@ -109,11 +109,26 @@ void frame(void* data) {
 
 }  // namespace
 
+// The canvas's place on the page and its CSS pixels per backing-store pixel.
+// clang-format off
+EM_JS(void, pl_canvas_place, (const char* selector, double* out), {
+    var c = document.querySelector(UTF8ToString(selector));
+    var r = c.getBoundingClientRect();
+    HEAPF64[out >> 3] = r.left;
+    HEAPF64[(out >> 3) + 1] = r.top;
+    HEAPF64[(out >> 3) + 2] = c.width > 0 ? r.width / c.width : 1;
+});
+// clang-format on
+
 // The page asks for the game's state (window.portlumen.state) between frames.
 extern "C" EMSCRIPTEN_KEEPALIVE void pl_page_refresh_state() {
     if (!g_game || !g_game->engine) return;
     PageFacts facts;
-    facts.cssPerPixel = 1.0 / emscripten_get_device_pixel_ratio();
+    double place[3] = {0, 0, 1};
+    pl_canvas_place(kCanvas, place);
+    facts.cssLeft = place[0];
+    facts.cssTop = place[1];
+    facts.cssPerPixel = place[2];
     facts.storageProblem = g_game->storage->problem();
     facts.audio = audioState(*g_game);
     facts.paused = g_game->hidden;

@@ -51,7 +51,7 @@ const SceneObject* panelOf(const SceneObject* o, const std::vector<const SceneOb
     return nullptr;
 }
 
-json buttons(Engine& engine, double cssPerPixel) {
+json buttons(Engine& engine, const PageFacts& facts) {
     json out = json::array();
     auto* ui = engine.findSystem<UISystem>();
     if (!ui) return out;
@@ -77,15 +77,15 @@ json buttons(Engine& engine, double cssPerPixel) {
         listed.push_back(b);
         const TextGraphic* label = b->object().getComponentInChildren<TextGraphic>();
         const SceneObject* panel = panelOf(&b->object(), layers);
-        auto css = [&](float pixels) { return static_cast<double>(pixels) * cssPerPixel; };
+        auto css = [&](double pixels) { return pixels * facts.cssPerPixel; };
         out.push_back({{"name", b->object().name()},
                        {"path", pathOf(b->object())},
                        {"panel", panel ? json(panel->name()) : json(nullptr)},
                        {"label", label ? label->text() : ""},
-                       {"x", css(x0)},
-                       {"y", (screenHeight - static_cast<double>(y1)) * cssPerPixel},
-                       {"width", css(x1 - x0)},
-                       {"height", css(y1 - y0)}});
+                       {"x", facts.cssLeft + css(x0)},
+                       {"y", facts.cssTop + css(screenHeight - static_cast<double>(y1))},
+                       {"width", css(static_cast<double>(x1 - x0))},
+                       {"height", css(static_cast<double>(y1 - y0))}});
     }
     return out;
 }
@@ -115,7 +115,7 @@ std::string pageStateJson(Engine& engine, const PageFacts& facts) {
         {"scene", engine.scenes().activeSceneName()},
         {"level", level},
         {"panels", panels(engine)},
-        {"buttons", buttons(engine, facts.cssPerPixel)},
+        {"buttons", buttons(engine, facts)},
         {"uiInput", dispatcher && dispatcher->isActiveAndEnabled()},
         {"switches",
          {{"SFX", storedSwitch(engine, "SFX")},

@@ -8,7 +8,8 @@
 //   panels                  the open panels' names, by layer order
 //   buttons                 buttons a tap would reach now: name, path in the
 //                           hierarchy, the open panel holding it (or null),
-//                           label, rectangle in CSS pixels from the page's top left
+//                           label, rectangle in CSS pixels from the page's
+//                           top left (where a tap lands)
 //   uiInput                 whether the UI takes input (off during press effects)
 //   switches                the stored sound switches "SFX", "Music", "Haptic"
 //                           (null while not stored)
@@ -23,7 +24,8 @@ class Engine;
 }
 
 struct PageFacts {
-    double cssPerPixel = 1;  // CSS pixels per canvas pixel
+    double cssPerPixel = 1;         // CSS pixels per canvas pixel
+    double cssLeft = 0, cssTop = 0;  // where the canvas sits on the page
     std::string storageProblem;
     std::string audio;
     bool paused = false;
