@@ -97,9 +97,20 @@ export async function tap(page, button) {
     await page.touchscreen.tap(button.x + button.width / 2, button.y + button.height / 2);
 }
 
-// Waits for a button that `match` picks while the UI takes input, and taps it.
+const sameRect = (a, b) =>
+    a && b && ["x", "y", "width", "height"].every((k) => Math.abs(a[k] - b[k]) < 0.5);
+
+// Waits for a button that `match` picks while the UI takes input and until
+// it stands still (panels grow in: a tap on a moving button may end outside
+// it, which is no click), and taps it.
 export async function tapButton(page, what, match, timeoutMs) {
-    const button = await waitFor(page, what, (s) => s.uiInput && s.buttons.find(match), timeoutMs);
+    let last = null;
+    const button = await waitFor(page, what, (s) => {
+        const b = s.uiInput ? s.buttons.find(match) : null;
+        const settled = sameRect(b, last) ? b : null;
+        last = b;
+        return settled;
+    }, timeoutMs);
     await tap(page, button);
     return button;
 }
