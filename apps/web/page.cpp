@@ -5,8 +5,10 @@
 // clang-format off
 EM_JS(void, pl_page_warning, (const char* text), {
     var bar = document.getElementById("notice");
-    if (!bar || !bar.hidden) return;
-    bar.textContent = UTF8ToString(text);
+    if (!bar || !bar.hidden || bar.dataset.shown) return;
+    document.getElementById("notice-text").textContent = UTF8ToString(text);
+    document.getElementById("notice-close").onclick = function() { bar.hidden = true; };
+    bar.dataset.shown = "1";
     bar.hidden = false;
 });
 

@@ -7,7 +7,7 @@
 
 namespace page {
 
-// Shows the notice bar with this text; a second call while it shows does nothing.
+// Shows the notice bar with this text, once a visit: the player may close it.
 void showWarning(const std::string& text);
 // Shows a problem that stops the game on the loading screen.
 void showFatal(const std::string& text);

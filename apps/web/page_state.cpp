@@ -112,6 +112,7 @@ std::string pageStateJson(Engine& engine, const PageFacts& facts) {
     auto* dispatcher = UIInputDispatcher::current();
     json state = {
         {"frame", engine.time().frameCount},
+        {"time", engine.time().unscaledTime},
         {"scene", engine.scenes().activeSceneName()},
         {"level", level},
         {"panels", panels(engine)},

@@ -2,7 +2,8 @@
 // What the page publishes about the running game, as JSON, for the browser
 // test and the benchmark to read instead of guessing from pixels:
 //
-//   frame, scene            the frame number and the active scene's name
+//   frame, time, scene      the frame number, the game's unscaled seconds and
+//                           the active scene's name
 //   level                   the stored level index ("PlayerPrebs_currentLevel",
 //                           0 when absent) and the loaded level object's name
 //   panels                  the open panels' names, by layer order

@@ -69,11 +69,10 @@ LocalStoragePreferenceBackend::LocalStoragePreferenceBackend(std::string key, Pr
 void LocalStoragePreferenceBackend::fallBack(int why, std::optional<std::string> text) {
     memory_ = std::move(text);
     if (!problem_.empty()) return;
-    problem_ = why == kRefused
-                   ? "Progress and settings are not being saved: this browser does not let the page store them. "
-                     "The game plays on and forgets them when the page closes."
-                   : "Progress and settings are not being saved: the browser's storage for this page is full. "
-                     "The game plays on and forgets them when the page closes.";
+    problem_ = why == kRefused ? "This browser does not let the game save: progress and settings last only until "
+                                 "the page closes."
+                               : "The browser's storage for this page is full: progress and settings last only "
+                                 "until the page closes.";
     Log::warning("Preferences: " + problem_);
     if (onProblem_) onProblem_(problem_);
 }

@@ -1,7 +1,8 @@
 // The web build in Chromium, played as a phone with touch: Level 1 played
 // through to the level-complete panel, kept across a reload with the sound
-// switches; and the game going on in memory, with one warning on the page,
-// when the browser refuses or has no room for its storage.
+// switches; a hidden page paused and resumed; and the game going on in
+// memory, with one warning on the page, when the browser refuses or has no
+// room for its storage.
 //
 //   node --test tests/web/game_test.mjs     (scripts/web_test.sh builds first)
 
@@ -73,10 +74,45 @@ test("a phone plays Level 1 to its end; after a reload Level 2 comes next and th
     }
 });
 
+test("a hidden page stands still and is quiet; shown again, the game goes on where it was", async () => {
+    const context = await session.browser.newContext(phone);
+    try {
+        const { page, problems } = await openGame(context, session.url);
+        await reachGamePlay(page);
+        // Open and close the settings: the first tap starts the sound.
+        await tapButton(page, "the settings button", byPath("SettingButton"));
+        await tapButton(page, "the close button", byPath("CloseButton"));
+        await waitFor(page, "sound", (s) => s.audio === "running");
+
+        const show = (hidden) => page.evaluate((hidden) => {
+            Object.defineProperty(document, "hidden", { value: hidden, configurable: true });
+            Object.defineProperty(document, "visibilityState", { value: hidden ? "hidden" : "visible", configurable: true });
+            document.dispatchEvent(new Event("visibilitychange"));
+        }, hidden);
+        await show(true);
+        const hidden = await stateOf(page);
+        assert.equal(hidden.paused, true);
+        assert.equal(hidden.audio, "muted");
+        await page.waitForTimeout(1500);
+        const still = await stateOf(page);
+        assert.equal(still.frame, hidden.frame, "no frame runs while hidden");
+
+        await show(false);
+        const back = await waitFor(page, "frames again", (s) => s.frame > hidden.frame + 5 && s);
+        assert.equal(back.paused, false);
+        assert.equal(back.audio, "running");
+        assert.ok(back.time - hidden.time < 0.5, `the hidden time is left out (${hidden.time} s, then ${back.time} s)`);
+        assert.equal(back.level.name, hidden.level.name);
+        assert.deepEqual(problems, []);
+    } finally {
+        await context.close();
+    }
+});
+
 describe("storage the browser will not give", () => {
     const cases = [
-        { name: "refused", error: "SecurityError", message: "not let the page store" },
-        { name: "full", error: "QuotaExceededError", message: "full" },
+        { name: "refused", error: "SecurityError", message: "does not let the game save" },
+        { name: "full", error: "QuotaExceededError", message: "storage for this page is full" },
     ];
     for (const c of cases)
         test(`storage ${c.name}: the game plays on in memory with one warning`, async () => {
