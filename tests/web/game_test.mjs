@@ -93,7 +93,7 @@ test("a hidden page stands still and is quiet; shown again, the game goes on whe
         const hidden = await stateOf(page);
         assert.equal(hidden.paused, true);
         assert.equal(hidden.audio, "muted");
-        await page.waitForTimeout(1500);
+        await page.waitForTimeout(3000);
         const still = await stateOf(page);
         assert.equal(still.frame, hidden.frame, "no frame runs while hidden");
 
@@ -101,7 +101,7 @@ test("a hidden page stands still and is quiet; shown again, the game goes on whe
         const back = await waitFor(page, "frames again", (s) => s.frame > hidden.frame + 5 && s);
         assert.equal(back.paused, false);
         assert.equal(back.audio, "running");
-        assert.ok(back.time - hidden.time < 0.5, `the hidden time is left out (${hidden.time} s, then ${back.time} s)`);
+        assert.ok(back.time - hidden.time < 1.5, `the 3 s hidden are left out (${hidden.time} s, then ${back.time} s)`);
         assert.equal(back.level.name, hidden.level.name);
         assert.deepEqual(problems, []);
     } finally {
