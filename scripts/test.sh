@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds, and runs every test: the release build, the
 # address+undefined sanitizer build and the thread-sanitizer build of the code
-# that hands work between threads; then short runs of the fuzz targets, the
-# kill test and the soak (their long runs: see README.md).
+# that hands work between threads; the web build played in Chromium; then
+# short runs of the fuzz targets, the kill test and the soak (their long runs:
+# see README.md).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -13,6 +14,8 @@ for preset in release asan tsan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+echo "== web =="
+./scripts/web_test.sh
 echo "== fuzz, kill, soak (short runs) =="
 ./scripts/fuzz.sh --seconds 20
 ./scripts/kill_test.sh --kills 100
