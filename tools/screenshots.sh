@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Renders the game's screenshots headless into docs/screenshots/: the boot
 # screen, the loading screen, a speech bubble, a choice point with three
-# options, the level-complete panel, and the settings panel open with the
-# music switched off.
+# options, the level-complete panel, the settings panel open with the music
+# switched off, and each of the five mini-games in play.
 # Usage: tools/screenshots.sh [build dir, default build/release]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,3 +26,4 @@ rm -rf "$data"/*
 "$game" --headless --data "$data" --frames 300 \
   --tap 200:82,82 --tap 240:820,890 \
   --screenshot 290:docs/screenshots/settings.png
+"$build/tools/minigame_screenshots/minigame_screenshots" --out docs/screenshots

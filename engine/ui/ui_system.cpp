@@ -92,7 +92,7 @@ void UISystem::claimPresses() {
     std::optional<std::vector<detail::HitTarget>> targets;
     auto onUi = [&](Vec2 p) {
         if (!targets) targets = detail::collectHitTargets(drawOrder());
-        return detail::topmost(*targets, p) != nullptr;
+        return detail::topmost(*targets, p, true) != nullptr;
     };
     for (const Touch& t : input->touches())
         if (t.phase == TouchPhase::Began && onUi(t.position)) input->claimPress(true, t.fingerId);
@@ -103,6 +103,8 @@ void UISystem::claimPresses() {
 void UISystem::step() {
     layout();
     claimPresses();
+    for (const Handle<UIInputDispatcher>& h : std::vector<Handle<UIInputDispatcher>>(dispatchers_))
+        if (UIInputDispatcher* d = h.get()) d->releaseInterrupted();
     UIInputDispatcher* d = currentDispatcher();
     if (d && d->isActiveAndEnabled() && !detail::doomed(d->object())) d->dispatch();
 }
