@@ -77,6 +77,8 @@ LoadBudget SceneLoader::loadBudget() const {
 std::shared_ptr<AsyncSceneLoad> SceneLoader::makeLoad(int index, const std::string& path) {
     auto state = std::make_shared<AsyncSceneLoad>();
     AsyncSceneLoad* s = state.get();
+    // More kinds of preparation (glyphs, say) belong in this listing step,
+    // before the scene's own step, so that the total is known after it.
     s->preparation_.add("list what " + path + " needs", [this, s, index, path] {
         ResourceStore& store = engine_.resources();
         for (const AssetReference& r : listNeeds(engine_, path)) {
