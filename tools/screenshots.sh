@@ -14,13 +14,13 @@ trap 'rm -rf "$data"' EXIT
 # A fresh data folder, so the run starts at the first level. The boot scene
 # loads the loading scene after about 70 frames, which has the gameplay
 # scene in place about 45 frames later; the built-in player picks an option
-# 1.2 s after the choice appears.
+# about a second after the choice appears.
 "$game" --headless --autoplay --data "$data" --frames 600 \
   --screenshot 50:docs/screenshots/boot.png \
   --screenshot 96:docs/screenshots/loading.png \
   --screenshot 316:docs/screenshots/speech_bubble.png \
   --screenshot 456:docs/screenshots/choice_point.png \
-  --screenshot 586:docs/screenshots/level_complete.png
+  --screenshot 545:docs/screenshots/level_complete.png
 # The settings: the gear at the top left, then the music switch.
 rm -rf "$data"/*
 "$game" --headless --data "$data" --frames 300 \
