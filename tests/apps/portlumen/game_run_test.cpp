@@ -109,6 +109,25 @@ TEST_F(GameRunTest, LevelStartsThereResetStartsAgainAndProgressIsKept) {
     EXPECT_EQ(firstLevel(again), 1);
 }
 
+TEST_F(GameRunTest, ATapLandsLikeAFingerAtItsPlaceInTheScreenshotsPixels) {
+    Options o = headless(240);
+    o.scene = "Scenes/GamePlay";
+    o.taps = {{100, 82, 82}};  // the settings button, at the top left
+    o.traceFile = file("trace.jsonl");
+    ASSERT_EQ(run(o), kRunOk);
+    EXPECT_THAT(readAll(o.traceFile), testing::HasSubstr("LightImpact"));  // the settings button's tap
+}
+
+TEST_F(GameRunTest, ADeveloperSceneOutsideTheBuildListOpensByName) {
+    Options o = headless(5);
+    o.scene = "Demo";
+    EXPECT_EQ(run(o), kRunOk);
+    o.scene = "NoSuchScene";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run(o), kRunBadArguments);
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("--scene NoSuchScene is not in"));
+}
+
 TEST_F(GameRunTest, ScreenshotsAreTakenAtTheirTimeOrTheRunFails) {
     Options o = headless(30);
     o.screenshots = {{12, 0, file("early.png")}};
