@@ -71,7 +71,7 @@ TEST_F(GameRunTest, ARecordedRunReplaysToTheSameTraceByteForByte) {
 }
 
 TEST_F(GameRunTest, AReplayStopsAtThePressThatNoLongerLandsWhereItDid) {
-    Options o = headless(600);
+    Options o = headless(1500);  // past the first choice of Level 1
     o.autoplay = true;
     o.recordFile = file("input.jsonl");
     ASSERT_EQ(run(o), kRunOk);
