@@ -13,17 +13,18 @@ data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 # A fresh data folder, so the run starts at the first level. The boot scene
 # loads the loading scene after about 70 frames, which has the gameplay
-# scene in place about 45 frames later; the built-in player picks an option
-# about a second after the choice appears.
-"$game" --headless --autoplay --data "$data" --frames 600 \
+# scene in place about 60 frames later; Level 1's opening cut-scene runs to
+# its first choice (frame 1000), the built-in player picks about two seconds
+# later, and Level 2 opens with Mira speaking (frame 1890).
+"$game" --headless --autoplay --data "$data" --frames 2000 \
   --screenshot 50:docs/screenshots/boot.png \
-  --screenshot 96:docs/screenshots/loading.png \
-  --screenshot 316:docs/screenshots/speech_bubble.png \
-  --screenshot 456:docs/screenshots/choice_point.png \
-  --screenshot 545:docs/screenshots/level_complete.png
+  --screenshot 100:docs/screenshots/loading.png \
+  --screenshot 1040:docs/screenshots/choice_point.png \
+  --screenshot 1855:docs/screenshots/level_complete.png \
+  --screenshot 1990:docs/screenshots/speech_bubble.png
 # The settings: the gear at the top left, then the music switch.
 rm -rf "$data"/*
-"$game" --headless --data "$data" --frames 300 \
-  --tap 200:82,82 --tap 240:820,890 \
-  --screenshot 290:docs/screenshots/settings.png
+"$game" --headless --data "$data" --frames 500 \
+  --tap 400:82,82 --tap 440:820,890 \
+  --screenshot 490:docs/screenshots/settings.png
 "$build/tools/minigame_screenshots/minigame_screenshots" --out docs/screenshots

@@ -69,7 +69,7 @@ public:
     // for developers' tools; it has no build index (-1).
     bool loadScenePathNow(const std::string& scenePath);
 
-    // The budget of asynchronous loads. Unless set: one step a frame on a
+    // The budget of asynchronous loads. Unless set: four steps a frame on a
     // fixed clock, so that runs repeat exactly; 8 ms of work a frame on any
     // other clock.
     void setLoadBudget(LoadBudget budget) { budget_ = budget; }

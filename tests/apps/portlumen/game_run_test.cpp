@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(GameRunTest, ARecordedRunReplaysToTheSameTraceByteForByte) {
-    Options o = headless(1000);
+    Options o = headless(1500);  // past the boot and the first choice of Level 1
     o.autoplay = true;
     o.seed = 77;
     o.traceFile = file("played.jsonl");
