@@ -28,3 +28,16 @@ rm -rf "$data"/*
   --tap 400:82,82 --tap 440:820,890 \
   --screenshot 490:docs/screenshots/settings.png
 "$build/tools/minigame_screenshots/minigame_screenshots" --out docs/screenshots
+# One moment of each of Levels 4 to 6, the game started at that level (its
+# index in a fresh data folder) with the built-in player choosing: the three
+# lanterns at nightfall, the flour-covered baker, the surprise. The level
+# starts after the boot and the loading screen, at frame 134.
+level_shot() {  # level index, frame, file
+  local d; d=$(mktemp -d)
+  printf '{"format": "portlumen-preferences", "version": 1, "values": {"PlayerPrebs_currentLevel": {"int": %d}}}\n' "$1" >"$d/preferences.json"
+  "$game" --headless --autoplay --seed 2 --data "$d" --frames "$2" --screenshot "$2:$3" >/dev/null
+  rm -rf "$d"
+}
+level_shot 3 2922 docs/screenshots/level_4.png
+level_shot 4 4492 docs/screenshots/level_5.png
+level_shot 5 632 docs/screenshots/level_6.png

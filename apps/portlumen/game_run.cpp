@@ -286,6 +286,8 @@ int runGame(const Options& o, std::FILE* story) {
     } else {
         SdlWindowBackend::Options windowOptions;
         if (!dataProblem.empty()) windowOptions.title += " - progress is not being saved";
+        // Screenshots need the frames, not the pace: as fast as it draws.
+        if (!o.screenshots.empty()) windowOptions.vsync = false;
         auto w = std::make_unique<SdlWindowBackend>(windowOptions);
         if (!w->isOpen()) {
             complain("no window could be opened; run with --headless where there is no display");

@@ -42,6 +42,7 @@ void usage(std::FILE* out) {
                  "  --watch                  reload the level when a content file changes (window)\n"
                  "  --explore N              N random walks over all levels; reports what they reached\n"
                  "                           and exits non-zero on a stuck level or an error in the log\n"
+                 "  --jobs N                 walk in N processes at once (default: one per core, at most 8)\n"
                  "  --verbose                every log line on the terminal too (they always go to the log file)\n"
                  "  --help                   this text\n");
 }
@@ -75,6 +76,7 @@ std::optional<Options> checkTogether(Options& o, Fail fail) {
     if (o.explore && (o.watch || !o.recordFile.empty() || !o.screenshots.empty()))
         return fail("--explore runs headless on its own; leave out --watch, --record and --screenshot");
     if (o.watch && o.headless) return fail("--watch needs the window; leave out --headless");
+    if (o.jobs && !o.explore) return fail("--jobs is for --explore");
     if (o.explore) o.headless = true;
     // Headless without a player nothing happens after the first moments.
     if (o.headless && o.frames == 0 && !o.autoplay && o.replayFile.empty()) o.frames = 600;
@@ -186,6 +188,11 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             long walks = 0;
             if (!v || !wholeNumber(*v, 1, 100'000, walks)) return fail("--explore needs a number of walks from 1 to 100000");
             o.explore = static_cast<int>(walks);
+        } else if (a == "--jobs") {
+            auto v = value("--jobs");
+            long jobs = 0;
+            if (!v || !wholeNumber(*v, 1, 64, jobs)) return fail("--jobs needs a number of processes from 1 to 64");
+            o.jobs = static_cast<int>(jobs);
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (a == "--content" || a == "--data") {

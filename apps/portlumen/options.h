@@ -33,6 +33,7 @@ struct Options {
     std::string traceFile, recordFile, replayFile;
     bool watch = false;
     int explore = 0;  // random walks; 0: play normally
+    int jobs = 0;     // processes for the walks; 0: one per core, at most 8
     bool verbose = false;
 };
 

@@ -51,8 +51,12 @@ protected:
     std::string story;
 };
 
+// Long enough for the boot and the loading screen (about 130 frames), the
+// first level's first choice and a mini-game.
+constexpr long kFramesToAChoice = 1700;
+
 TEST_F(GameRunTest, ARecordedRunReplaysToTheSameTraceByteForByte) {
-    Options o = headless(1500);  // past the boot and the first choice of Level 1
+    Options o = headless(kFramesToAChoice);
     o.autoplay = true;
     o.seed = 77;
     o.traceFile = file("played.jsonl");
@@ -71,14 +75,14 @@ TEST_F(GameRunTest, ARecordedRunReplaysToTheSameTraceByteForByte) {
 }
 
 TEST_F(GameRunTest, AReplayStopsAtThePressThatNoLongerLandsWhereItDid) {
-    Options o = headless(1500);  // past the first choice of Level 1
+    Options o = headless(kFramesToAChoice);
     o.autoplay = true;
     o.recordFile = file("input.jsonl");
     ASSERT_EQ(run(o), kRunOk);
     // As if the content had moved the button that was pressed.
     std::string text = readAll(o.recordFile);
     std::size_t on = text.find("\"on\":\"");
-    ASSERT_NE(on, std::string::npos);
+    ASSERT_NE(on, std::string::npos) << "no press in the first " << kFramesToAChoice << " frames";
     text.insert(on + 6, "Moved/");
     std::ofstream(o.recordFile) << text;
 
@@ -130,9 +134,11 @@ TEST_F(GameRunTest, ADeveloperSceneOutsideTheBuildListOpensByName) {
 
 TEST_F(GameRunTest, ScreenshotsAreTakenAtTheirTimeOrTheRunFails) {
     Options o = headless(30);
+    o.width = 270;  // small: quick to draw
+    o.height = 480;
     o.screenshots = {{12, 0, file("early.png")}};
     ASSERT_EQ(run(o), kRunOk);
-    EXPECT_GT(fs::file_size(file("early.png")), 1000u);
+    EXPECT_GT(fs::file_size(file("early.png")), 500u);
 }
 
 struct Refusal {
@@ -141,6 +147,8 @@ struct Refusal {
     int code;
     std::string message;
 };
+
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
 
 class GameRunRefusalTest : public GameRunTest, public testing::WithParamInterface<Refusal> {};
 

@@ -20,6 +20,8 @@ struct Refused {
     const char* says;
 };
 
+void PrintTo(const Refused& r, std::ostream* os) { *os << r.name; }
+
 class RefusedCommandLine : public testing::TestWithParam<Refused> {};
 
 TEST_P(RefusedCommandLine, SaysWhatIsWrong) {
