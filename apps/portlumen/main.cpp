@@ -1,132 +1,13 @@
 // The game's program: in a window where a display exists, or headless on a
-// fixed clock (--headless), optionally playing itself (--autoplay) and saving
-// screenshots (--screenshot).
+// fixed clock (--headless); --help lists what else it does.
 
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <memory>
-#include <thread>
-
-#include "autoplayer.h"
-#include "engine/audio/audio_system.h"
-#include "engine/audio/sdl_audio_backend.h"
-#include "engine/core/engine.h"
-#include "engine/core/scene_loader.h"
-#include "engine/input/input_system.h"
-#include "engine/render/offscreen_backend.h"
-#include "engine/render/render_system.h"
-#include "engine/render/sdl_window_backend.h"
-#include "data_folder.h"
-#include "level_report.h"
+#include "explorer.h"
+#include "game_run.h"
 #include "options.h"
-
-using namespace engine;
-
-namespace {
-
-EngineConfig configFor(const Options& o) {
-    EngineConfig c;
-    if (o.headless) c.clock = std::make_unique<FixedClock>(1.0 / 60.0);
-    else c.clock = std::make_unique<WallClock>();
-    c.contentDir = o.contentDir;
-    c.dataDir = o.dataDir;
-    c.persistPreferences = true;
-    c.randomSeed = o.seed ? *o.seed
-                          : o.headless ? 0x5eed
-                                       : static_cast<std::uint64_t>(
-                                             std::chrono::steady_clock::now().time_since_epoch().count());
-    return c;
-}
-
-bool saveScreenshot(const OffscreenRenderBackend& screen, const std::string& file) {
-    std::error_code ec;
-    std::filesystem::path p(file);
-    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
-    if (screen.savePng(file)) {
-        Log::info("screenshot: " + file);
-        return true;
-    }
-    Log::error("The screenshot could not be written to " + file + ".");
-    return false;
-}
-
-int runHeadless(Engine& e, const Options& o) {
-    OffscreenRenderBackend* screen = nullptr;
-    if (!o.screenshots.empty())
-        screen = static_cast<OffscreenRenderBackend*>(&e.system<RenderSystem>().backend());
-    bool ok = true;
-    for (long f = 1; f <= o.frames; ++f) {
-        e.step();
-        for (const Screenshot& s : o.screenshots)
-            if (s.frame == f) ok = saveScreenshot(*screen, s.file) && ok;
-    }
-    Log::info("ran " + std::to_string(e.time().frameCount) + " frames, " + std::to_string(e.time().time) +
-              " s of game time");
-    return ok ? 0 : 1;
-}
-
-int runWindow(Engine& e, const Options& o, SdlWindowBackend& window) {
-    InputSystem& input = e.system<InputSystem>();
-    for (long f = 1; o.frames == 0 || f <= o.frames; ++f) {
-        WindowEvents events = window.pollEvents();
-        if (events.quit) break;
-        for (const PointerEvent& p : events.pointers) input.feed(p);
-        e.step();
-    }
-    return 0;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     auto options = parseOptions(argc, argv);
-    if (!options) return 2;
-    const Options& o = *options;
-
-    Engine e(configFor(o));
-    Log::info(Application::productName() + " " + Application::version() + (o.headless ? " (headless)" : ""));
-    const std::string dataProblem = dataFolderProblem(e.dataDir());
-    if (!dataProblem.empty())
-        std::fprintf(stderr,
-                     "portlumen: progress and settings will NOT be kept: the data folder %s cannot be written (%s); "
-                     "choose another with --data DIR\n",
-                     e.dataDir().c_str(), dataProblem.c_str());
-
-    SdlWindowBackend* window = nullptr;
-    if (o.headless) {
-        if (!o.screenshots.empty()) e.system<RenderSystem>().setBackend(std::make_unique<OffscreenRenderBackend>(o.width, o.height));
-    } else {
-        SdlWindowBackend::Options windowOptions;
-        if (!dataProblem.empty()) windowOptions.title += " - progress is not being saved";
-        auto w = std::make_unique<SdlWindowBackend>(windowOptions);
-        if (!w->isOpen()) {
-            std::fprintf(stderr, "portlumen: no window could be opened; run with --headless where there is no display\n");
-            return 1;
-        }
-        window = w.get();
-        e.system<RenderSystem>().setBackend(std::move(w));
-        e.system<AudioSystem>().useBackend<SdlAudioBackend>();
-    }
-
-    int first = o.scene.empty() ? 0 : e.scenes().buildIndexOf(o.scene);
-    if (first < 0) {
-        std::fprintf(stderr, "portlumen: there is no scene named '%s' in content/build.json\n", o.scene.c_str());
-        return 2;
-    }
-    if (e.scenes().buildList().empty() || !e.scenes().loadSceneNow(first)) {
-        std::fprintf(stderr, "portlumen: the scene could not be loaded (see above)\n");
-        return 1;
-    }
-    if (o.autoplay) {
-        SceneObject& player = e.createObject("AutoPlayer");
-        e.keepOnSceneChange(player);
-        player.addComponent<AutoPlayer>();
-        player.addComponent<LevelReport>();
-    }
-    int status = o.headless ? runHeadless(e, o) : runWindow(e, o, *window);
-    // Progress that could not be kept is a failed run, though play went on.
-    e.preferences().save();
-    if (e.preferences().dirty() && status == 0) status = 1;
-    return status;
+    if (!options) return kRunBadArguments;
+    if (options->explore) return runExplorer(*options, stdout);
+    return runGame(*options);
 }

@@ -97,9 +97,9 @@ private:
     Vec2 screen() { return {1080, 1920}; }
     Vec3 toScreen(Vec3 world) { return engine().find("Main Camera")->getComponent<Camera>()->worldToScreenPoint(world); }
 
-    // The screen box of each visible character's face: people are drawn standing,
-    // their head in the top two fifths of the drawing; Pip sits, his head in the
-    // top two thirds.
+    // The screen box of each visible character's head: people are drawn
+    // standing, the head from a tenth to two fifths of the way down the drawing;
+    // Pip sits, his head from his ears to two thirds of the way down.
     std::vector<std::pair<std::string, Box>> faces(SceneObject& root) {
         std::vector<std::pair<std::string, Box>> out;
         collect(root, out);
@@ -117,9 +117,10 @@ private:
             float w = size.x * std::abs(s.x), h = size.y * std::abs(s.y);
             Vec3 p = o.transform().position();
             float left = p.x - pivot.x * w, bottom = p.y - pivot.y * h;
-            float faceW = w * (cat ? 0.7f : 0.6f), faceH = h * (cat ? 0.65f : 0.4f);
-            Vec3 a = toScreen({left + (w - faceW) / 2, bottom + h - faceH, 0});
-            Vec3 z = toScreen({left + (w + faceW) / 2, bottom + h, 0});
+            float faceW = w * (cat ? 0.7f : 0.6f);
+            float top = bottom + h * (cat ? 0.92f : 0.9f), chin = bottom + h * (cat ? 0.35f : 0.6f);
+            Vec3 a = toScreen({left + (w - faceW) / 2, chin, 0});
+            Vec3 z = toScreen({left + (w + faceW) / 2, top, 0});
             out.push_back({o.name(), {std::min(a.x, z.x), std::min(a.y, z.y), std::max(a.x, z.x), std::max(a.y, z.y)}});
         }
         for (SceneObject* c : o.children()) collect(*c, out);
