@@ -21,7 +21,13 @@ namespace {
 
 // The whole game in one scene: the six levels played from the first through
 // the level-complete panel of the last, and on into the first again, tapping
-// the real buttons; the level paths test each option on its own. At every
+// the real buttons. A long run kept out of the test suite (the level paths
+// test every option of every level on its own): it plays when
+// PL_WHOLE_GAME or PL_LEVEL_SHOTS is set,
+//
+//     PL_WHOLE_GAME=1 build/release/tests/game/levels/game_levels_tests --gtest_filter='Scenario*'
+//
+// At every
 // choice point the route picks the option that comes k-th in alphabetical
 // order (k from PL_LEVEL_ROUTE, 0 unless set). Mini-games are won by the test
 // double a second after they open.
@@ -120,6 +126,7 @@ protected:
 };
 
 TEST_F(ScenarioTest, EveryLevelPlaysToItsEndAndTheLastLeadsBackToTheFirst) {
+    if (!std::getenv("PL_WHOLE_GAME") && shots_.empty()) GTEST_SKIP() << "a long run: set PL_WHOLE_GAME to play it";
     const int route = route_;
     watch();
     step(2);  // the game manager loads the stored level a frame after it starts
