@@ -71,24 +71,28 @@ if [ "$status" -ne 0 ]; then
   exit 1
 fi
 
-# Counts per level name: the most seen in the first tenth of the run against
-# the most seen after it. A leak grows; a level's ordinary variation does not.
+# Counts per level name: the most seen early in the run against the most seen
+# after it. A leak grows; a level's ordinary variation does not. Each level's
+# first start is left out: the first pass through the game starts the music
+# and the effect loops once, after which their sources stay.
 awk -v want="$levels" -v frames="$frames" -v seconds="$seconds" '
   /^level complete / { done = $3 + 0 }
   /^level start / {
     name = $4
     starts[++count] = name
+    nth[count] = ++times[name]
     for (i = 5; i <= NF; ++i) { split($i, kv, "="); value[count, kv[1]] = kv[2] + 0; keys[kv[1]] = 1 }
     if (!(name in first)) first[name] = $0
     last[name] = $0
   }
   END {
     if (count == 0) { print "soak: no level start was printed"; exit 1 }
-    cut = int(count / 10); if (cut < 1) cut = 1
     bad = 0
     for (k in keys) for (i = 1; i <= count; ++i) {
       name = starts[i]
-      if (i <= cut) { if (value[i, k] > early[name, k]) early[name, k] = value[i, k]; seen[name] = 1 }
+      cut = int(times[name] / 10); if (cut < 1) cut = 1
+      if (nth[i] == 1) continue
+      if (nth[i] <= 1 + cut) { if (value[i, k] > early[name, k]) early[name, k] = value[i, k]; seen[name] = 1 }
       else if (seen[name] && value[i, k] > late[name, k]) late[name, k] = value[i, k]
     }
     for (k in keys) for (name in seen) if (late[name, k] > early[name, k]) {

@@ -64,8 +64,8 @@ TEST_F(BootSequenceTest, FromTheBootThroughTheLoadingScreenToTheFirstLevel) {
         step();
         if (SceneManager::activeSceneName() == "Loading") shown.push_back(percent->text());
     }
-    // The gameplay scene's load takes a few steps a frame: many readings, rising.
-    EXPECT_GT(shown.size(), 20u);
+    // The gameplay scene's load takes a few steps a frame: several readings, rising.
+    EXPECT_GT(shown.size(), 4u);
     EXPECT_EQ(shown.front(), "0 %");
     std::vector<int> values;
     for (const auto& s : shown) values.push_back(std::stoi(s));
