@@ -146,6 +146,26 @@ test("a hidden page stands still and is quiet; shown again, the game goes on whe
     }
 });
 
+test("a damaged store in localStorage is set aside whole and the game starts afresh", async () => {
+    const context = await session.browser.newContext(phone);
+    try {
+        await context.addInitScript(() => {
+            if (sessionStorage.getItem("seeded")) return;
+            sessionStorage.setItem("seeded", "1");
+            localStorage.setItem("portlumen/preferences", "{\"PlayerPrebs_currentLevel\": 3, not json");
+        });
+        const { page, problems } = await openGame(context, session.url);
+        const s = await waitFor(page, "a level", (s) => s.level.name && s);
+        assert.equal(s.level.index, 0);
+        assert.equal(s.storage.kept, "localStorage");
+        const aside = await page.evaluate(() => localStorage.getItem("portlumen/preferences.unreadable"));
+        assert.equal(aside, "{\"PlayerPrebs_currentLevel\": 3, not json");
+        assert.deepEqual(problems, []);
+    } finally {
+        await context.close();
+    }
+});
+
 describe("storage the browser will not give", () => {
     const cases = [
         { name: "refused", error: "SecurityError", message: "does not let the game save" },
