@@ -9,4 +9,4 @@ target_compile_options(pl_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
   -Wcast-align -Woverloaded-virtual -Wconversion -Wsign-conversion
   -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
-  -Werror)
+  $<$<BOOL:${PL_WARNINGS_AS_ERRORS}>:-Werror>)

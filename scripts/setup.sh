@@ -13,6 +13,7 @@ packages=(
   libsdl2-dev nlohmann-json3-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  clang libclang-rt-dev  # libFuzzer, for the fuzz targets
 )
 
 if $web; then

@@ -37,19 +37,27 @@ run() {  # run FRAMES LOG
   return $status
 }
 
-# How many frames a level takes here, from the first few.
-run 6000 "$work/calibrate.log" || { tail -20 "$work/calibrate.log"; echo "soak: the first run failed" >&2; exit 1; }
-early=$(grep -c '^level complete' "$work/calibrate.log" || true)
-if [ "$early" -lt 1 ]; then
-  tail -20 "$work/calibrate.log"
-  echo "soak: no level was completed in 6000 frames" >&2
-  exit 1
-fi
-frames=$(( (6000 / early + 1) * levels * 5 / 4 + 6000 ))
-
+# How many frames a level takes here, from the first few (boot and loading
+# scenes included; 20000 frames are 333 s of game time).
+calibration=20000
 started=$(date +%s)
 status=0
-run "$frames" "$work/soak.log" || status=$?
+run "$calibration" "$work/calibrate.log" || status=$?
+early=$(grep -c '^level complete' "$work/calibrate.log" || true)
+if [ "$status" -eq 0 ] && [ "$early" -ge "$levels" ]; then
+  # A short soak: the first run was it.
+  frames=$calibration
+  mv "$work/calibrate.log" "$work/soak.log"
+else
+  if [ "$status" -ne 0 ] || [ "$early" -lt 1 ]; then
+    tail -20 "$work/calibrate.log"
+    echo "soak: no level was completed in $calibration frames (exit $status)" >&2
+    exit 1
+  fi
+  frames=$(( (calibration / early + 1) * levels * 5 / 4 + calibration ))
+  started=$(date +%s)
+  run "$frames" "$work/soak.log" || status=$?
+fi
 seconds=$(( $(date +%s) - started ))
 
 if grep -q -E 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$work/soak.log"; then

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds, and runs every test: the release build, the
-# address+undefined sanitizer build, and the web build played in Chromium.
+# address+undefined sanitizer build and the thread-sanitizer build of the code
+# that hands work between threads; the web build played in Chromium; then
+# short runs of the fuzz targets, the kill test and the soak (their long runs:
+# see README.md).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 jobs=$(nproc)
-for preset in release asan; do
+for preset in release asan tsan; do
   echo "== $preset =="
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
@@ -13,3 +16,8 @@ for preset in release asan; do
 done
 echo "== web =="
 ./scripts/web_test.sh
+echo "== fuzz, kill, soak (short runs) =="
+./scripts/fuzz.sh --seconds 20
+./scripts/kill_test.sh --kills 100
+./scripts/soak.sh --levels 100
+./scripts/soak.sh --preset asan --levels 6

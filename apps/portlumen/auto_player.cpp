@@ -15,8 +15,9 @@ using namespace engine;
 
 namespace {
 
-// Panels the player answers, the most pressing first.
-constexpr const char* kPanels[] = {"LevelCompletePanel", "RateUs", "ChoicePanel"};
+// Panels the player answers, the most pressing first; the loading screen's
+// no-internet panel has one button, its retry.
+constexpr const char* kPanels[] = {"LevelCompletePanel", "RateUs", "ChoicePanel", "NoInternetPanel"};
 
 // A retried tap waits this long: the first may have come while input was off.
 constexpr double kRetrySeconds = 2.0;
@@ -27,10 +28,15 @@ Vec2 centreOnScreen(SceneObject& element) {
     return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
 }
 
-// The text of the bubble on screen: the label of the active bubble kind.
-std::string bubbleText(SceneObject& popup) {
+// The text of the bubble on screen (its labels, the speaker's name too), and
+// whether it is still being typed out.
+std::string bubbleText(SceneObject& popup, bool& typing) {
     std::string text;
-    for (TextMeshLabel* label : popup.getComponentsInChildren<TextMeshLabel>()) text += label->text();
+    typing = false;
+    for (TextMeshLabel* label : popup.getComponentsInChildren<TextMeshLabel>()) {
+        text += label->text();
+        if (label->maxVisibleCharacters() < label->characterCount()) typing = true;
+    }
     return text;
 }
 
@@ -58,10 +64,11 @@ SceneObject* AutoPlayer::panelOnScreen() const {
 
 void AutoPlayer::beforeFrame() {
     if (!input_.idle()) return;  // a gesture is still being played
-    // Read what is said: a new bubble takes a moment per letter.
+    // Read what is said, once it is all there: a moment per letter.
     if (SceneObject* popup = engine_.findLiving("Dialoguepopup")) {
-        std::string text = bubbleText(*popup);
-        if (bubbleRead_.get() != popup || text != bubbleText_) {
+        bool typing = false;
+        std::string text = bubbleText(*popup, typing);
+        if (typing || bubbleRead_.get() != popup || text != bubbleText_) {
             bubbleRead_ = popup;
             bubbleText_ = text;
             readUntil_ = now() + style_.readingSecondsPerChar * static_cast<double>(text.size());

@@ -1,7 +1,7 @@
 #pragma once
 // The built-in player (--autoplay, and the explorer's walker). Between frames
 // it looks at the screen as a player would: it reads the bubble that is
-// open, waits as long as reading it takes, picks one of the options on the
+// open, waits until it is typed out and as long as reading it takes, picks one of the options on the
 // choice panel, presses the buttons of the other panels, and plays the
 // mini-game that is running. It acts only through simulated touches on the
 // input system, never by calling game code, and draws from a random source

@@ -1,8 +1,16 @@
 #include "explorer.h"
 
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <mutex>
+#include <optional>
+#include <thread>
+
+#include <nlohmann/json.hpp>
 #include <map>
 #include <memory>
 #include <set>
@@ -102,11 +110,10 @@ EngineConfig walkConfig(const Options& o, std::uint64_t seed, const std::string&
     return c;
 }
 
-WalkResult walk(const Options& o, std::uint64_t seed, const std::string& dataDir, Offer* offer) {
+WalkResult walk(const Options& o, std::uint64_t seed, const std::string& dataDir) {
     WalkResult result;
     auto errors = std::make_shared<ErrorLines>();
     Engine e(walkConfig(o, seed, dataDir, errors));
-    if (offer && offer->options.empty()) *offer = whatTheLevelsOffer(e);
     e.system<RenderSystem>().setBackend(std::make_unique<NullRenderBackend>(o.width, o.height));
     int level = 0;
     auto id = e.system<EventHub>().addListener([&](const GameEvent& ev) {
@@ -153,6 +160,123 @@ std::string quoteList(const std::vector<std::string>& items) {
     return out;
 }
 
+// A walk's result travels from a worker process as one JSON line.
+std::string toLine(int walkIndex, std::uint64_t seed, const WalkResult& r) {
+    nlohmann::json j = {{"walk", walkIndex}, {"seed", seed}, {"levels", r.levels}, {"started", r.miniGames},
+                        {"won", r.won}, {"failures", r.failures}, {"picked", nlohmann::json::object()}};
+    for (const auto& [level, texts] : r.picked) j["picked"][std::to_string(level)] = texts;
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+struct Reported {
+    int walk = 0;
+    std::uint64_t seed = 0;
+    WalkResult result;
+};
+
+std::optional<Reported> fromLine(const std::string& line) {
+    try {
+        auto j = nlohmann::json::parse(line);
+        Reported r;
+        r.walk = j.at("walk").get<int>();
+        r.seed = j.at("seed").get<std::uint64_t>();
+        r.result.levels = j.at("levels").get<int>();
+        r.result.miniGames = j.at("started").get<std::set<std::string>>();
+        r.result.won = j.at("won").get<std::set<std::string>>();
+        r.result.failures = j.at("failures").get<std::vector<std::string>>();
+        for (auto it = j.at("picked").begin(); it != j.at("picked").end(); ++it)
+            r.result.picked[std::stoi(it.key())] = it.value().get<std::set<std::string>>();
+        return r;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// Runs walks first, first + jobs, ... in a child process writing to `fd`.
+[[noreturn]] void worker(const Options& o, int first, int jobs, std::uint64_t firstSeed, const std::string& dataDir,
+                         int fd) {
+    for (int i = first; i < o.explore; i += jobs) {
+        std::uint64_t seed = firstSeed + static_cast<std::uint64_t>(i);
+        std::string line = toLine(i, seed, walk(o, seed, dataDir));
+        for (std::size_t done = 0; done < line.size();) {
+            ssize_t n = ::write(fd, line.data() + done, line.size() - done);
+            if (n <= 0) ::_exit(3);
+            done += static_cast<std::size_t>(n);
+        }
+    }
+    ::close(fd);
+    std::fflush(nullptr);
+    ::_exit(0);
+}
+
+// The walks in `jobs` worker processes; each result in walk order.
+std::vector<Reported> walkInWorkers(const Options& o, int jobs, std::uint64_t firstSeed, const std::string& dataDir,
+                                    std::FILE* out) {
+    struct Child {
+        pid_t pid;
+        int fd;
+        std::string buffer;
+        bool open = true;
+    };
+    std::vector<Child> children;
+    std::fflush(nullptr);  // nothing buffered is written twice
+    for (int k = 0; k < jobs; ++k) {
+        int fds[2];
+        if (::pipe(fds) != 0) break;
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            for (const Child& c : children) ::close(c.fd);
+            worker(o, k, jobs, firstSeed, dataDir, fds[1]);
+        }
+        ::close(fds[1]);
+        if (pid < 0) {
+            ::close(fds[0]);
+            break;
+        }
+        children.push_back({pid, fds[0], {}});
+    }
+    std::vector<Reported> results;
+    int failed = 0;
+    std::vector<pollfd> polls;
+    while (true) {
+        polls.clear();
+        for (const Child& c : children)
+            if (c.open) polls.push_back({c.fd, POLLIN, 0});
+        if (polls.empty()) break;
+        if (::poll(polls.data(), polls.size(), -1) < 0) break;
+        for (Child& c : children) {
+            if (!c.open) continue;
+            auto p = std::find_if(polls.begin(), polls.end(), [&](const pollfd& x) { return x.fd == c.fd; });
+            if (p == polls.end() || !(p->revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            char chunk[4096];
+            ssize_t n = ::read(c.fd, chunk, sizeof chunk);
+            if (n <= 0) {
+                c.open = false;
+                ::close(c.fd);
+                continue;
+            }
+            c.buffer.append(chunk, static_cast<std::size_t>(n));
+            for (std::size_t nl; (nl = c.buffer.find('\n')) != std::string::npos;) {
+                if (auto r = fromLine(c.buffer.substr(0, nl))) {
+                    results.push_back(std::move(*r));
+                    const Reported& last = results.back();
+                    failed += last.result.failures.empty() ? 0 : 1;
+                    if (out && (results.size() % 10 == 0 || static_cast<int>(results.size()) == o.explore))
+                        std::fprintf(out, "%zu of %d walks done, %d with failures\n", results.size(), o.explore, failed);
+                }
+                c.buffer.erase(0, nl + 1);
+            }
+        }
+    }
+    for (const Child& c : children) {
+        int status = 0;
+        ::waitpid(c.pid, &status, 0);
+    }
+    std::sort(results.begin(), results.end(), [](const Reported& a, const Reported& b) { return a.walk < b.walk; });
+    return results;
+}
+
 }  // namespace
 
 int runExplorer(const Options& o, std::FILE* out) {
@@ -161,26 +285,45 @@ int runExplorer(const Options& o, std::FILE* out) {
         std::fprintf(stderr, "portlumen: there is no content folder at '%s' (--content)\n", o.contentDir.c_str());
         return kRunBadArguments;
     }
-    // The walks' analytics files and logs go to a folder of their own.
+    // The walks' analytics files go to a folder of their own.
     std::string pattern = (fs::temp_directory_path() / "portlumen-explore-XXXXXX").string();
     std::string dataDir = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    const std::uint64_t first = o.seed ? *o.seed : 1;
+    const std::uint64_t firstSeed = o.seed ? *o.seed : 1;
+    int jobs = o.jobs ? o.jobs : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+    jobs = std::min(jobs, o.explore);
+    if (out) std::fprintf(out, "Exploring: %d walks from seed %llu in %d processes.\n", o.explore,
+                          static_cast<unsigned long long>(firstSeed), jobs);
 
-    Offer offer;
+    std::vector<Reported> results = walkInWorkers(o, jobs, firstSeed, dataDir, out);
     std::map<int, std::set<std::string>> picked;
     std::set<std::string> started, won;
+    // The same failure in many walks is told once, with how often and where first.
     std::vector<std::string> failures;
-    for (int i = 0; i < o.explore; ++i) {
-        std::uint64_t seed = first + static_cast<std::uint64_t>(i);
-        WalkResult r = walk(o, seed, dataDir, &offer);
-        for (auto& [level, texts] : r.picked) picked[level].insert(texts.begin(), texts.end());
-        started.insert(r.miniGames.begin(), r.miniGames.end());
-        won.insert(r.won.begin(), r.won.end());
-        for (const auto& f : r.failures)
-            failures.push_back("walk " + std::to_string(i + 1) + " (seed " + std::to_string(seed) + "): " + f);
-        if (out && (!r.failures.empty() || (i + 1) % 10 == 0 || i + 1 == o.explore))
-            std::fprintf(out, "walk %d of %d: %d levels%s\n", i + 1, o.explore, r.levels,
-                         r.failures.empty() ? "" : ", failed");
+    std::map<std::string, std::pair<int, std::string>> seenFailures;  // text: count, first walk
+    for (const Reported& r : results) {
+        for (auto& [level, texts] : r.result.picked) picked[level].insert(texts.begin(), texts.end());
+        started.insert(r.result.miniGames.begin(), r.result.miniGames.end());
+        won.insert(r.result.won.begin(), r.result.won.end());
+        for (const auto& f : r.result.failures) {
+            auto [it, first] = seenFailures.try_emplace(f, 0, "walk " + std::to_string(r.walk + 1) + " (seed " +
+                                                                  std::to_string(r.seed) + ")");
+            if (first) failures.push_back(f);
+            ++it->second.first;
+        }
+    }
+    for (std::string& f : failures) {
+        const auto& [count, where] = seenFailures[f];
+        f = where + (count > 1 ? " and " + std::to_string(count - 1) + " more" : "") + ": " + f;
+    }
+    if (static_cast<int>(results.size()) < o.explore)
+        failures.push_back(std::to_string(o.explore - static_cast<int>(results.size())) +
+                           " walks did not report back (a worker process died)");
+    // What the levels offer, read in this process once the workers are done.
+    Offer offer;
+    {
+        auto quiet = std::make_shared<ErrorLines>();
+        Engine e(walkConfig(o, firstSeed, dataDir, quiet));
+        offer = whatTheLevelsOffer(e);
     }
     if (!dataDir.empty()) fs::remove_all(dataDir, ec);
 

@@ -23,7 +23,10 @@
 #include "engine/render/null_backend.h"
 #include "engine/render/offscreen_backend.h"
 #include "engine/render/render_system.h"
+#include "engine/input/sdl_input_backend.h"
 #include "engine/render/sdl_window_backend.h"
+#include "engine/services/services.h"
+#include "engine/services/social_sdk_local.h"
 #include "event_sources.h"
 #include "input_recording.h"
 #include "level_report.h"
@@ -83,6 +86,16 @@ int sceneIndex(Engine& e, const std::string& wanted, std::string& error) {
     for (const auto& s : list) entries += (entries.empty() ? "" : ", ") + s;
     error = "--scene " + wanted + " is not in " + e.resources().displayName("build.json") + ", which lists " + entries;
     return -1;
+}
+
+// A developer scene of content/Scenes/ that the build list leaves out (the
+// engine's demo), by name or path; empty when there is none.
+std::string developerScene(Engine& e, const std::string& wanted) {
+    if (wanted.empty()) return {};
+    std::string path = wanted.starts_with("Scenes/") ? wanted : "Scenes/" + wanted;
+    for (const auto& s : e.scenes().buildList())
+        if (s == path) return {};
+    return e.resources().readFile(path + ".json") ? path : std::string();
 }
 
 // The number of levels in the level manager of the gameplay scene, or 0
@@ -207,6 +220,13 @@ int runGame(const Options& o, std::FILE* story) {
     config.extraLogSink = log;
 
     Engine e(std::move(config));
+    if (fixedClock) {
+        // The social SDK finishes at the end of the first frame rather than on
+        // a thread of its own, so that the boot takes the same frames each run.
+        LocalSocialSdk::Options social;
+        social.useThreads = false;
+        Services::of(e).use<LocalSocialSdk>(social);
+    }
     const std::string dataProblem = dataFolderProblem(e.dataDir());
     if (!dataProblem.empty())
         complain("progress and settings will NOT be kept: the data folder " + e.dataDir() + " cannot be written (" +
@@ -219,6 +239,8 @@ int runGame(const Options& o, std::FILE* story) {
     std::string scenePath;
     if (recording) {
         scenePath = recording->header.scene;
+    } else if (std::string developer = developerScene(e, o.scene); !developer.empty()) {
+        scenePath = developer;
     } else {
         int index = sceneIndex(e, o.scene, error);
         if (index < 0) {
@@ -227,8 +249,9 @@ int runGame(const Options& o, std::FILE* story) {
         }
         scenePath = e.scenes().buildList()[static_cast<std::size_t>(index)];
     }
-    int firstScene = sceneIndex(e, scenePath, error);
-    if (firstScene < 0) {
+    const bool outsideBuild = !developerScene(e, scenePath).empty();
+    int firstScene = outsideBuild ? -1 : sceneIndex(e, scenePath, error);
+    if (firstScene < 0 && !outsideBuild) {
         complain(o.replayFile + ": the recording starts in " + scenePath + ", which the content no longer has");
         return kRunReplayDiverged;
     }
@@ -253,6 +276,7 @@ int runGame(const Options& o, std::FILE* story) {
 
     RenderBackend* screen = nullptr;
     SdlWindowBackend* window = nullptr;
+    std::unique_ptr<SdlInputBackend> windowInput;
     int width = recording ? recording->header.width : o.width;
     int height = recording ? recording->header.height : o.height;
     if (o.headless) {
@@ -264,12 +288,15 @@ int runGame(const Options& o, std::FILE* story) {
     } else {
         SdlWindowBackend::Options windowOptions;
         if (!dataProblem.empty()) windowOptions.title += " - progress is not being saved";
+        // Screenshots need the frames, not the pace: as fast as it draws.
+        if (!o.screenshots.empty()) windowOptions.vsync = false;
         auto w = std::make_unique<SdlWindowBackend>(windowOptions);
         if (!w->isOpen()) {
             complain("no window could be opened; run with --headless where there is no display");
             return kRunFailed;
         }
         window = w.get();
+        windowInput = std::make_unique<SdlInputBackend>();
         screen = w.get();
         e.system<RenderSystem>().setBackend(std::move(w));
         e.system<AudioSystem>().useBackend<SdlAudioBackend>();
@@ -292,7 +319,7 @@ int runGame(const Options& o, std::FILE* story) {
     }
     ProgressWatch progress(e, kLevelTimeLimit);
 
-    if (!e.scenes().loadSceneNow(firstScene)) {
+    if (!(outsideBuild ? e.scenes().loadScenePathNow(scenePath) : e.scenes().loadSceneNow(firstScene))) {
         auto attempt = e.resources().tryLoad(typeid(Template), scenePath);
         complain("the scene " + scenePath + " could not be loaded: " +
                  (attempt.asset ? std::string("its objects could not be made (the log says which)") : attempt.error));
@@ -320,7 +347,8 @@ int runGame(const Options& o, std::FILE* story) {
     bool minimized = false;
     for (long f = 1; o.frames == 0 || f <= o.frames; ++f) {
         if (window) {
-            WindowEvents events = window->pollEvents();
+            WindowEvents events = windowInput->poll(window->pointerSurface());
+            if (events.resized) window->refreshSize();
             if (events.quit) break;
             if (events.focused) e.setApplicationFocused(*events.focused);
             if (events.minimized) minimized = *events.minimized;
@@ -340,6 +368,8 @@ int runGame(const Options& o, std::FILE* story) {
             replayer->beforeFrame();
         }
         if (player) player->beforeFrame();
+        for (const Tap& t : o.taps)
+            if (t.frame == f) input.simulator().tap({static_cast<float>(t.x), static_cast<float>(height - t.y)});
         e.step();
         if (!shots.afterFrame(e, *screen, o.headless)) result = kRunFailed;
         if (replayer && replayer->mismatch()) {

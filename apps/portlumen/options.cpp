@@ -26,12 +26,15 @@ void usage(std::FILE* out) {
                  "  --data DIR               where preferences, analytics and the log are kept\n"
                  "                           (default: $XDG_DATA_HOME or ~/.local/share, then com.portlumen.story)\n"
                  "  --content DIR            where the game's content is (default: the source tree's content/)\n"
-                 "  --scene SCENE            start in this entry of content/build.json (\"Scenes/GamePlay\")\n"
+                 "  --scene SCENE            start in this entry of content/build.json (\"Scenes/GamePlay\"),\n"
+                 "                           or in a developer scene of content/Scenes/ outside it (\"Demo\")\n"
                  "  --size WxH               headless screen size in pixels (default 1080x1920)\n"
                  "  --screenshot FRAME:FILE  save the screen after that frame as PNG (repeatable; in a\n"
                  "                           window too, which then runs on the fixed clock)\n"
                  "  --screenshot FILE --at SECONDS\n"
                  "                           save it once that much game time has passed\n"
+                 "  --tap FRAME:X,Y          headless: tap there (pixels from the top left, as in a\n"
+                 "                           screenshot) before that frame (repeatable)\n"
                  "  --trace FILE             write one JSON line per event (levels, bubbles, choices,\n"
                  "                           mini-games, panels, sounds, haptics, analytics)\n"
                  "  --record FILE            write every input with its frame (runs on the fixed clock)\n"
@@ -39,6 +42,7 @@ void usage(std::FILE* out) {
                  "  --watch                  reload the level when a content file changes (window)\n"
                  "  --explore N              N random walks over all levels; reports what they reached\n"
                  "                           and exits non-zero on a stuck level or an error in the log\n"
+                 "  --jobs N                 walk in N processes at once (default: one per core, at most 8)\n"
                  "  --verbose                every log line on the terminal too (they always go to the log file)\n"
                  "  --help                   this text\n");
 }
@@ -72,6 +76,7 @@ std::optional<Options> checkTogether(Options& o, Fail fail) {
     if (o.explore && (o.watch || !o.recordFile.empty() || !o.screenshots.empty()))
         return fail("--explore runs headless on its own; leave out --watch, --record and --screenshot");
     if (o.watch && o.headless) return fail("--watch needs the window; leave out --headless");
+    if (o.jobs && !o.explore) return fail("--jobs is for --explore");
     if (o.explore) o.headless = true;
     // Headless without a player nothing happens after the first moments.
     if (o.headless && o.frames == 0 && !o.autoplay && o.replayFile.empty()) o.frames = 600;
@@ -100,9 +105,9 @@ std::optional<Options> parseOptions(int argc, char** argv) {
     bool sizeGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
-        // Only --screenshot may come more than once; a second value of any
-        // other is a mistake rather than a choice.
-        if (a.starts_with("--") && a != "--screenshot" && !seen.insert(a).second)
+        // Only --screenshot and --tap may come more than once; a second
+        // value of any other is a mistake rather than a choice.
+        if (a.starts_with("--") && a != "--screenshot" && a != "--tap" && !seen.insert(a).second)
             return fail(std::string(a) + " was given twice");
         auto value = [&](const char* name) -> std::optional<std::string_view> {
             if (i + 1 >= argc) return std::nullopt;
@@ -138,6 +143,17 @@ std::optional<Options> parseOptions(int argc, char** argv) {
                     return fail("--at needs a number of seconds from 0 to 1000000, for example 12.5");
                 o.screenshots.push_back({0, seconds, std::string(*v)});
             }
+        } else if (a == "--tap") {
+            auto v = value("--tap");
+            std::size_t colon = v ? v->find(':') : std::string_view::npos;
+            std::size_t comma = v ? v->find(',', colon) : std::string_view::npos;
+            long frame = 0, x = 0, y = 0;
+            if (!v || colon == std::string_view::npos || comma == std::string_view::npos ||
+                !wholeNumber(v->substr(0, colon), 1, 100'000'000, frame) ||
+                !wholeNumber(v->substr(colon + 1, comma - colon - 1), 0, 8192, x) ||
+                !wholeNumber(v->substr(comma + 1), 0, 8192, y))
+                return fail("--tap needs FRAME:X,Y, for example 400:90,90");
+            o.taps.push_back({frame, static_cast<int>(x), static_cast<int>(y)});
         } else if (a == "--at") {
             return fail("--at goes right after --screenshot FILE");
         } else if (a == "--size") {
@@ -172,6 +188,11 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             long walks = 0;
             if (!v || !wholeNumber(*v, 1, 100'000, walks)) return fail("--explore needs a number of walks from 1 to 100000");
             o.explore = static_cast<int>(walks);
+        } else if (a == "--jobs") {
+            auto v = value("--jobs");
+            long jobs = 0;
+            if (!v || !wholeNumber(*v, 1, 64, jobs)) return fail("--jobs needs a number of processes from 1 to 64");
+            o.jobs = static_cast<int>(jobs);
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (a == "--content" || a == "--data") {
@@ -188,5 +209,6 @@ std::optional<Options> parseOptions(int argc, char** argv) {
         }
     }
     if (!o.headless && sizeGiven) return fail("--size works only with --headless (a window has its own size)");
+    if (!o.headless && !o.taps.empty()) return fail("--tap works only with --headless (in a window, tap yourself)");
     return checkTogether(o, fail);
 }

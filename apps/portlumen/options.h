@@ -11,11 +11,18 @@ struct Screenshot {
     std::string file;
 };
 
+// A tap at screen pixels from the top left, as in a screenshot.
+struct Tap {
+    long frame;
+    int x, y;
+};
+
 struct Options {
     bool headless = false;
     long frames = 0;  // 0: until the window closes; headless: see usage
     bool autoplay = false;
     std::vector<Screenshot> screenshots;
+    std::vector<Tap> taps;  // headless only
     int width = 1080, height = 1920;  // headless screen, pixels
     std::string contentDir;           // empty: the built-in default
     std::string dataDir;              // empty: the user's data folder
@@ -26,6 +33,7 @@ struct Options {
     std::string traceFile, recordFile, replayFile;
     bool watch = false;
     int explore = 0;  // random walks; 0: play normally
+    int jobs = 0;     // processes for the walks; 0: one per core, at most 8
     bool verbose = false;
 };
 

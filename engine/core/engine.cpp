@@ -187,6 +187,8 @@ void Engine::setApplicationPaused(bool paused) {
     if (!paused) clock_->resume();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->onApplicationPause(paused);
     forEachLiveComponent([paused](Component& c) { c.onApplicationPause(paused); });
+    // A paused app may be killed without another frame: what changed goes now.
+    if (paused) preferences_->save();
 }
 
 void Engine::setApplicationFocused(bool focused) {

@@ -28,6 +28,14 @@
 
 namespace engine {
 
+namespace detail {
+// A JSON number that a float can hold: past +-3.4e38 there is no float
+// value, and converting one would be undefined.
+inline bool fitsFloat(const Json& v) {
+    return v.is_number() && std::fabs(v.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+}  // namespace detail
+
 class Component;
 class SceneObject;
 struct ReadContext;
@@ -107,6 +115,8 @@ template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void read(const Json& v, T& out, ReadContext& ctx) {
         if (!v.is_number()) detail::pathOf(ctx).expected("a number", v);
+        if constexpr (std::is_same_v<T, float>)
+            if (!detail::fitsFloat(v)) detail::pathOf(ctx).expected("a number from -3.4e38 to 3.4e38", v);
         out = v.get<T>();
     }
     static Json write(T v, WriteContext&) { return v; }
@@ -134,7 +144,7 @@ template <std::size_t N>
 void readFloats(const Json& v, float (&out)[N], ReadContext& ctx, const char* what) {
     if (!v.is_array() || v.size() != N) pathOf(ctx).expected(what, v);
     for (std::size_t i = 0; i < N; ++i) {
-        if (!v[i].is_number()) pathOf(ctx).expected(what, v);
+        if (!fitsFloat(v[i])) pathOf(ctx).expected(what, v);
         out[i] = v[i].get<float>();
     }
 }

@@ -2,8 +2,9 @@
 // The preference store: 32-bit integers, floats and strings by key, kept
 // across runs. A key holds one kind of value; reading it as another kind gives
 // the default. Changes reach the backend at the end of a frame, at most once
-// every kWriteInterval seconds, and at once on save(), at a scene change and
-// at exit: a kill loses at most the changes of the last kWriteInterval seconds.
+// every kWriteInterval seconds, and at once on save(), when the app is paused,
+// at a scene change and at exit: a kill loses at most the changes of the last
+// kWriteInterval seconds.
 // Entries of a kind this version does not know, or that it cannot read, are
 // kept and written back unchanged; a store that cannot be read at all is left
 // alone on disk.

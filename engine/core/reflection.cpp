@@ -255,7 +255,7 @@ void FieldTraits<Color>::read(const Json& v, Color& out, ReadContext& ctx) {
     if (!v.is_array() || (v.size() != 3 && v.size() != 4)) ctx.path.expected(what, v);
     float f[4] = {1, 1, 1, 1};
     for (std::size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number()) ctx.path.expected(what, v);
+        if (!detail::fitsFloat(v[i])) ctx.path.expected(what, v);
         f[i] = v[i].get<float>();
     }
     out = {f[0], f[1], f[2], f[3]};

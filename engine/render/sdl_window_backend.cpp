@@ -6,27 +6,16 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
-#include "engine/input/mouse_pinch.h"
 
 namespace engine {
 
 namespace {
 Uint8 byte(float v) { return toByte(v); }
-
-std::int64_t buttonId(Uint8 button) {
-    switch (button) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return static_cast<std::int64_t>(button) - 1;
-    }
-}
 }  // namespace
 
 struct SdlWindowBackend::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    MousePinch pinch;
     bool software = false;
     bool videoStarted = false;
     int drawW = 0, drawH = 0;  // pixels
@@ -43,8 +32,6 @@ struct SdlWindowBackend::Impl {
     std::uint64_t frame = 0;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
-    std::vector<Uint8> heldButtons;       // buttonId values
-    std::vector<SDL_FingerID> heldFingers;
 
     void refreshSize() {
         if (!renderer) return;
@@ -80,15 +67,6 @@ struct SdlWindowBackend::Impl {
             c.revision = t.revision;
         }
         return c.texture;
-    }
-
-    Vec2 mousePixels(int x, int y) const {
-        float sx = pointW > 0 ? static_cast<float>(drawW) / static_cast<float>(pointW) : 1.0f;
-        float sy = pointH > 0 ? static_cast<float>(drawH) / static_cast<float>(pointH) : 1.0f;
-        return {static_cast<float>(x) * sx, static_cast<float>(drawH) - static_cast<float>(y) * sy};
-    }
-    Vec2 fingerPixels(float x, float y) const {
-        return {x * static_cast<float>(drawW), (1 - y) * static_cast<float>(drawH)};
     }
 };
 
@@ -216,80 +194,11 @@ void SdlWindowBackend::present(const DrawList& list, Color clear) {
     }
 }
 
-WindowEvents SdlWindowBackend::pollEvents() {
-    Impl& m = *impl_;
-    WindowEvents out;
-    if (!m.videoStarted) return out;
-    // Ctrl with the left button: two fingers, for trying pinches.
-    Vec2 middle{static_cast<float>(m.drawW) / 2, static_cast<float>(m.drawH) / 2};
-    auto pointer = [&](PointerEvent::Kind kind, bool touch, std::int64_t id, Vec2 pos) {
-        bool pinchKey = (SDL_GetModState() & KMOD_CTRL) != 0;
-        m.pinch.filter({kind, touch, id, pos}, pinchKey, middle, out.pointers);
-    };
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT:
-            case SDL_APP_TERMINATING: out.quit = true; break;
-            case SDL_APP_WILLENTERBACKGROUND: out.minimized = true; break;
-            case SDL_APP_DIDENTERFOREGROUND: out.minimized = false; break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
-                    m.refreshSize();
-                    out.resized = true;
-                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                    out.focused = true;
-                } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
-                    out.minimized = true;
-                } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
-                    out.minimized = false;
-                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    out.focused = false;
-                    // Presses still held would never see their release.
-                    for (Uint8 b : m.heldButtons) pointer(PointerEvent::Kind::Cancel, false, b, {});
-                    for (SDL_FingerID f : m.heldFingers) pointer(PointerEvent::Kind::Cancel, true, f, {});
-                    m.heldButtons.clear();
-                    m.heldFingers.clear();
-                }
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: {
-                if (e.button.which == SDL_TOUCH_MOUSEID) break;  // the finger events carry these
-                auto id = static_cast<Uint8>(buttonId(e.button.button));
-                bool down = e.type == SDL_MOUSEBUTTONDOWN;
-                auto held = std::find(m.heldButtons.begin(), m.heldButtons.end(), id);
-                if (down && held == m.heldButtons.end()) m.heldButtons.push_back(id);
-                if (!down && held != m.heldButtons.end()) m.heldButtons.erase(held);
-                pointer(down ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, false, id,
-                        m.mousePixels(e.button.x, e.button.y));
-                break;
-            }
-            case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                for (Uint8 b : m.heldButtons)
-                    pointer(PointerEvent::Kind::Move, false, b, m.mousePixels(e.motion.x, e.motion.y));
-                break;
-            case SDL_FINGERDOWN:
-            case SDL_FINGERUP:
-            case SDL_FINGERMOTION: {
-                if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // made up from the mouse
-                SDL_FingerID f = e.tfinger.fingerId;
-                auto held = std::find(m.heldFingers.begin(), m.heldFingers.end(), f);
-                PointerEvent::Kind kind = PointerEvent::Kind::Move;
-                if (e.type == SDL_FINGERDOWN) {
-                    kind = PointerEvent::Kind::Down;
-                    if (held == m.heldFingers.end()) m.heldFingers.push_back(f);
-                } else if (e.type == SDL_FINGERUP) {
-                    kind = PointerEvent::Kind::Up;
-                    if (held != m.heldFingers.end()) m.heldFingers.erase(held);
-                }
-                pointer(kind, true, f, m.fingerPixels(e.tfinger.x, e.tfinger.y));
-                break;
-            }
-            default: break;
-        }
-    }
-    return out;
+void SdlWindowBackend::refreshSize() { impl_->refreshSize(); }
+
+PointerSurface SdlWindowBackend::pointerSurface() const {
+    const Impl& m = *impl_;
+    return {m.drawW, m.drawH, m.pointW, m.pointH};
 }
 
 }  // namespace engine

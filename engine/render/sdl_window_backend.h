@@ -3,29 +3,17 @@
 // resizable, sharp on high-density displays (the drawable size in pixels is
 // the screen size). Every batch of the draw list is one SDL_RenderGeometry
 // call; textures are uploaded once and again only when their revision
-// changes. The window also hands out its input: the app calls pollEvents()
-// once per frame and passes the pointer events on to the input system.
+// changes. Its input comes through SdlInputBackend (engine/input), which
+// maps positions with pointerSurface().
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/input/pointer_event.h"
+#include "engine/input/sdl_input_backend.h"
 #include "engine/render/render_system.h"
 
 namespace engine {
-
-struct WindowEvents {
-    // Mouse buttons and fingers, in drawable pixels from the bottom left.
-    std::vector<PointerEvent> pointers;
-    bool quit = false;     // the window was closed
-    bool resized = false;  // the drawable size changed
-    // The last change since the previous poll, if any: keyboard focus
-    // gained or lost; minimised or hidden (true), restored or shown (false).
-    std::optional<bool> focused;
-    std::optional<bool> minimized;
-};
 
 class SdlWindowBackend final : public RenderBackend {
 public:
@@ -48,8 +36,10 @@ public:
     int height() const override;
     void present(const DrawList& frame, Color clear) override;
 
-    // The window's events since the last call.
-    WindowEvents pollEvents();
+    // Reads the window's size again, after the input backend saw it change.
+    void refreshSize();
+    // The drawable and window sizes, for mapping pointer positions.
+    PointerSurface pointerSurface() const;
     // The SDL renderer's name ("opengl", "software", ...), for logs.
     std::string rendererName() const;
     // What the window shows now (straight RGBA); false when it cannot be read.

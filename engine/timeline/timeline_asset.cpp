@@ -331,12 +331,13 @@ private:
         int n = 0;
         float f[3] = {0, 0, 0};
         if (v.is_number() && allowNumber) {
+            if (!detail::fitsFloat(v)) ctx_.path.expected(what, v);
             n = 1;
             f[0] = v.get<float>();
         } else if (v.is_array() && ((v.size() == 2 && allowPair) || v.size() == 3)) {
             n = static_cast<int>(v.size());
             for (std::size_t i = 0; i < v.size(); ++i) {
-                if (!v[i].is_number()) ctx_.path.expected(what, v);
+                if (!detail::fitsFloat(v[i])) ctx_.path.expected(what, v);
                 f[i] = v[i].get<float>();
             }
         } else {

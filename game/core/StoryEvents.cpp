@@ -13,8 +13,8 @@ std::string titleOf(const engine::SceneObject& level) {
         if (label->object().name() != "Title" && (!label->object().parent() || label->object().parent()->name() != "Title"))
             continue;
         std::string text = label->text();
-        // "1 · The Stray": the number is the level's own.
-        if (std::size_t dot = text.find("\u00b7 "); dot != std::string::npos && dot < 6) text = text.substr(dot + 3);
+        // "1 · The Stray", "Level 4 · The Lantern Festival": the number is the event's own.
+        if (std::size_t dot = text.find("\u00b7 "); dot != std::string::npos && dot < 12) text = text.substr(dot + 3);
         return text;
     }
     std::string name = level.name();

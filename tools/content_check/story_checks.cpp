@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -11,6 +12,7 @@
 #include "engine/core/resources.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/template.h"
+#include "engine/timeline/timeline_asset.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text_mesh_label.h"
@@ -97,6 +99,81 @@ void collect(const TemplateNode& node, const std::string& file, StoryData& out) 
     for (const auto& child : node.children) collect(child, file, out);
 }
 
+// Timelines a template plays on its one timeline player: each track must
+// name an object below the player, each marker a signal that a receiver on
+// the player's object answers.
+struct PlayerSide {
+    std::set<std::string> paths;    // "Mira", "Stage/Door", below the player
+    std::set<std::string> signals;  // bound by its receivers
+    bool found = false;
+    int players = 0;
+};
+
+void pathsBelow(const TemplateNode& node, const std::string& prefix, std::set<std::string>& out) {
+    auto children = [&](const std::vector<TemplateNode>& list) {
+        for (const auto& child : list) {
+            std::string path = prefix.empty() ? child.name : prefix + "/" + child.name;
+            out.insert(path);
+            pathsBelow(child, path, out);
+        }
+    };
+    children(node.children);
+    if (node.nested)
+        for (const auto& root : node.nested->roots()) children(root.children);
+}
+
+void findPlayer(const TemplateNode& node, PlayerSide& side) {
+    for (const auto& c : node.components)
+        if (c.type && c.type->name == "TimelinePlayer") {
+            ++side.players;
+            side.found = true;
+            pathsBelow(node, "", side.paths);
+            for (const auto& r : node.components)
+                if (r.type && r.type->name == "SignalReceiver")
+                    for (const auto& b : r.fields.value("bindings", Json::array()))
+                        if (b.is_object()) side.signals.insert(str(b, "signal"));
+        }
+    for (const auto& child : node.children) findPlayer(child, side);
+}
+
+void timelineRefs(const Json& j, const Place& at, std::vector<std::pair<Place, std::string>>& out) {
+    if (j.is_string()) {
+        std::string v = j.get<std::string>();
+        if (v.rfind("Timelines/", 0) == 0) out.push_back({at, v});
+    } else if (j.is_object()) {
+        for (auto it = j.begin(); it != j.end(); ++it) timelineRefs(it.value(), {at.file, at.pointer + "/" + it.key()}, out);
+    } else if (j.is_array()) {
+        for (std::size_t i = 0; i < j.size(); ++i) timelineRefs(j[i], {at.file, at.pointer + "/" + std::to_string(i)}, out);
+    }
+}
+
+void checkTimelines(ResourceStore& store, const Template& tpl, const std::string& file,
+                    const std::function<void(const std::string&)>& problem) {
+    PlayerSide side;
+    for (const auto& root : tpl.roots()) findPlayer(root, side);
+    if (side.players != 1) return;  // none, or which one plays what is not written down
+    std::vector<std::pair<Place, std::string>> refs;
+    auto visit = [&](const TemplateNode& node, auto& self) -> void {
+        for (const auto& c : node.components) timelineRefs(c.fields, {file, c.pointer}, refs);
+        for (const auto& child : node.children) self(child, self);
+    };
+    for (const auto& root : tpl.roots()) visit(root, visit);
+    std::set<std::string> told;
+    for (const auto& [place, path] : refs) {
+        auto attempt = store.tryLoad(typeid(TimelineAsset), path);
+        if (!attempt.asset) continue;  // a missing timeline is the loader's problem, told already
+        const auto& timeline = *std::static_pointer_cast<const TimelineAsset>(attempt.asset);
+        for (const TimelineTrack& t : timeline.tracks())
+            if (t.object != "." && !side.paths.count(t.object) && told.insert(path + " track " + t.object).second)
+                problem(place.at() + ": " + path + " animates '" + t.object + "' (" + t.pointer +
+                        "), which this template does not have below its timeline player");
+        for (const SignalMarker& m : timeline.markers())
+            if (!side.signals.count(m.signal) && told.insert(path + " signal " + m.signal).second)
+                problem(place.at() + ": " + path + " signals '" + m.signal + "' at " + std::to_string(m.time).substr(0, 5) +
+                        " s, which no binding of the SignalReceiver beside the timeline player answers");
+    }
+}
+
 // Copies of the panels under an inactive canvas: laid out for a screen
 // without waking anything (no hooks run, nothing is drawn), then removed.
 class PanelBench {
@@ -162,6 +239,8 @@ void checkStory(Engine& engine, const std::vector<LoadedTemplate>& templates, Co
         if (t.path == kChoicePanel) choiceTpl = t.tpl;
         if (t.path == kDialoguePanel) dialogueTpl = t.tpl;
     }
+
+    for (const LoadedTemplate& t : templates) checkTimelines(store, *t.tpl, store.displayName(t.path + ".json"), problem);
 
     // Mini-games: each type used needs its template where the handler looks.
     for (const MiniGameUse& use : data.miniGames)

@@ -5,6 +5,9 @@
 //     and the panel has a background image for each button;
 //   - every mini-game type that a level uses has a template in the mini-game
 //     handler's folder;
+//   - a timeline that a template plays on its timeline player animates only
+//     objects below the player, and each of its markers names a signal that
+//     the player's SignalReceiver binds;
 //   - every bubble's text and speaker name, and every option's text, fit
 //     their labels at the reference resolution on each supported screen shape.
 // Each problem names the file and the place of the field that causes it.

@@ -52,19 +52,12 @@ protected:
     int levelStarts = 0;
 };
 
-TEST_F(ContentWatchTest, ASavedChangeReloadsTheLevelFromItsStartWithTheNewContent) {
+// One run, as an author would go: a save that breaks the content, then the mend.
+TEST_F(ContentWatchTest, ABrokenSaveIsShownOverTheOldContentAndItsMendReloadsTheLevel) {
     auto before = choicePanel();
     ASSERT_EQ(levelStarts, 1);
     EXPECT_FALSE(watch->checkNow());  // nothing changed
-    append("Prefabs/UI/ChoicePanel.json", "\n");
-    EXPECT_TRUE(watch->checkNow());
-    step(3);
-    EXPECT_EQ(levelStarts, 2);
-    EXPECT_NE(choicePanel(), before);
-}
 
-TEST_F(ContentWatchTest, ContentThatFailsItsChecksIsShownAndTheOldContentStays) {
-    auto before = choicePanel();
     append("Prefabs/UI/ChoicePanel.json", "}");
     EXPECT_TRUE(watch->checkNow());
     step(3);
@@ -73,7 +66,6 @@ TEST_F(ContentWatchTest, ContentThatFailsItsChecksIsShownAndTheOldContentStays) 
     ASSERT_NE(problemsShown(), nullptr);
     EXPECT_THAT(problemsShown()->text(), testing::HasSubstr("Prefabs/UI/ChoicePanel.json"));
 
-    // Mended: the message goes and the level starts again.
     std::string text;
     {
         std::ifstream in(content / "Prefabs/UI/ChoicePanel.json");
@@ -85,6 +77,7 @@ TEST_F(ContentWatchTest, ContentThatFailsItsChecksIsShownAndTheOldContentStays) 
     step(3);
     EXPECT_EQ(problemsShown(), nullptr);
     EXPECT_EQ(levelStarts, 2);
+    EXPECT_NE(choicePanel(), before);
 }
 
 }  // namespace

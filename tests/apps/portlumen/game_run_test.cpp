@@ -51,8 +51,12 @@ protected:
     std::string story;
 };
 
+// Long enough for the boot and the loading screen (about 130 frames), the
+// first level's first choice and a mini-game.
+constexpr long kFramesToAChoice = 1700;
+
 TEST_F(GameRunTest, ARecordedRunReplaysToTheSameTraceByteForByte) {
-    Options o = headless(1000);
+    Options o = headless(kFramesToAChoice);
     o.autoplay = true;
     o.seed = 77;
     o.traceFile = file("played.jsonl");
@@ -71,14 +75,14 @@ TEST_F(GameRunTest, ARecordedRunReplaysToTheSameTraceByteForByte) {
 }
 
 TEST_F(GameRunTest, AReplayStopsAtThePressThatNoLongerLandsWhereItDid) {
-    Options o = headless(1500);  // past the first choice of Level 1
+    Options o = headless(kFramesToAChoice);
     o.autoplay = true;
     o.recordFile = file("input.jsonl");
     ASSERT_EQ(run(o), kRunOk);
     // As if the content had moved the button that was pressed.
     std::string text = readAll(o.recordFile);
     std::size_t on = text.find("\"on\":\"");
-    ASSERT_NE(on, std::string::npos);
+    ASSERT_NE(on, std::string::npos) << "no press in the first " << kFramesToAChoice << " frames";
     text.insert(on + 6, "Moved/");
     std::ofstream(o.recordFile) << text;
 
@@ -93,6 +97,7 @@ TEST_F(GameRunTest, AReplayStopsAtThePressThatNoLongerLandsWhereItDid) {
 
 TEST_F(GameRunTest, LevelStartsThereResetStartsAgainAndProgressIsKept) {
     auto firstLevel = [&](Options o) {
+        o.scene = "Scenes/GamePlay";  // past the boot and the loading screen, so the level starts in 3 frames
         o.traceFile = file("trace.jsonl");
         EXPECT_EQ(run(o), kRunOk);
         std::string trace = readAll(o.traceFile);
@@ -108,11 +113,32 @@ TEST_F(GameRunTest, LevelStartsThereResetStartsAgainAndProgressIsKept) {
     EXPECT_EQ(firstLevel(again), 1);
 }
 
+TEST_F(GameRunTest, ATapLandsLikeAFingerAtItsPlaceInTheScreenshotsPixels) {
+    Options o = headless(240);
+    o.scene = "Scenes/GamePlay";
+    o.taps = {{100, 82, 82}};  // the settings button, at the top left
+    o.traceFile = file("trace.jsonl");
+    ASSERT_EQ(run(o), kRunOk);
+    EXPECT_THAT(readAll(o.traceFile), testing::HasSubstr("LightImpact"));  // the settings button's tap
+}
+
+TEST_F(GameRunTest, ADeveloperSceneOutsideTheBuildListOpensByName) {
+    Options o = headless(5);
+    o.scene = "Demo";
+    EXPECT_EQ(run(o), kRunOk);
+    o.scene = "NoSuchScene";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run(o), kRunBadArguments);
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("--scene NoSuchScene is not in"));
+}
+
 TEST_F(GameRunTest, ScreenshotsAreTakenAtTheirTimeOrTheRunFails) {
     Options o = headless(30);
+    o.width = 270;  // small: quick to draw
+    o.height = 480;
     o.screenshots = {{12, 0, file("early.png")}};
     ASSERT_EQ(run(o), kRunOk);
-    EXPECT_GT(fs::file_size(file("early.png")), 1000u);
+    EXPECT_GT(fs::file_size(file("early.png")), 500u);
 }
 
 struct Refusal {
@@ -121,6 +147,8 @@ struct Refusal {
     int code;
     std::string message;
 };
+
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
 
 class GameRunRefusalTest : public GameRunTest, public testing::WithParamInterface<Refusal> {};
 

@@ -11,6 +11,8 @@ struct Told {
     std::optional<std::string> line;
 };
 
+void PrintTo(const Told& t, std::ostream* os) { *os << t.event.kind; }
+
 class StoryTellerTest : public testing::TestWithParam<Told> {};
 
 TEST_P(StoryTellerTest, TellsEachMomentOnOneLine) { EXPECT_EQ(StoryTeller::line(GetParam().event), GetParam().line); }

@@ -279,6 +279,27 @@ public:
     std::string describe() const override { return "counting"; }
 };
 
+TEST_F(PreferencesTest, PausingTheAppAndChangingTheSceneWriteWhatWaits) {
+    int writes = 0;
+    EngineConfig c = testsupport::testConfig(log_);
+    c.preferences = std::make_unique<CountingBackend>(&writes);
+    restartEngine(std::move(c));
+    Prefs::setInt("a", 1);
+    step();  // the first change goes at once
+    Prefs::setInt("a", 2);
+    step();
+    ASSERT_TRUE(Prefs::store().dirty());  // waits for its turn
+    engine().setApplicationPaused(true);
+    EXPECT_FALSE(Prefs::store().dirty());
+    engine().setApplicationPaused(false);
+    Prefs::setInt("a", 3);
+    step();
+    ASSERT_TRUE(Prefs::store().dirty());
+    engine().notifySceneChanged();
+    EXPECT_FALSE(Prefs::store().dirty());
+    EXPECT_EQ(writes, 3);
+}
+
 TEST_F(PreferencesTest, AValueChangedEveryFrameIsWrittenAtMostEveryWriteInterval) {
     int writes = 0;
     EngineConfig c = testsupport::testConfig(log_);

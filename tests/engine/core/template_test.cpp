@@ -184,6 +184,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadContent{"number beyond a double", R"({"name": "X", "position": [1e999, 0, 0]})",
                    "/: not valid JSON: [json.exception.out_of_range.406] number overflow parsing '1e999'"},
         BadContent{"nested too deep", kDeepTemplate.c_str(), "/: nested deeper than 128 levels"},
+        BadContent{"beyond a float", R"({"name": "X", "components": [{"type": "Door", "fields": {"weight": 1e300}}]})",
+                   "/components/0/fields/weight: expected a number from -3.4e38 to 3.4e38"},
+        BadContent{"an integer beyond 64 bits in a vector",
+                   R"({"name": "X", "position": [123456789012345678901234567890123456789012, 0, 0]})",
+                   "/position: expected a list of 3 numbers [x, y, z]"},
         BadContent{"itself through an asset field",
                    R"({"name": "X", "components": [{"type": "Crate", "fields": {"contents": ["Prefabs/Bad"]}}]})",
                    "/components/0/fields/contents/0: the template 'Prefabs/Bad' includes itself: "

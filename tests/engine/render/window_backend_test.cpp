@@ -2,8 +2,6 @@
 
 #include <gmock/gmock.h>
 
-#include <SDL.h>
-
 #include <cstdlib>
 
 #include "engine/render/sdl_window_backend.h"
@@ -63,56 +61,12 @@ TEST_F(WindowBackendTest, TheWindowDrawsWhatTheSoftwareRasteriserDraws) {
     EXPECT_NEAR(shown.pixel(66, 36).g, 1, 0.03f);
 }
 
-TEST_F(WindowBackendTest, MouseAndTouchArriveAsPointerEventsInPixelsFromTheBottom) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = 30;
-    e.button.y = 40;
-    SDL_PushEvent(&e);
-    e = {};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = 35;
-    e.motion.y = 42;
-    SDL_PushEvent(&e);
-    e = {};
-    e.type = SDL_MOUSEBUTTONUP;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = 36;
-    e.button.y = 44;
-    SDL_PushEvent(&e);
-    e = {};
-    e.type = SDL_FINGERDOWN;
-    e.tfinger.touchId = 1;
-    e.tfinger.fingerId = 5;
-    e.tfinger.x = 0.5f;
-    e.tfinger.y = 0.25f;
-    SDL_PushEvent(&e);
-    e = {};
-    e.type = SDL_MOUSEBUTTONDOWN;  // made up by SDL from the finger: ignored
-    e.button.which = SDL_TOUCH_MOUSEID;
-    e.button.button = SDL_BUTTON_LEFT;
-    SDL_PushEvent(&e);
-    e = {};
-    e.type = SDL_QUIT;
-    SDL_PushEvent(&e);
-
-    WindowEvents got = window->pollEvents();
-    EXPECT_TRUE(got.quit);
-    ASSERT_EQ(got.pointers.size(), 4u);
-    using K = PointerEvent::Kind;
-    EXPECT_EQ(got.pointers[0].kind, K::Down);
-    EXPECT_FALSE(got.pointers[0].isTouch);
-    EXPECT_EQ(got.pointers[0].id, 0);
-    EXPECT_EQ(got.pointers[0].position, (Vec2{30, 120}));
-    EXPECT_EQ(got.pointers[1].kind, K::Move);
-    EXPECT_EQ(got.pointers[1].position, (Vec2{35, 118}));
-    EXPECT_EQ(got.pointers[2].kind, K::Up);
-    EXPECT_EQ(got.pointers[3].kind, K::Down);
-    EXPECT_TRUE(got.pointers[3].isTouch);
-    EXPECT_EQ(got.pointers[3].id, 5);
-    EXPECT_EQ(got.pointers[3].position, (Vec2{45, 120}));
-    EXPECT_TRUE(window->pollEvents().pointers.empty());
+TEST_F(WindowBackendTest, ThePointerSurfaceIsTheDrawableAndTheWindowSize) {
+    PointerSurface s = window->pointerSurface();
+    EXPECT_EQ(s.drawWidth, 90);
+    EXPECT_EQ(s.drawHeight, 160);
+    EXPECT_EQ(s.pointWidth, 90);
+    EXPECT_EQ(s.pointHeight, 160);
 }
 
 }  // namespace

@@ -151,6 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"UnknownKey", R"({"speed": 2})", "/speed", "unknown key 'speed'"},
         BadCase{"NegativeDuration", R"({"duration": -1})", "/duration", "0 or more"},
         BadCase{"NumberBeyondADouble", R"({"duration": 1e999})", "/", "number overflow"},
+        BadCase{"PositionBeyondAFloat", R"({"tracks": [{"object": "A", "position": [[0, [1e39, 0]]]}]})",
+                "/tracks/0/position/0/1", "a position"},
         BadCase{"TracksNotAList", R"({"tracks": {}})", "/tracks", "a list of tracks"},
         BadCase{"NoObject", R"({"tracks": [{"position": [[0, [0, 0]]]}]})", "/tracks/0", "\"object\""},
         BadCase{"BadObjectPath", R"({"tracks": [{"object": "Stage//Door", "active": [[0, 1]]}]})",

@@ -134,6 +134,26 @@ TEST_F(LoopEffectTest, ANonLoopingEffectIsNotRememberedWhileSoundsAreOff) {
     EXPECT_FALSE(bell.audioSource->isPlaying());
 }
 
+TEST_F(LoopEffectTest, PlayOnAwakeStartsOnTheFirstFrameOrWhenSoundsComeOn) {
+    LoopSFXController& waves = addEffect("waves", true);
+    waves.playOnAwake = true;
+    step();
+    EXPECT_TRUE(waves.audioSource->isPlaying());
+    waves.Stop_sound();
+    manager->SFX_valueChange(1);
+    manager->SFX_valueChange(0);
+    EXPECT_FALSE(waves.audioSource->isPlaying());  // stopped stays stopped
+
+    manager->setting->sfxStatus = 1;  // sounds already off when the next one starts
+    LoopSFXController& gulls = addEffect("gulls", true);
+    gulls.playOnAwake = true;
+    step();
+    EXPECT_FALSE(gulls.audioSource->isPlaying());
+    manager->setting->sfxStatus = 0;
+    manager->SFX_valueChange(0);
+    EXPECT_TRUE(gulls.audioSource->isPlaying());
+}
+
 class HapticFrontEndTest : public testsupport::EngineTest {
 protected:
     HapticsRecorder& haptics = Services::of(engine()).use<HapticsRecorder>();
@@ -152,6 +172,20 @@ TEST_F(HapticFrontEndTest, FollowsItsOwnSwitchWhichIsOnUntilSetOff) {
     EXPECT_EQ(log().count("Medium Haptic"), 1);
     Prefs::setInt("IsHapticOn", 2);
     EXPECT_FALSE(HapticTouchManager::isHpaticEnable());
+}
+
+TEST_F(MusicTest, TheTwoHapticSwitchesAreIndependent) {
+    auto& haptics = Services::of(engine()).use<HapticsRecorder>();
+    manager->setting->hapticStatus = 1;  // the settings panel's switch off
+    HapticTouchManager::LightHapticTouch();
+    manager->PlayHaptic(HapticKind::Success);
+    manager->setting->hapticStatus = 0;
+    HapticTouchManager::isHpaticEnable(false);  // the front end's own switch off
+    HapticTouchManager::LightHapticTouch();
+    manager->PlayHaptic(HapticKind::Success);
+    EXPECT_THAT(haptics.kinds(), ElementsAre(HapticKind::LightImpact, HapticKind::Success));
+    EXPECT_FALSE(Prefs::hasKey("Haptic"));
+    EXPECT_EQ(Prefs::getInt("IsHapticOn"), 0);
 }
 
 }  // namespace

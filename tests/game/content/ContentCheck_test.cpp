@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <unistd.h>
 
 #include "engine/core/content_error.h"
@@ -190,6 +191,19 @@ TEST_F(StoryCheckTest, ChoicePointsMiniGamesAndTextsThatTheGameCannotShowAreName
     });
     ASSERT_TRUE(choiceDone && bubbleDone) << level << " has no choice point or no bubble to spoil";
     write(level, tpl);
+    // A timeline the level plays: a track for an object it lacks, a signal it does not bind.
+    std::string timeline;
+    std::function<void(const Json&)> findTimeline = [&](const Json& j) {
+        if (j.is_string() && timeline.empty() && j.get<std::string>().rfind("Timelines/", 0) == 0) timeline = j;
+        if (j.is_structured())
+            for (const auto& v : j) findTimeline(v);
+    };
+    findTimeline(tpl);
+    ASSERT_FALSE(timeline.empty()) << level << " plays no timeline";
+    Json clip = read(timeline + ".json");
+    clip["tracks"].push_back({{"object", "Nobody"}, {"active", Json::array({Json::array({0, 1})})}});
+    clip["markers"].push_back(Json::array({0.5, "noSuchSignal"}));
+    write(timeline + ".json", clip);
     Json panel = read("Prefabs/UI/ChoicePanel.json");
     visit(panel, [](Json& j) {
         if (j.value("type", "") == "ChoicePanel") j["fields"]["btn_images"] = Json::array();
@@ -207,6 +221,8 @@ TEST_F(StoryCheckTest, ChoicePointsMiniGamesAndTextsThatTheGameCannotShowAreName
     EXPECT_THAT(all, testing::ContainsRegex(level + ": .*/choiceText: the option \"An option far too long.*\" runs [0-9]+ "
                                                     "units out of its label on a 9:16 screen"));
     EXPECT_THAT(all, testing::ContainsRegex(level + ": .*/speakerDialogue: the line \"ooo.*\" runs [0-9]+ units out"));
+    EXPECT_THAT(all, testing::HasSubstr(timeline + " animates 'Nobody'"));
+    EXPECT_THAT(all, testing::HasSubstr(timeline + " signals 'noSuchSignal' at 0.500 s, which no binding"));
 }
 
 }  // namespace

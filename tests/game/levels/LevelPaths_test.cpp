@@ -23,6 +23,7 @@
 #include "engine/ui/ui_rect.h"
 #include "levels/LevelRunner.h"
 #include "tests/game/levels/level_test.h"
+#include "ui/panels/ChoicePanel.h"
 #include "ui/panels/DialoguePanel.h"
 #include "ui/panels/LevelCompletePanel.h"
 
@@ -45,6 +46,7 @@ public:
     std::string when;  // what is playing, for the messages
 
     void lateUpdate() override {
+        if (faults) oneThreadAtATime();
         SceneObject* popup = engine().findLiving("Dialoguepopup");
         ILevel* level = GameManager::Instance()->levelManager->currentLevel();
         if (!popup || !level || !faults) {
@@ -76,6 +78,14 @@ public:
     }
 
 private:
+    // The story never shows two choice points at once, nor ends under one.
+    void oneThreadAtATime() {
+        int shown = 0;
+        for (ChoicePanel* p : engine().findObjectsOfType<ChoicePanel>())
+            if (!p->object().destroyRequested()) ++shown;
+        if (shown > 1) fault("two choice panels are up at once");
+        if (shown > 0 && engine().findLiving("LevelCompletePanel")) fault("the level completed under a choice panel");
+    }
     static std::string label(SceneObject* o) {
         auto* t = o ? o->getComponent<TextMeshLabel>() : nullptr;
         return t ? t->text() : "";
