@@ -8,4 +8,4 @@ if [ "${1:-}" != "--no-build" ]; then
 else
   ./scripts/setup.sh --web
 fi
-node --test --test-concurrency=1 tests/web/
+node --test tests/web/game_test.mjs

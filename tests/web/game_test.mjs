@@ -88,6 +88,29 @@ test("a phone plays Level 1 to its end; after a reload Level 2 comes next and th
     }
 });
 
+test("the canvas follows rotation at the device pixel ratio, a portrait strip on a landscape screen", async () => {
+    const context = await session.browser.newContext(phone);
+    try {
+        const { page, problems } = await openGame(context, session.url);
+        const backing = () => page.evaluate(() => {
+            const c = document.getElementById("game");
+            return [c.width, c.height];
+        });
+        // The backing store follows at the next frame.
+        const settle = async (size) => page.waitForFunction((size) => {
+            const c = document.getElementById("game");
+            return c.width === size[0] && c.height === size[1];
+        }, size, { timeout: 10000 }).then(backing, backing);
+        await page.setViewportSize({ width: 640, height: 360 });
+        assert.deepEqual(await settle([540, 720]), [540, 720], "3:4 of the height, twice the CSS pixels");
+        await page.setViewportSize({ width: 360, height: 640 });
+        assert.deepEqual(await settle([720, 1280]), [720, 1280]);
+        assert.deepEqual(problems, []);
+    } finally {
+        await context.close();
+    }
+});
+
 test("a hidden page stands still and is quiet; shown again, the game goes on where it was", async () => {
     const context = await session.browser.newContext(phone);
     try {
@@ -117,6 +140,26 @@ test("a hidden page stands still and is quiet; shown again, the game goes on whe
         assert.equal(back.audio, "running");
         assert.ok(back.time - hidden.time < 1.5, `the 3 s hidden are left out (${hidden.time} s, then ${back.time} s)`);
         assert.equal(back.level.name, hidden.level.name);
+        assert.deepEqual(problems, []);
+    } finally {
+        await context.close();
+    }
+});
+
+test("a damaged store in localStorage is set aside whole and the game starts afresh", async () => {
+    const context = await session.browser.newContext(phone);
+    try {
+        await context.addInitScript(() => {
+            if (sessionStorage.getItem("seeded")) return;
+            sessionStorage.setItem("seeded", "1");
+            localStorage.setItem("portlumen/preferences", "{\"PlayerPrebs_currentLevel\": 3, not json");
+        });
+        const { page, problems } = await openGame(context, session.url);
+        const s = await waitFor(page, "a level", (s) => s.level.name && s);
+        assert.equal(s.level.index, 0);
+        assert.equal(s.storage.kept, "localStorage");
+        const aside = await page.evaluate(() => localStorage.getItem("portlumen/preferences.unreadable"));
+        assert.equal(aside, "{\"PlayerPrebs_currentLevel\": 3, not json");
         assert.deepEqual(problems, []);
     } finally {
         await context.close();

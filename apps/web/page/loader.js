@@ -47,40 +47,58 @@
         text.textContent = "Loading\u2026 " + percent + "%";
     }
 
-    // The file's bytes, counted into `received[key]` as they arrive.
-    function download(entry, key) {
-        return fetch(entry.file).then(function (response) {
-            if (!response.ok) throw new Error(entry.file + " could not be fetched (HTTP " + response.status + ")");
-            var out = new Uint8Array(entry.size);
-            var at = 0;
-            function keep(chunk) {
-                if (at + chunk.length > out.length) {
-                    var bigger = new Uint8Array(Math.max(out.length * 2, at + chunk.length));
-                    bigger.set(out.subarray(0, at));
-                    out = bigger;
-                }
-                out.set(chunk, at);
-                at += chunk.length;
-                received[key] = at;
-                showProgress();
+    // Reads a response's body, counting its bytes into `received[key]` as
+    // they arrive; keeps them unless `countOnly`.
+    function readBody(response, entry, key, countOnly) {
+        var out = countOnly ? null : new Uint8Array(entry.size);
+        var at = 0;
+        function keep(chunk) {
+            if (out && at + chunk.length > out.length) {
+                var bigger = new Uint8Array(Math.max(out.length * 2, at + chunk.length));
+                bigger.set(out.subarray(0, at));
+                out = bigger;
             }
-            function finish() {
-                if (at !== entry.size) throw new Error(entry.file + " arrived with " + at + " bytes, not " + entry.size);
-                portlumen.downloads[key] = { file: entry.file, bytes: at };
-                return out;
+            if (out) out.set(chunk, at);
+            at += chunk.length;
+            received[key] = at;
+            showProgress();
+        }
+        function finish() {
+            if (at !== entry.size) throw new Error(entry.file + " arrived with " + at + " bytes, not " + entry.size);
+            portlumen.downloads[key] = { file: entry.file, bytes: at };
+            return out;
+        }
+        if (!response.body || !response.body.getReader) {
+            return response.arrayBuffer().then(function (b) { keep(new Uint8Array(b)); return finish(); });
+        }
+        var reader = response.body.getReader();
+        function pump() {
+            return reader.read().then(function (r) {
+                if (r.done) return finish();
+                keep(r.value);
+                return pump();
+            });
+        }
+        return pump();
+    }
+
+    function fetchOk(file) {
+        return fetch(file).then(function (response) {
+            if (!response.ok) throw new Error(file + " could not be fetched (HTTP " + response.status + ")");
+            return response;
+        });
+    }
+
+    // The compiled program. Compiled while it arrives where the browser can
+    // (which also lets it keep the compiled code for the next visit); a copy
+    // of the stream counts the bytes for the bar.
+    function program(entry) {
+        return fetchOk(entry.file).then(function (response) {
+            if (WebAssembly.compileStreaming && response.body) {
+                var counted = readBody(response.clone(), entry, "wasm", true);
+                return Promise.all([WebAssembly.compileStreaming(response), counted]).then(function (r) { return r[0]; });
             }
-            if (!response.body || !response.body.getReader) {
-                return response.arrayBuffer().then(function (b) { keep(new Uint8Array(b)); return finish(); });
-            }
-            var reader = response.body.getReader();
-            function pump() {
-                return reader.read().then(function (r) {
-                    if (r.done) return finish();
-                    keep(r.value);
-                    return pump();
-                });
-            }
-            return pump();
+            return readBody(response, entry, "wasm", false).then(function (bytes) { return WebAssembly.compile(bytes); });
         });
     }
 
@@ -123,12 +141,12 @@
         if (!window.WebAssembly) throw new Error("This browser cannot run the game: it has no WebAssembly.");
         showProgress();
         var mark = function (name) { return function (v) { portlumen.timings[name] = performance.now(); return v; }; };
-        var program = download(manifest.wasm, "wasm").then(mark("wasmFetched")).then(function (bytes) {
-            return WebAssembly.compile(bytes);
-        }).then(mark("wasmCompiled"));
-        var content = download(manifest.content, "content").then(mark("contentFetched"));
+        var compiled = program(manifest.wasm).then(mark("wasmCompiled"));
+        var content = fetchOk(manifest.content.file).then(function (response) {
+            return readBody(response, manifest.content, "content", false);
+        }).then(mark("contentFetched"));
         var glue = loadScript(manifest.js.file);
-        return Promise.all([program, content, glue]).then(function (parts) {
+        return Promise.all([compiled, content, glue]).then(function (parts) {
             ["wasm", "content"].forEach(function (key) { portlumen.downloads[key].cached = fromCache(manifest[key].file); });
             text.textContent = "Starting\u2026";
             var settings = {
