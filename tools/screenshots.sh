@@ -1,31 +1,36 @@
 #!/usr/bin/env bash
-# Renders the game's screenshots headless into docs/screenshots/: a speech
-# bubble, a choice point with three options, the level-complete panel, and
-# each of the five mini-games in play.
+# Renders the game's screenshots headless into docs/screenshots/: one moment
+# of each of the six levels, a speech bubble, a choice point, the
+# level-complete panel, and each of the five mini-games in play.
 # Usage: tools/screenshots.sh [build dir, default build/release]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
 game="$build/apps/portlumen/portlumen"
 [ -x "$game" ] || { echo "build the game first: cmake --build --preset release" >&2; exit 2; }
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-# A fresh data folder, so the run starts at the first level; the built-in
-# player picks an option 1.2 s after the choice appears.
-"$game" --headless --autoplay --data "$data" --frames 480 \
-  --screenshot 200:docs/screenshots/speech_bubble.png \
-  --screenshot 340:docs/screenshots/choice_point.png \
-  --screenshot 470:docs/screenshots/level_complete.png
-"$build/tools/minigame_screenshots/minigame_screenshots" --out docs/screenshots
-# One moment of each of Levels 4 to 6, the game started at that level (its
-# index in a fresh data folder) with the built-in player choosing: the three
-# lanterns at nightfall, the flour-covered baker, the surprise.
-level_shot() {  # level index, frame, file
-  local d; d=$(mktemp -d)
-  printf '{"format": "portlumen-preferences", "version": 1, "values": {"PlayerPrebs_currentLevel": {"int": %d}}}\n' "$1" >"$d/preferences.json"
-  "$game" --headless --autoplay --seed 2 --data "$d" --frames "$2" --screenshot "$2:$3" >/dev/null
-  rm -rf "$d"
+out=docs/screenshots
+
+# shots LEVEL FRAME:FILE...: plays from the start of that level (1 to 6) in a
+# fresh data folder, the built-in player making the choices and playing the
+# mini-games, and saves the screen after each FRAME as FILE.
+shots() {
+  local level=$1 data last=0 args=()
+  shift
+  data=$(mktemp -d)
+  printf '{"format": "portlumen-preferences", "values": {"PlayerPrebs_currentLevel": {"int": %d}}, "version": 1}\n' \
+    $((level - 1)) > "$data/preferences.json"
+  for s in "$@"; do
+    args+=(--screenshot "${s%%:*}:$out/${s#*:}")
+    [ "${s%%:*}" -gt "$last" ] && last=${s%%:*}
+  done
+  "$game" --headless --autoplay --data "$data" --frames "$last" "${args[@]}" > /dev/null
+  rm -rf "$data"
 }
-level_shot 3 2790 docs/screenshots/level_4.png
-level_shot 4 4360 docs/screenshots/level_5.png
-level_shot 5 500 docs/screenshots/level_6.png
+
+shots 1 930:level_1_the_stray.png 930:choice_point.png 1760:level_complete.png
+shots 2 500:level_2_the_locked_garden.png 500:speech_bubble.png
+shots 3 1700:level_3_the_storm.png
+shots 4 800:level_4_the_lantern_festival.png
+shots 5 800:level_5_the_heavy_sack.png
+shots 6 800:level_6_the_surprise.png
+"$build/tools/minigame_screenshots/minigame_screenshots" --out "$out"

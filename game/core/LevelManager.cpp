@@ -18,6 +18,25 @@ using Generic::Constants;
 
 ENGINE_REFLECT_RECORD(LevelDataClass) { type.field("levels", &LevelDataClass::levels); }
 
+const Asset<Template>& LevelTemplate::get() const {
+    if (!loaded_ && !path_.empty()) loaded_ = Asset<Template>(Resources::loadTemplate(path_), path_);
+    return loaded_;
+}
+
+void engine::FieldTraits<LevelTemplate>::read(const Json& v, LevelTemplate& out, ReadContext& ctx) {
+    if (!v.is_string()) ctx.path.expected("the resource path of a level template, such as \"Levels/Level_1\"", v);
+    std::string path = v.get<std::string>();
+    // Only that it is there: the template itself is checked where it is
+    // loaded (the content checker reads every file under Levels/).
+    Engine& e = ctx.engine ? *ctx.engine : Engine::current();
+    if (!isSafeResourcePath(path) || !e.resources().readFile(path + ".json"))
+        ctx.path.fail("there is no level template '" + path + "' (looked for " +
+                      e.resources().displayName(path + ".json") + ")");
+    out = LevelTemplate(std::move(path));
+}
+
+Json engine::FieldTraits<LevelTemplate>::write(const LevelTemplate& t, WriteContext&) { return t.path(); }
+
 ENGINE_REFLECT_COMPONENT(LevelManager) {
     type.field("levelData", &LevelManager::levelData);
     type.method("LoadCurrentLevel", &LevelManager::LoadCurrentLevel);
@@ -57,7 +76,7 @@ void LevelManager::LoadCurrentLevel() {
         index = 0;
         CurrentLevelIndex(0);
     }
-    const Asset<Template>& level = levels[static_cast<std::size_t>(index)];
+    const Asset<Template>& level = levels[static_cast<std::size_t>(index)].get();
     if (!level) {
         Log::error("Level " + std::to_string(index + 1) + " has no template in the level list.");
         return;

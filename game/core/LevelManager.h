@@ -3,6 +3,7 @@
 // the current level and starts its script, reports level start and end,
 // shows the level-complete panel, and advances with wrap-around.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/asset.h"
@@ -11,9 +12,37 @@
 
 class ILevel;
 
+// A level template of the level list, named in the scene by its resource path
+// ("Levels/Level_1") and loaded when its level is first loaded: building every
+// level's drawings with the gameplay scene would make the scene slow to load
+// for levels the player may not reach this time.
+class LevelTemplate {
+public:
+    LevelTemplate() = default;
+    explicit LevelTemplate(std::string path) : path_(std::move(path)) {}
+    // An already loaded template.
+    LevelTemplate(engine::Asset<engine::Template> loaded) : path_(loaded.path()), loaded_(std::move(loaded)) {}
+
+    const std::string& path() const { return path_; }
+    // Loads the template the first time; empty, with the reason in the log,
+    // when it cannot be loaded.
+    const engine::Asset<engine::Template>& get() const;
+
+private:
+    std::string path_;
+    mutable engine::Asset<engine::Template> loaded_;
+};
+
+template <>
+struct engine::FieldTraits<LevelTemplate> {
+    // A resource path; reading checks that the template's file is there.
+    static void read(const Json& v, LevelTemplate& out, ReadContext& ctx);
+    static Json write(const LevelTemplate& t, WriteContext& ctx);
+};
+
 class LevelDataClass {
 public:
-    std::vector<engine::Asset<engine::Template>> levels;  // position 0 is level 1
+    std::vector<LevelTemplate> levels;  // position 0 is level 1
 };
 
 class LevelManager : public engine::Component {

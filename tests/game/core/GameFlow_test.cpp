@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
 #include "engine/core/preferences.h"
+#include "engine/core/resources.h"
 #include "engine/core/scene_loader.h"
 #include "engine/services/services.h"
 #include "engine/ui/text_mesh_label.h"
@@ -134,6 +135,16 @@ TEST_F(GameFlowTest, ASavedIndexTakesEffectAtTheNextLoad) {
     levels().LoadNextLevel();  // 5 + 1 wraps past the six levels
     step();
     EXPECT_EQ(levelObject()->name(), "Level_1(Clone)");
+}
+
+// The level list names its templates by path; a path without a template is
+// a content error where the list is read, though the template itself loads
+// only when its level does.
+TEST_F(GameFlowTest, ALevelListEntryWithoutATemplateIsReportedWhereTheListIsRead) {
+    engine().resources().addFile("Test/Levels.json", R"({"name": "Levels", "components": [{"type": "LevelManager",
+        "fields": {"levelData": {"levels": ["Levels/Level_1", "Levels/Nowhere"]}}}]})");
+    EXPECT_EQ(engine().resources().loadTemplate("Test/Levels"), nullptr);
+    EXPECT_EQ(log().countContaining("/components/0/fields/levelData/levels/1: there is no level template 'Levels/Nowhere'"), 1);
 }
 
 }  // namespace

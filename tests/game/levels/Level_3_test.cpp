@@ -30,10 +30,10 @@ TEST_F(Level3HaulTest, EachTapHaulsTheRopeInAStretchUntilTheBoatIsIn) {
     advance(0.5);
     SceneObject* game = GameManager::Instance()->miniGameHandler->activeMiniGame.get();
     ASSERT_NE(game, nullptr);
-    // A handle: the game is destroyed soon after the tap that wins it.
-    Handle<MiniGame_Tap_Tap_Gen> tapping = game->getComponent<MiniGame_Tap_Tap_Gen>();
+    // The handler removes the game half a second after it is won.
+    Handle<MiniGame_Tap_Tap_Gen> tapping(game->getComponent<MiniGame_Tap_Tap_Gen>());
     ASSERT_TRUE(tapping);
-    const int tapAmount = tapping->tapAmount;
+    const int stretches = tapping->tapAmount;
     TimelinePlayer& director = *GameManager::Instance()->levelManager->currentLevel()->getDirector();
     EXPECT_EQ(director.state(), PlayState::Paused);
     EXPECT_GT(tapping->end_tStamp, 3.0f) << "the span is the held clip, up to its end";
@@ -41,20 +41,22 @@ TEST_F(Level3HaulTest, EachTapHaulsTheRopeInAStretchUntilTheBoatIsIn) {
     InputSimulator& input = engine().system<InputSystem>().simulator();
     std::vector<double> halts;
     int taps = 0;
-    for (; taps < 20 && tapping && tapping->isTapTap; ++taps) {
+    bool won = false;
+    for (; taps < 20 && !won; ++taps) {
         input.tap({540, 960});
         step(input.framesQueued());
         for (int f = 0; f < 90 && director.isPlaying(); ++f) step();
         if (director.state() == PlayState::Paused) halts.push_back(director.time());
+        won = !tapping || !tapping->isTapTap;
     }
     EXPECT_EQ(traced("clip Timelines/Level_3/haul").size(), 1u);
-    ASSERT_TRUE(!tapping || !tapping->isTapTap) << "the game was not won";
+    ASSERT_TRUE(won) << "the game was not won";
     // Halts at 0 and at each of the stretches up to the end of the span; the
     // tap after the last one wins.
-    ASSERT_EQ(halts.size(), static_cast<std::size_t>(tapAmount + 1));
+    ASSERT_EQ(halts.size(), static_cast<std::size_t>(stretches + 1));
     EXPECT_LT(halts.front(), 0.05);
     for (std::size_t i = 1; i < halts.size(); ++i) EXPECT_GT(halts[i], halts[i - 1]);
-    EXPECT_EQ(taps, tapAmount + 2);
+    EXPECT_EQ(taps, stretches + 2);
     bool tied = !traced("clip Timelines/Level_3/tie_knot").empty() || runUntil("clip Timelines/Level_3/tie_knot", 5);
     EXPECT_TRUE(tied) << "the option's clips follow the win";
     EXPECT_TRUE(log().texts(LogLevel::Warning).empty()) << log().texts(LogLevel::Warning).front();
