@@ -30,7 +30,7 @@ shots() {
 shots 1 930:level_1_the_stray.png 930:choice_point.png 1760:level_complete.png
 shots 2 500:level_2_the_locked_garden.png 500:speech_bubble.png
 shots 3 1700:level_3_the_storm.png
-shots 4 800:level_4_the_lantern_festival.png
-shots 5 800:level_5_the_heavy_sack.png
-shots 6 800:level_6_the_surprise.png
+shots 4 2790:level_4_the_lantern_festival.png
+shots 5 4360:level_5_the_heavy_sack.png
+shots 6 500:level_6_the_surprise.png
 "$build/tools/minigame_screenshots/minigame_screenshots" --out "$out"
