@@ -68,11 +68,20 @@ for level in 1 2 3 4 5 6; do
 done
 [ -z "$missing" ] || echo "window_screenshots: no run reached$missing" >&2
 
+# One window per level and seed, all at once: each run draws its own frames.
+pids=()
 for key in "${!shots[@]}"; do
   read -r level seed <<<"$key"
   # shellcheck disable=SC2086
   SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1080x1920x24" \
     "$game" --autoplay --level "$level" --seed "$seed" --data "$work/w-$level-$seed" \
-    --frames $((last[$key] + 1)) ${shots[$key]} >/dev/null
+    --frames $((last[$key] + 1)) ${shots[$key]} >/dev/null &
+  pids+=($!)
+  sleep 1  # xvfb-run -a picks a free display; give each its moment
+done
+status=0
+for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+for key in "${!shots[@]}"; do
   echo "${shots[$key]}" | tr ' ' '\n' | grep -v -e '^--screenshot$' -e '^$' | sed 's/^[0-9]*://'
 done
+exit $status

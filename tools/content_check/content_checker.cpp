@@ -141,10 +141,14 @@ ContentReport checkContent(Engine& engine) {
     checkStory(engine, templates, report);
 
     // A file that fails is also named by every file that refers to it, and a
-    // scene by the build list: each line once.
+    // scene by the build list: each problem once, at its own file.
     std::vector<std::string> unique;
-    for (auto& p : report.problems)
-        if (std::find(unique.begin(), unique.end(), p) == unique.end()) unique.push_back(std::move(p));
+    for (auto& p : report.problems) {
+        bool repeats = std::any_of(report.problems.begin(), report.problems.end(), [&](const std::string& other) {
+            return &other != &p && !other.empty() && p.size() > other.size() + 2 && p.ends_with(": " + other);
+        });
+        if (!repeats && std::find(unique.begin(), unique.end(), p) == unique.end()) unique.push_back(p);
+    }
     report.problems = std::move(unique);
     return report;
 }
