@@ -4,16 +4,19 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <thread>
 
 #include "autoplayer.h"
+#include "frame_stats.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sdl_audio_backend.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_loader.h"
 #include "engine/input/input_system.h"
+#include "engine/render/null_backend.h"
 #include "engine/render/offscreen_backend.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sdl_window_backend.h"
@@ -23,13 +26,14 @@ using namespace engine;
 
 namespace {
 
-EngineConfig configFor(const Options& o) {
+EngineConfig configFor(const Options& o, FrameStats& stats) {
     EngineConfig c;
     if (o.headless) c.clock = std::make_unique<FixedClock>(1.0 / 60.0);
     else c.clock = std::make_unique<WallClock>();
     c.contentDir = o.contentDir;
     c.dataDir = o.dataDir;
     c.persistPreferences = true;
+    c.extraLogSink = stats.logSink();
     c.randomSeed = o.seed ? *o.seed
                           : o.headless ? 0x5eed
                                        : static_cast<std::uint64_t>(
@@ -49,13 +53,27 @@ bool saveScreenshot(const OffscreenRenderBackend& screen, const std::string& fil
     return false;
 }
 
-int runHeadless(Engine& e, const Options& o) {
+// $XDG_CACHE_HOME or ~/.cache, then the application identifier.
+std::string defaultCacheDir(const Engine& e) {
+    const std::string folder = "/" + e.application().identifier + "/drawings";
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return xdg + folder;
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.cache" + folder;
+    return {};
+}
+
+void step(Engine& e, FrameStats& stats) {
+    stats.frameStarted();
+    e.step();
+    stats.frameEnded(e);
+}
+
+int runHeadless(Engine& e, const Options& o, FrameStats& stats) {
     OffscreenRenderBackend* screen = nullptr;
     if (!o.screenshots.empty())
         screen = static_cast<OffscreenRenderBackend*>(&e.system<RenderSystem>().backend());
     bool ok = true;
     for (long f = 1; f <= o.frames; ++f) {
-        e.step();
+        step(e, stats);
         for (const Screenshot& s : o.screenshots)
             if (s.frame == f) ok = saveScreenshot(*screen, s.file) && ok;
     }
@@ -64,13 +82,13 @@ int runHeadless(Engine& e, const Options& o) {
     return ok ? 0 : 1;
 }
 
-int runWindow(Engine& e, const Options& o, SdlWindowBackend& window) {
+int runWindow(Engine& e, const Options& o, SdlWindowBackend& window, FrameStats& stats) {
     InputSystem& input = e.system<InputSystem>();
     for (long f = 1; o.frames == 0 || f <= o.frames; ++f) {
         WindowEvents events = window.pollEvents();
         if (events.quit) break;
         for (const PointerEvent& p : events.pointers) input.feed(p);
-        e.step();
+        step(e, stats);
     }
     return 0;
 }
@@ -82,12 +100,15 @@ int main(int argc, char** argv) {
     if (!options) return 2;
     const Options& o = *options;
 
-    Engine e(configFor(o));
+    FrameStats stats;  // outlives the engine, which logs into it
+    if (!o.statsFile.empty() && !stats.open(o.statsFile)) return 1;
+    Engine e(configFor(o, stats));
     Log::info(Application::productName() + " " + Application::version() + (o.headless ? " (headless)" : ""));
 
     SdlWindowBackend* window = nullptr;
     if (o.headless) {
         if (!o.screenshots.empty()) e.system<RenderSystem>().setBackend(std::make_unique<OffscreenRenderBackend>(o.width, o.height));
+        else e.system<RenderSystem>().setBackend(std::make_unique<NullRenderBackend>(o.width, o.height));
     } else {
         auto w = std::make_unique<SdlWindowBackend>();
         if (!w->isOpen()) {
@@ -98,6 +119,9 @@ int main(int argc, char** argv) {
         e.system<RenderSystem>().setBackend(std::move(w));
         e.system<AudioSystem>().useBackend<SdlAudioBackend>();
     }
+
+    // Set once the screen is known: drawings are kept at the size it shows them.
+    e.system<RenderSystem>().setDrawingCache(o.cacheDir.empty() ? defaultCacheDir(e) : o.cacheDir);
 
     int first = o.scene.empty() ? 0 : e.scenes().buildIndexOf(o.scene);
     if (first < 0) {
@@ -113,5 +137,5 @@ int main(int argc, char** argv) {
         e.keepOnSceneChange(player);
         player.addComponent<AutoPlayer>();
     }
-    return o.headless ? runHeadless(e, o) : runWindow(e, o, *window);
+    return o.headless ? runHeadless(e, o, stats) : runWindow(e, o, *window, stats);
 }

@@ -16,6 +16,8 @@ void usage(std::FILE* out) {
                  "  --size WxH               headless screen size in pixels (default 1080x1920)\n"
                  "  --content DIR            where the game's content is\n"
                  "  --data DIR               where preferences and analytics are kept\n"
+                 "  --cache DIR              where drawn sprites are kept between runs\n"
+                 "  --stats FILE             write each frame's time and allocations to FILE\n"
                  "  --seed N                 the random seed (default: fixed when headless, the time otherwise)\n"
                  "  --scene NAME             start in this scene of the build list instead of the first\n");
 }
@@ -77,10 +79,14 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             auto v = value("--scene");
             if (!v || v->empty()) return fail("--scene needs the name of a scene in content/build.json");
             o.scene = std::string(*v);
-        } else if (a == "--content" || a == "--data") {
+        } else if (a == "--content" || a == "--data" || a == "--cache") {
             auto v = value(argv[i]);
             if (!v || v->empty()) return fail(std::string(a) + " needs a folder");
-            (a == "--content" ? o.contentDir : o.dataDir) = std::string(*v);
+            (a == "--content" ? o.contentDir : a == "--data" ? o.dataDir : o.cacheDir) = std::string(*v);
+        } else if (a == "--stats") {
+            auto v = value("--stats");
+            if (!v || v->empty()) return fail("--stats needs a file");
+            o.statsFile = std::string(*v);
         } else if (a == "--seed") {
             auto v = value("--seed");
             long seed = 0;

@@ -18,6 +18,8 @@ struct Options {
     int width = 1080, height = 1920;  // headless screen, pixels
     std::string contentDir;           // empty: the built-in default
     std::string dataDir;              // empty: the user's data folder
+    std::string cacheDir;             // empty: the user's cache folder
+    std::string statsFile;            // empty: no record of the frames
     std::optional<unsigned long> seed;
     std::string scene;  // empty: the first scene of the build list
 };

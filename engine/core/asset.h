@@ -47,12 +47,18 @@ public:
         std::string typeName;
         std::vector<std::string> extensions;  // tried in order: ".json", ".wav", ...
         Load load;
+        // What the asset depends on besides its file, in this engine (for a
+        // drawing, the screen's scale); engines share an asset of one file
+        // only when this agrees. Empty: nothing.
+        std::function<std::string(Engine&)> variant;
     };
     template <class T>
     static bool add(std::string typeName, std::vector<std::string> extensions,
-                    std::function<std::shared_ptr<const T>(const AssetSource&)> load) {
+                    std::function<std::shared_ptr<const T>(const AssetSource&)> load,
+                    std::function<std::string(Engine&)> variant = {}) {
         addEntry(typeid(T), {std::move(typeName), std::move(extensions),
-                             [load](const AssetSource& s) { return std::shared_ptr<const void>(load(s)); }});
+                             [load](const AssetSource& s) { return std::shared_ptr<const void>(load(s)); },
+                             std::move(variant)});
         return true;
     }
     // The loader for a type; reflected records without one of their own load

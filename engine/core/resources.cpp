@@ -21,8 +21,9 @@ struct FileKey {
     std::string file;
     std::uintmax_t size;
     std::filesystem::file_time_type modified;
+    std::string variant;
     bool operator<(const FileKey& o) const {
-        return std::tie(type, file, size, modified) < std::tie(o.type, o.file, o.size, o.modified);
+        return std::tie(type, file, size, modified, variant) < std::tie(o.type, o.file, o.size, o.modified, o.variant);
     }
 };
 std::map<FileKey, std::shared_ptr<const void>>& processCache() {
@@ -130,7 +131,7 @@ ResourceStore::Attempt ResourceStore::tryLoad(std::type_index type, std::string_
             std::filesystem::path file = engine_.contentDir() + "/" + relative;
             auto size = std::filesystem::file_size(file, ec);
             auto modified = ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(file, ec);
-            if (!ec) fileKey = FileKey{type, file.string(), size, modified};
+            if (!ec) fileKey = FileKey{type, file.string(), size, modified, loader->variant ? loader->variant(engine_) : std::string()};
             if (fileKey)
                 if (auto it = processCache().find(*fileKey); it != processCache().end()) {
                     cache_[{type, key}] = it->second;

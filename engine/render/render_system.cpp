@@ -38,6 +38,16 @@ void RenderSystem::setBackend(std::unique_ptr<RenderBackend> backend) {
 int RenderSystem::screenWidth() const { return backend_->width(); }
 int RenderSystem::screenHeight() const { return backend_->height(); }
 
+float RenderSystem::drawingScale() const {
+    const auto w = static_cast<float>(screenWidth()), h = static_cast<float>(screenHeight());
+    if (!(w > 0) || !(h > 0)) return 1;
+    return std::min(w / kReferenceScreen.x, h / kReferenceScreen.y);
+}
+
+void RenderSystem::setDrawingCache(std::string folder) {
+    drawingCache_ = folder.empty() ? nullptr : std::make_unique<DrawingCache>(std::move(folder));
+}
+
 void RenderSystem::addCamera(Camera& c) { addOnce(cameras_, &c); }
 void RenderSystem::removeCamera(Camera& c) {
     removeFrom(cameras_, &c);

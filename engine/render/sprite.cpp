@@ -1,10 +1,13 @@
 #include "engine/render/sprite.h"
 
+#include <cstdio>
+
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
 #include "engine/core/resources.h"
 #include "engine/render/detail/texture_ops.h"
 #include "engine/render/image_file.h"
+#include "engine/render/render_system.h"
 #include "engine/render/vector_shape.h"
 
 namespace engine {
@@ -71,6 +74,31 @@ Sprite imageSprite(const Json& doc, const AssetSource& src) {
     return sprite;
 }
 
+// Drawn at the scale of the engine's screen, from the disk cache when it
+// holds the drawing at that size.
+std::shared_ptr<const Sprite> drawnSprite(const Json& doc, const AssetSource& src) {
+    RenderSystem* render = src.engine ? src.engine->findSystem<RenderSystem>() : nullptr;
+    const float scale = render ? render->drawingScale() : 1.0f;
+    DrawingCache* cache = render ? render->drawingCache() : nullptr;
+    if (cache) {
+        Sprite frame = drawingFrame(doc, scale);
+        if (auto pixels = cache->read(src.bytes, static_cast<int>(frame.width), static_cast<int>(frame.height))) {
+            frame.texture = std::make_shared<Texture>(std::move(*pixels));
+            return std::make_shared<Sprite>(std::move(frame));
+        }
+    }
+    auto sprite = std::make_shared<Sprite>(rasterizeDrawing(doc, scale));
+    if (cache) cache->write(src.bytes, *sprite->texture);
+    return sprite;
+}
+
+std::string drawingVariant(Engine& engine) {
+    const RenderSystem* render = engine.findSystem<RenderSystem>();
+    char text[32];
+    std::snprintf(text, sizeof text, "%a", static_cast<double>(render ? render->drawingScale() : 1.0f));
+    return text;
+}
+
 std::shared_ptr<const Sprite> loadSprite(const AssetSource& src) {
     if (src.file.size() >= 4 && src.file.compare(src.file.size() - 4, 4, ".png") == 0) {
         auto t = std::make_shared<Texture>();
@@ -86,10 +114,11 @@ std::shared_ptr<const Sprite> loadSprite(const AssetSource& src) {
         throw ContentError("/", std::string("not valid JSON: ") + e.what());
     }
     if (doc.is_object() && doc.contains("image")) return std::make_shared<Sprite>(imageSprite(doc, src));
-    return std::make_shared<Sprite>(rasterizeDrawing(doc));
+    return drawnSprite(doc, src);
 }
 
-[[maybe_unused]] const bool kSpriteLoader = AssetLoaders::add<Sprite>("sprite", {".json", ".png"}, loadSprite);
+[[maybe_unused]] const bool kSpriteLoader =
+    AssetLoaders::add<Sprite>("sprite", {".json", ".png"}, loadSprite, drawingVariant);
 
 }  // namespace
 

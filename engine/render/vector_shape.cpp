@@ -54,47 +54,89 @@ struct Paint {
     Gradient gradient;  // in pixels once transformed
 };
 
-class Painter {
+// Paints shapes through their coverage straight into the texture's 8-bit
+// pixels (straight alpha), so that a drawing needs no buffer beyond its
+// texture.
+class Painter final : public detail::CoverageRows {
 public:
-    Painter(int w, int h) : w_(w), h_(h), px_(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0.0f) {}
+    Painter(int w, int h) : texture_(Texture::filled(w, h)) {}
 
-    void fill(const detail::Mask& m, const Paint& paint, float opacity) {
-        if (m.empty() || !paint.present || opacity <= 0) return;
-        for (int y = m.y0; y < m.y0 + m.height; ++y)
-            for (int x = m.x0; x < m.x0 + m.width; ++x) {
-                float cov = m.at(x, y) * opacity;
-                if (cov <= 0) continue;
-                Color c = paint.isGradient ? sample(paint.gradient, {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f})
-                                           : paint.color;
-                float a = std::clamp(c.a, 0.0f, 1.0f) * cov;
-                float* p = &px_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)) * 4];
-                float keep = 1 - a;
-                p[0] = std::clamp(c.r, 0.0f, 1.0f) * a + p[0] * keep;
-                p[1] = std::clamp(c.g, 0.0f, 1.0f) * a + p[1] * keep;
-                p[2] = std::clamp(c.b, 0.0f, 1.0f) * a + p[2] * keep;
-                p[3] = a + p[3] * keep;
+    void fill(const std::vector<Contour>& contours, const Paint& paint, float opacity) {
+        if (!use(paint, opacity)) return;
+        detail::fillCoverage(contours, texture_.width, texture_.height, *this);
+    }
+    void stroke(const std::vector<Contour>& lines, bool closed, float width, const Paint& paint, float opacity) {
+        if (!use(paint, opacity)) return;
+        detail::strokeCoverage(lines, closed, width, texture_.width, texture_.height, *this);
+    }
+
+    void row(int y, int x0, int count, const float* coverage) override {
+        std::uint8_t* px = &texture_.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(texture_.width) +
+                                          static_cast<std::size_t>(x0)) * 4];
+        const Vec2 centre{static_cast<float>(x0) + 0.5f, static_cast<float>(y) + 0.5f};
+        for (int i = 0; i < count; ++i, px += 4) {
+            const float cov = coverage[i] * opacity_;
+            if (cov <= 0) continue;
+            if (paint_->isGradient) {
+                color_ = clamped(sample(paint_->gradient, {centre.x + static_cast<float>(i), centre.y}));
+                solid_ = bytes(color_);
             }
-    }
-
-    Texture finish() const {
-        Texture t = Texture::filled(w_, h_);
-        for (std::size_t i = 0; i < px_.size(); i += 4) {
-            float a = px_[i + 3];
-            if (a <= 0) continue;
-            t.rgba[i] = toByte(px_[i] / a);
-            t.rgba[i + 1] = toByte(px_[i + 1] / a);
-            t.rgba[i + 2] = toByte(px_[i + 2] / a);
-            t.rgba[i + 3] = toByte(a);
+            blend(px, cov * color_.a);
         }
-        detail::bleedEdgeColors(t);
-        t.revision = 1;
-        return t;
     }
 
-    int width() const { return w_; }
-    int height() const { return h_; }
+    Texture finish() {
+        detail::bleedEdgeColors(texture_);
+        texture_.revision = 1;
+        return std::move(texture_);
+    }
+
+    int width() const { return texture_.width; }
+    int height() const { return texture_.height; }
 
 private:
+    struct Bytes {
+        std::uint8_t r, g, b;
+    };
+
+    static float unit(std::uint8_t v) { return static_cast<float>(v) * (1.0f / 255.0f); }
+    static std::uint8_t byte(float v) { return static_cast<std::uint8_t>(v * 255.0f + 0.5f); }  // v in 0..1
+    static Color clamped(Color c) {
+        return {std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f),
+                std::clamp(c.a, 0.0f, 1.0f)};
+    }
+    static Bytes bytes(Color c) { return {byte(c.r), byte(c.g), byte(c.b)}; }
+
+    bool use(const Paint& paint, float opacity) {
+        if (!paint.present || opacity <= 0) return false;
+        paint_ = &paint;
+        opacity_ = opacity;
+        if (!paint.isGradient) {
+            color_ = clamped(paint.color);
+            solid_ = bytes(color_);
+        }
+        return true;
+    }
+
+    // `a` of the paint over what is there.
+    void blend(std::uint8_t* px, float a) const {
+        if (a >= 1) {
+            px[0] = solid_.r;
+            px[1] = solid_.g;
+            px[2] = solid_.b;
+            px[3] = 255;
+            return;
+        }
+        const float keep = (1 - a) * unit(px[3]);
+        const float alpha = a + keep;
+        if (alpha <= 0) return;
+        const float inv = 1 / alpha;
+        px[0] = byte((color_.r * a + unit(px[0]) * keep) * inv);
+        px[1] = byte((color_.g * a + unit(px[1]) * keep) * inv);
+        px[2] = byte((color_.b * a + unit(px[2]) * keep) * inv);
+        px[3] = byte(alpha);
+    }
+
     static Color sample(const Gradient& g, Vec2 p) {
         Vec2 d = g.to - g.from;
         float len2 = d.dot(d);
@@ -107,8 +149,11 @@ private:
         return {lerp(c0.r, c1.r, u), lerp(c0.g, c1.g, u), lerp(c0.b, c1.b, u), lerp(c0.a, c1.a, u)};
     }
 
-    int w_, h_;
-    std::vector<float> px_;  // premultiplied
+    Texture texture_;
+    const Paint* paint_ = nullptr;
+    float opacity_ = 1;
+    Color color_;
+    Bytes solid_{};
 };
 
 // --- Curves, flattened ---
@@ -192,7 +237,9 @@ class DrawingReader {
 public:
     explicit DrawingReader(ReadContext& ctx) : ctx_(ctx) {}
 
-    Sprite read(const Json& doc) {
+    // The sprite of the drawing at `scale` times its resolution, without its
+    // texture; `pixelScale` becomes the texture pixels per drawing unit.
+    Sprite frame(const Json& doc, float scale, float& pixelScale) {
         if (!doc.is_object()) path().expected("a drawing {\"size\": [w, h], \"shapes\": [...]}", doc);
         allowKeys(doc, {"size", "resolution", "pixelsPerUnit", "pivot", "border", "colors", "shapes"});
         if (!doc.contains("size")) path().fail("a drawing needs \"size\": [width, height] in drawing units");
@@ -209,33 +256,44 @@ public:
                 finite(doc["border"], {border.x, border.y, border.z, border.w});
             });
 
+        // The authored size is checked, whatever the screen: content that
+        // works on one phone works on all.
         const float fw = size.x * resolution, fh = size.y * resolution;
-        const long tw = fw < 1e6f ? std::lround(fw) : -1, th = fh < 1e6f ? std::lround(fh) : -1;
-        if (tw < 1 || th < 1 || tw > kMaxTextureSide || th > kMaxTextureSide)
+        const long aw = fw < 1e6f ? std::lround(fw) : -1, ah = fh < 1e6f ? std::lround(fh) : -1;
+        if (aw < 1 || ah < 1 || aw > kMaxTextureSide || ah > kMaxTextureSide)
             at("size", [&] {
-                path().fail("the texture would be " + std::to_string(tw) + " x " + std::to_string(th) +
+                path().fail("the texture would be " + std::to_string(aw) + " x " + std::to_string(ah) +
                             " pixels; keep size times resolution between 1 and " + std::to_string(kMaxTextureSide));
             });
+        pixelScale = resolution * scale;
+        auto side = [&](float units) {
+            return static_cast<float>(std::clamp(std::lround(units * pixelScale), 1L, static_cast<long>(kMaxTextureSide)));
+        };
 
+        Sprite s;
+        s.width = side(size.x);
+        s.height = side(size.y);
+        s.pivot = pivot;
+        s.pixelsPerUnit = ppu * pixelScale;
+        s.border = {border.x * pixelScale, border.y * pixelScale, border.z * pixelScale, border.w * pixelScale};
+        return s;
+    }
+
+    Sprite read(const Json& doc, float scale) {
+        float pixelScale = 1;
+        Sprite s = frame(doc, scale, pixelScale);
         if (doc.contains("colors")) at("colors", [&] { readPalette(doc["colors"]); });
 
-        Painter painter(static_cast<int>(tw), static_cast<int>(th));
+        Painter painter(static_cast<int>(s.width), static_cast<int>(s.height));
         painter_ = &painter;
         if (doc.contains("shapes")) {
             at("shapes", [&] {
                 const Json& shapes = doc["shapes"];
                 if (!shapes.is_array()) path().expected("a list of shapes", shapes);
-                drawList(shapes, Affine::scale({resolution, resolution}), 1.0f);
+                drawList(shapes, Affine::scale({pixelScale, pixelScale}), 1.0f);
             });
         }
-
-        Sprite s;
         s.texture = std::make_shared<Texture>(painter.finish());
-        s.width = static_cast<float>(tw);
-        s.height = static_cast<float>(th);
-        s.pivot = pivot;
-        s.pixelsPerUnit = ppu * resolution;
-        s.border = {border.x * resolution, border.y * resolution, border.z * resolution, border.w * resolution};
         return s;
     }
 
@@ -499,16 +557,15 @@ private:
         if (!fill.present && !hasOutline)
             path().fail("the " + k + " paints nothing: give it a \"fill\", a \"gradient\" or an \"outline\"");
 
-        const int w = painter_->width(), h = painter_->height();
         if (isLine) {
             if (!s.contains("width")) path().fail("a line needs a \"width\"");
             float width = number(s, "width", 1) * transform.meanScale();
-            if (hasOutline) painter_->fill(detail::strokeCoverage({shape}, false, width + 2 * outlineWidth, w, h), outline, opacity);
-            painter_->fill(detail::strokeCoverage({shape}, false, width, w, h), fill, opacity);
+            if (hasOutline) painter_->stroke({shape}, false, width + 2 * outlineWidth, outline, opacity);
+            painter_->stroke({shape}, false, width, fill, opacity);
             return;
         }
-        painter_->fill(detail::fillCoverage({shape}, w, h), fill, opacity);
-        if (hasOutline) painter_->fill(detail::strokeCoverage({shape}, true, outlineWidth, w, h), outline, opacity);
+        painter_->fill({shape}, fill, opacity);
+        if (hasOutline) painter_->stroke({shape}, true, outlineWidth, outline, opacity);
     }
 
     ReadContext& ctx_;
@@ -518,9 +575,15 @@ private:
 
 }  // namespace
 
-Sprite rasterizeDrawing(const Json& drawing) {
+Sprite rasterizeDrawing(const Json& drawing, float scale) {
     ReadContext ctx;
-    return DrawingReader(ctx).read(drawing);
+    return DrawingReader(ctx).read(drawing, scale);
+}
+
+Sprite drawingFrame(const Json& drawing, float scale) {
+    ReadContext ctx;
+    float pixelScale = 1;
+    return DrawingReader(ctx).frame(drawing, scale, pixelScale);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Vector drawings: sprites made of simple shapes, rasterised once when they
-// load, with anti-aliased edges, into the sprite's texture. "Sprites/house"
+// load, with anti-aliased edges, into the sprite's texture, at the size the
+// screen shows them (see RenderSystem::drawingScale). "Sprites/house"
 // loads Sprites/house.json:
 //
 //   {
@@ -53,8 +54,15 @@
 
 namespace engine {
 
-// Rasterises a drawing into a sprite with its own texture. Throws
-// ContentError with the JSON pointer of the first problem.
-Sprite rasterizeDrawing(const Json& drawing);
+// Rasterises a drawing into a sprite with its own texture, with `scale`
+// times its resolution texture pixels per drawing unit (its world size stays
+// the same; each side is 1 to 4096 pixels). Throws ContentError with the
+// JSON pointer of the first problem.
+Sprite rasterizeDrawing(const Json& drawing, float scale = 1);
+
+// The sprite rasterizeDrawing() would make, without reading the shapes or
+// making the texture: its rectangle (the texture's size), pivot, pixels per
+// unit and border.
+Sprite drawingFrame(const Json& drawing, float scale = 1);
 
 }  // namespace engine

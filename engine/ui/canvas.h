@@ -35,7 +35,7 @@ class UIRect;
 class Canvas final : public Component, public ScreenLayer {
   public:
     enum class RenderMode { Overlay, Camera };
-    static constexpr Vec2 kReferenceResolution{1080, 1920};
+    static constexpr Vec2 kReferenceResolution = RenderSystem::kReferenceScreen;
 
     // Authored.
     RenderMode renderMode = RenderMode::Overlay;
