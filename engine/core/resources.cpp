@@ -102,8 +102,15 @@ std::string ResourceStore::displayName(std::string_view relativeFile) const {
 std::optional<std::string> ResourceStore::readFile(std::string_view relativeFile) const {
     if (!isSafeResourcePath(relativeFile)) return std::nullopt;
     if (auto it = files_.find(relativeFile); it != files_.end()) return it->second;
-    std::ifstream in(engine_.contentDir() + "/" + std::string(relativeFile), std::ios::binary);
+    std::ifstream in(engine_.contentDir() + "/" + std::string(relativeFile), std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
+    // Read at its size in one go: no growing buffer, no copy of a sound's bytes.
+    if (const std::streamoff size = in.tellg(); size >= 0 && in.seekg(0)) {
+        std::string bytes(static_cast<std::size_t>(size), '\0');
+        if (in.read(bytes.data(), size) && in.peek() == std::ifstream::traits_type::eof()) return bytes;
+        in.clear();
+        in.seekg(0);
+    }
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
