@@ -3,6 +3,7 @@
 // children. Objects are made by Engine::createObject or by instantiating a
 // template, and owned by the engine until destroyed.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,6 +76,9 @@ public:
     template <class T>
     std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Changes whenever a component is added or removed, so that callers can
+    // keep what they found among the components until then.
+    std::uint32_t componentsRevision() const { return componentsRevision_; }
 
     Engine& engine() const { return *engine_; }
     // Destroy() was called; the object goes at the end of the frame.
@@ -87,7 +91,10 @@ private:
     SceneObject(Engine& engine, std::string name);
     Component* attach(std::unique_ptr<Component> c, const ComponentType* type, std::uint8_t hooks);
     // Called whenever components_ changes.
-    void componentsChanged() { lookups_.clear(); }
+    void componentsChanged() {
+        lookups_.clear();
+        ++componentsRevision_;
+    }
 
     Engine* engine_;
     std::string name_;
@@ -101,6 +108,7 @@ private:
         void* found;       // the T*, or null
     };
     mutable std::vector<Lookup> lookups_;  // getComponent's answers so far
+    std::uint32_t componentsRevision_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool attached_ = false;  // false while a template is still being built

@@ -24,6 +24,13 @@ template <class T>
 void nullOut(std::vector<T*>& list, T* item) {
     std::replace(list.begin(), list.end(), item, static_cast<T*>(nullptr));
 }
+// Stable, and without the buffer std::stable_sort takes: these lists are a
+// handful of cameras and layers, sorted every frame.
+template <class T, class Less>
+void stableSortInPlace(std::vector<T>& list, Less less) {
+    for (std::size_t i = 1; i < list.size(); ++i)
+        for (std::size_t j = i; j > 0 && less(list[j], list[j - 1]); --j) std::swap(list[j], list[j - 1]);
+}
 }  // namespace
 
 RenderSystem::RenderSystem(Engine& engine)
@@ -145,11 +152,10 @@ void RenderSystem::render() {
     const int width = screenWidth(), height = screenHeight();
 
     frameCameras_ = cameras_;
-    std::stable_sort(frameCameras_.begin(), frameCameras_.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    stableSortInPlace(frameCameras_, [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     frameLayers_ = layers_;
-    std::stable_sort(frameLayers_.begin(), frameLayers_.end(),
-                     [](const ScreenLayer* a, const ScreenLayer* b) { return a->layerSortOrder() < b->layerSortOrder(); });
+    stableSortInPlace(frameLayers_,
+                      [](const ScreenLayer* a, const ScreenLayer* b) { return a->layerSortOrder() < b->layerSortOrder(); });
 
     // Each camera draws once, even if it was registered twice by mistake.
     std::vector<const Camera*>& drawn = drawnCameras_;

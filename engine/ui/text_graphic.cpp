@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 bool sameStyle(const TextStyle& a, const TextStyle& b) {
     return a.size == b.size && a.lineSpacing == b.lineSpacing && a.align == b.align &&
-           a.verticalAlign == b.verticalAlign && a.wrap == b.wrap;
+           a.verticalAlign == b.verticalAlign && a.wrap == b.wrap && a.pixelScale == b.pixelScale;
 }
 }  // namespace
 
@@ -19,6 +19,7 @@ TextStyle TextGraphic::style() const {
     s.align = alignment_;
     s.verticalAlign = verticalAlignment_;
     s.wrap = wrap_;
+    s.pixelScale = pixelScale_;
     return s;
 }
 
@@ -39,11 +40,13 @@ const TextLayout& TextGraphic::layoutFor(float width, float height) {
     cache_.style = now;
     cache_.width = width;
     cache_.height = height;
-    cache_.layout = font ? layoutText(*font, text_, now, width, height) : TextLayout{};
+    if (font) layoutText(cache_.layout, *font, text_, now, width, height);
+    else cache_.layout = TextLayout{};
     return cache_.layout;
 }
 
 void TextGraphic::populateMesh(UIMesh& mesh, const Rect& rect) {
+    pixelScale_ = mesh.pixelScale();
     const TextLayout& l = layoutFor(rect.width, rect.height);
     int limit = visibleCharacters();
     Color c = drawColor();

@@ -35,7 +35,8 @@ class TextGraphic : public Graphic {
     void setLineSpacing(float multiple) { lineSpacing_ = multiple; }
     TextStyle style() const;
 
-    // The text laid out in the current rectangle.
+    // The text laid out in the current rectangle (glyph images for the
+    // screen it was last drawn on).
     const TextLayout& layout();
 
     void populateMesh(UIMesh& mesh, const Rect& rect) override;
@@ -55,6 +56,7 @@ class TextGraphic : public Graphic {
     TextVerticalAlign verticalAlignment_ = TextVerticalAlign::Top;
     bool wrap_ = true;
     float lineSpacing_ = 1;
+    float pixelScale_ = 1;  // of the canvas it was last drawn on
 
     struct Cache {
         bool valid = false;

@@ -74,7 +74,9 @@ UIInputDispatcher* UISystem::currentDispatcher() const {
 
 void UISystem::layout() {
     int w = Screen::width(), h = Screen::height();
-    for (Canvas* c : std::vector<Canvas*>(canvases_)) {
+    // A copy: laying out may enable or disable canvases. Kept, to keep its room.
+    frameCanvases_ = canvases_;
+    for (Canvas* c : frameCanvases_) {
         if (!c->isRootCanvas()) continue;
         c->layout(w, h);
         detail::syncRects(c->object());

@@ -47,6 +47,7 @@ class UISystem final : public EngineSystem {
 
     Engine& engine_;
     std::vector<Canvas*> canvases_;                       // in the order they were enabled
+    std::vector<Canvas*> frameCanvases_;                  // layout()'s copy of canvases_
     std::vector<Handle<UIInputDispatcher>> dispatchers_;  // the current one last
 };
 
