@@ -28,8 +28,15 @@ const TextLayout& TextGraphic::layout() {
     return layoutFor(size.x, size.y);
 }
 
+const Asset<Font>& TextGraphic::drawnFont() {
+    if (font_) return font_;
+    // Looked up once: a lookup by path every frame would allocate.
+    if (!defaultFont_) defaultFont_ = defaultFont();
+    return defaultFont_;
+}
+
 const TextLayout& TextGraphic::layoutFor(float width, float height) {
-    Asset<Font> font = font_ ? font_ : defaultFont();
+    const Asset<Font>& font = drawnFont();
     TextStyle now = style();
     if (cache_.valid && cache_.font == font && cache_.width == width && cache_.height == height &&
         sameStyle(cache_.style, now) && cache_.text == text_)

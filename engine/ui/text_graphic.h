@@ -48,9 +48,11 @@ class TextGraphic : public Graphic {
   private:
     friend struct detail::UIReflection;
     const TextLayout& layoutFor(float width, float height);
+    const Asset<Font>& drawnFont();
 
     std::string text_;
     Asset<Font> font_;
+    Asset<Font> defaultFont_;  // when font_ is empty
     float fontSize_ = 36;
     TextAlign alignment_ = TextAlign::Left;
     TextVerticalAlign verticalAlignment_ = TextVerticalAlign::Top;
