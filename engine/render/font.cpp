@@ -93,7 +93,9 @@ struct Font::Impl {
         if (a.pixelSize == 0) {
             a.pixelSize = pixelSize;
             a.scale = unitsPerEmScale * static_cast<float>(pixelSize);
-            a.side = pixelSize <= 24 ? 256 : pixelSize <= 64 ? 512 : 1024;
+            // Room for the hundred or so glyphs of a text in most languages
+            // on one page (about 70 % of an em square each).
+            a.side = pixelSize <= 30 ? 256 : pixelSize <= 60 ? 512 : 1024;
         }
         return a;
     }

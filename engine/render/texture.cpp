@@ -1,6 +1,8 @@
 #include "engine/render/texture.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <memory>
 
 #include "engine/core/asset.h"
@@ -68,10 +70,18 @@ Texture Texture::filled(int w, int h, Color fill) {
     Texture t;
     t.width = w > 0 ? w : 0;
     t.height = h > 0 ? h : 0;
-    t.rgba.resize(static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4);
+    const std::size_t bytes = static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4;
     const std::uint8_t px[4] = {toByte(fill.r), toByte(fill.g), toByte(fill.b), toByte(fill.a)};
-    for (std::size_t i = 0; i < t.rgba.size(); i += 4)
-        for (std::size_t c = 0; c < 4; ++c) t.rgba[i + c] = px[c];
+    if (px[0] == px[1] && px[1] == px[2] && px[2] == px[3]) {
+        t.rgba.assign(bytes, px[0]);
+        return t;
+    }
+    // One pixel, then the filled part copied onto the rest, doubling each time.
+    t.rgba.resize(bytes);
+    if (bytes == 0) return t;
+    std::memcpy(t.rgba.data(), px, 4);
+    for (std::size_t done = 4; done < bytes; done *= 2)
+        std::memcpy(t.rgba.data() + done, t.rgba.data(), std::min(done, bytes - done));
     return t;
 }
 
