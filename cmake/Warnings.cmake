@@ -8,5 +8,5 @@ add_library(pl_warnings INTERFACE)
 target_compile_options(pl_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
   -Wcast-align -Woverloaded-virtual -Wconversion -Wsign-conversion
-  -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough -Wno-restrict
+  -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
   -Werror)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Renders the game's screenshots headless into docs/screenshots/: a speech
-# bubble, a choice point with three options, and the level-complete panel.
+# bubble, a choice point with three options, the level-complete panel, and
+# each of the five mini-games in play.
 # Usage: tools/screenshots.sh [build dir, default build/release]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,3 +16,4 @@ trap 'rm -rf "$data"' EXIT
   --screenshot 200:docs/screenshots/speech_bubble.png \
   --screenshot 340:docs/screenshots/choice_point.png \
   --screenshot 470:docs/screenshots/level_complete.png
+"$build/tools/minigame_screenshots/minigame_screenshots" --out docs/screenshots

@@ -19,6 +19,7 @@ SceneObject* panelOnScreen(Engine& e) {
 }  // namespace
 
 void AutoPlayer::update() {
+    if (miniGames_.update(engine())) return;
     SceneObject* panel = panelOnScreen(engine());
     if (!panel) {
         seen_.reset();

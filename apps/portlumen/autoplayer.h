@@ -1,9 +1,10 @@
 #pragma once
 // A built-in player for headless runs and demos: when a choice panel or the
 // level-complete panel has been on screen for a moment, it taps one of its
-// buttons through the ordinary input path.
+// buttons through the ordinary input path, and it plays the mini-games.
 
 #include "engine/core/component.h"
+#include "minigame_player.h"
 
 class AutoPlayer : public engine::Component {
 public:
@@ -12,6 +13,7 @@ public:
     void update() override;
 
 private:
+    MiniGamePlayer miniGames_;
     engine::Handle<engine::SceneObject> seen_;
     double seenAt_ = 0;
 };

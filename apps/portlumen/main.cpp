@@ -20,6 +20,8 @@
 #include "engine/render/offscreen_backend.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sdl_window_backend.h"
+#include "data_folder.h"
+#include "level_report.h"
 #include "options.h"
 
 using namespace engine;
@@ -104,13 +106,21 @@ int main(int argc, char** argv) {
     if (!o.statsFile.empty() && !stats.open(o.statsFile)) return 1;
     Engine e(configFor(o, stats));
     Log::info(Application::productName() + " " + Application::version() + (o.headless ? " (headless)" : ""));
+    const std::string dataProblem = dataFolderProblem(e.dataDir());
+    if (!dataProblem.empty())
+        std::fprintf(stderr,
+                     "portlumen: progress and settings will NOT be kept: the data folder %s cannot be written (%s); "
+                     "choose another with --data DIR\n",
+                     e.dataDir().c_str(), dataProblem.c_str());
 
     SdlWindowBackend* window = nullptr;
     if (o.headless) {
         if (!o.screenshots.empty()) e.system<RenderSystem>().setBackend(std::make_unique<OffscreenRenderBackend>(o.width, o.height));
         else e.system<RenderSystem>().setBackend(std::make_unique<NullRenderBackend>(o.width, o.height));
     } else {
-        auto w = std::make_unique<SdlWindowBackend>();
+        SdlWindowBackend::Options windowOptions;
+        if (!dataProblem.empty()) windowOptions.title += " - progress is not being saved";
+        auto w = std::make_unique<SdlWindowBackend>(windowOptions);
         if (!w->isOpen()) {
             std::fprintf(stderr, "portlumen: no window could be opened; run with --headless where there is no display\n");
             return 1;
@@ -136,6 +146,11 @@ int main(int argc, char** argv) {
         SceneObject& player = e.createObject("AutoPlayer");
         e.keepOnSceneChange(player);
         player.addComponent<AutoPlayer>();
+        player.addComponent<LevelReport>();
     }
-    return o.headless ? runHeadless(e, o, stats) : runWindow(e, o, *window, stats);
+    int status = o.headless ? runHeadless(e, o, stats) : runWindow(e, o, *window, stats);
+    // Progress that could not be kept is a failed run, though play went on.
+    e.preferences().save();
+    if (e.preferences().dirty() && status == 0) status = 1;
+    return status;
 }

@@ -1,7 +1,10 @@
 #include "options.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -11,7 +14,7 @@ void usage(std::FILE* out) {
                  "usage: portlumen [options]\n"
                  "  --headless               no window: a fixed 60 Hz clock, run as fast as possible\n"
                  "  --frames N               stop after N frames (headless default 600)\n"
-                 "  --autoplay               a built-in player makes the choices and presses the buttons\n"
+                 "  --autoplay               a built-in player makes the choices, presses the buttons and plays the mini-games\n"
                  "  --screenshot FRAME:FILE  save the screen after that frame as PNG (repeatable)\n"
                  "  --size WxH               headless screen size in pixels (default 1080x1920)\n"
                  "  --content DIR            where the game's content is\n"
@@ -22,11 +25,13 @@ void usage(std::FILE* out) {
                  "  --scene NAME             start in this scene of the build list instead of the first\n");
 }
 
+// Digits only: no sign, no spaces around.
 bool wholeNumber(std::string_view text, long min, long max, long& out) {
-    std::string s(text);
-    char* end = nullptr;
-    long v = std::strtol(s.c_str(), &end, 10);
-    if (s.empty() || *end != '\0' || v < min || v > max) return false;
+    if (text.empty() || text.size() > 18 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    long v = std::strtol(std::string(text).c_str(), nullptr, 10);
+    if (v < min || v > max) return false;
     out = v;
     return true;
 }
@@ -40,8 +45,14 @@ std::optional<Options> parseOptions(int argc, char** argv) {
         usage(stderr);
         return std::nullopt;
     };
+    std::set<std::string_view> seen;
+    bool sizeGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
+        // Only --screenshot may come more than once; a second value of any
+        // other is a mistake rather than a choice.
+        if (a.starts_with("--") && a != "--screenshot" && !seen.insert(a).second)
+            return fail(std::string(a) + " was given twice");
         auto value = [&](const char* name) -> std::optional<std::string_view> {
             if (i + 1 >= argc) return std::nullopt;
             (void)name;
@@ -75,6 +86,7 @@ std::optional<Options> parseOptions(int argc, char** argv) {
                 return fail("--size needs WIDTHxHEIGHT, each from 64 to 8192, for example 720x1280");
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
+            sizeGiven = true;
         } else if (a == "--scene") {
             auto v = value("--scene");
             if (!v || v->empty()) return fail("--scene needs the name of a scene in content/build.json");
@@ -96,6 +108,9 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             return fail("unknown argument '" + std::string(a) + "'");
         }
     }
+    if (!o.headless && (sizeGiven || !o.screenshots.empty()))
+        return fail(std::string(sizeGiven ? "--size" : "--screenshot") +
+                    " works only with --headless (a window has its own size and is not saved)");
     if (o.headless && o.frames == 0) o.frames = 600;
     return o;
 }

@@ -24,6 +24,7 @@ struct Options {
     std::string scene;  // empty: the first scene of the build list
 };
 
-// Parses the arguments; on a mistake, writes what is wrong to standard
-// error and returns nothing. `--help` prints the usage and exits.
+// Parses the arguments; on a mistake (a malformed number, a flag given twice,
+// --size or --screenshot without --headless), writes what is wrong to
+// standard error and returns nothing. `--help` prints the usage and exits.
 std::optional<Options> parseOptions(int argc, char** argv);

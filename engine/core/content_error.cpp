@@ -2,6 +2,20 @@
 
 namespace engine {
 
+Json parseJson(std::string_view text) {
+    // The parser itself does not recurse; the depth is checked as it goes.
+    auto depthCheck = [](int depth, Json::parse_event_t, Json&) {
+        if (depth > kMaxJsonDepth)
+            throw ContentError("/", "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        return true;
+    };
+    try {
+        return Json::parse(text, depthCheck);
+    } catch (const Json::exception& e) {
+        throw ContentError("/", std::string("not valid JSON: ") + e.what());
+    }
+}
+
 std::string JsonPath::pointer() const {
     if (segments_.empty()) return base_.empty() ? "/" : base_;
     std::string out = base_;

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -54,5 +55,15 @@ private:
 
 // A short description of a JSON value for messages: its kind and a glimpse.
 std::string describeJson(const Json& value);
+
+// How deep authored JSON may nest (objects and lists inside each other);
+// deeper files are refused, so that no reader walks far enough to overflow
+// the stack. A template's children or a drawing's groups can nest about half
+// as deep, as each level is an object and a list.
+constexpr int kMaxJsonDepth = 128;
+
+// Parses authored JSON. Bad syntax, a number too big for a double and nesting
+// past kMaxJsonDepth are a ContentError at "/"; nothing else escapes.
+Json parseJson(std::string_view text);
 
 }  // namespace engine

@@ -18,17 +18,13 @@ namespace engine {
 namespace {
 Engine* g_current = nullptr;
 
-void readBuildSettings(Engine& engine, ApplicationInfo& app, std::vector<std::string>& scenes) {
+// The problem with the build settings, or empty.
+std::string readBuildSettings(Engine& engine, ApplicationInfo& app, std::vector<std::string>& scenes) {
     auto text = engine.resources().readFile("build.json");
-    if (!text) return;
+    if (!text) return {};
     std::string file = engine.resources().displayName("build.json");
     try {
-        Json doc;
-        try {
-            doc = Json::parse(*text);
-        } catch (const Json::parse_error& e) {
-            throw ContentError("/", std::string("not valid JSON: ") + e.what());
-        }
+        Json doc = parseJson(*text);
         ReadContext ctx;
         if (!doc.is_object()) ctx.path.expected("an object with application and scenes", doc);
         for (auto it = doc.begin(); it != doc.end(); ++it) {
@@ -56,8 +52,11 @@ void readBuildSettings(Engine& engine, ApplicationInfo& app, std::vector<std::st
         }
     } catch (const ContentError& e) {
         scenes.clear();
-        Log::error(file + ": " + e.what());
+        std::string problem = file + ": " + e.what();
+        Log::error(problem);
+        return problem;
     }
+    return {};
 }
 }  // namespace
 
@@ -100,7 +99,7 @@ Engine::Engine(EngineConfig config)
     scenes_ = std::make_unique<SceneLoader>(*this);
     if (config.readBuildSettings) {
         std::vector<std::string> scenes;
-        readBuildSettings(*this, application_, scenes);
+        buildSettingsProblem_ = readBuildSettings(*this, application_, scenes);
         scenes_->setBuildList(std::move(scenes));
     }
     dataDir_ = !config.dataDir.empty() ? config.dataDir : defaultDataDir(application_.identifier);
@@ -161,6 +160,7 @@ EngineSystem* Engine::lookupSystem(std::type_index type) const {
 
 void Engine::notifySceneChanged() {
     for (auto& e : systems_) e.system->onSceneChanged();
+    preferences_->save();
 }
 
 void Engine::runPhase(FramePhase phase) {
@@ -179,7 +179,7 @@ void Engine::runPhase(FramePhase phase) {
     if (phase == FramePhase::EndOfFrame) {
         world_->endOfFrame();
         scenes_->endOfFrame();
-        preferences_->save();
+        preferences_->saveIfDue(clock_->realtimeSinceStart());
     }
 }
 
@@ -209,8 +209,12 @@ SceneObject& Engine::createObject(std::string_view name, SceneObject* parent) {
     return world_->create(name, parent, true);
 }
 
-void Engine::destroy(SceneObject& object, float delaySeconds) { world_->requestDestroy(object, delaySeconds); }
-void Engine::destroy(Component& component, float delaySeconds) { world_->requestDestroy(component, delaySeconds); }
+void Engine::destroy(SceneObject& object, float delaySeconds) {
+    world_->requestDestroy(object, static_cast<double>(delaySeconds));
+}
+void Engine::destroy(Component& component, float delaySeconds) {
+    world_->requestDestroy(component, static_cast<double>(delaySeconds));
+}
 
 void Engine::keepOnSceneChange(SceneObject& object) {
     if (object.parent()) object.setParent(nullptr, true);
@@ -281,7 +285,7 @@ float Time::time() { return static_cast<float>(state().time); }
 float Time::unscaledTime() { return static_cast<float>(state().unscaledTime); }
 double Time::timeAsDouble() { return state().time; }
 float Time::timeScale() { return static_cast<float>(state().timeScale); }
-void Time::setTimeScale(float scale) { Engine::current().setTimeScale(scale); }
+void Time::setTimeScale(float scale) { Engine::current().setTimeScale(static_cast<double>(scale)); }
 std::uint64_t Time::frameCount() { return state().frameCount; }
 float Time::realtimeSinceStartup() { return static_cast<float>(Engine::current().clock().realtimeSinceStart()); }
 const TimeState& Time::state() { return Engine::current().time(); }

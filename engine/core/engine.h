@@ -17,7 +17,7 @@
 //   9. Render       cameras and canvases draw
 //  10. GUI          onGUI() of started components
 //  11. EndOfFrame   delayed destructions that are due, then every destruction
-//                   of this frame; a requested scene load; preferences written
+//                   of this frame; a requested scene load; preferences written (when due)
 // Objects created during a phase take part from the next frame on.
 
 #include <cstdint>
@@ -125,6 +125,8 @@ public:
     SceneLoader& scenes() { return *scenes_; }
     const ApplicationInfo& application() const { return application_; }
     const std::string& contentDir() const { return contentDir_; }
+    // What was wrong with content/build.json when the engine started, or empty.
+    const std::string& buildSettingsProblem() const { return buildSettingsProblem_; }
     // The user's data folder for this game; may not exist yet.
     const std::string& dataDir() const { return dataDir_; }
     bool inFrame() const { return inFrame_; }
@@ -178,6 +180,7 @@ private:
     std::unique_ptr<PreferenceStore> preferences_;
     ApplicationInfo application_;
     std::string contentDir_;
+    std::string buildSettingsProblem_;
     std::string dataDir_;
     std::unique_ptr<detail::RoutineScheduler> routines_;
     std::unique_ptr<detail::World> world_;

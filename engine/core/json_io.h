@@ -42,9 +42,9 @@ public:
     static bool fromText(std::string_view text, T& out, std::string* error = nullptr) {
         Json json;
         try {
-            json = Json::parse(text);
-        } catch (const Json::parse_error& e) {
-            if (error) *error = std::string("not valid JSON: ") + e.what();
+            json = parseJson(text);
+        } catch (const ContentError& e) {
+            if (error) *error = e.what();
             return false;
         }
         return fromJson(json, out, error);

@@ -71,6 +71,8 @@ struct Color {
 constexpr float lerp(float a, float b, float t) { return a + (b - a) * t; }
 constexpr Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
 constexpr float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+// lo when v is below it, else hi when v is above it, else v (lo wins when the limits cross).
+constexpr float clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 // Unit quaternion. Euler angles use the order z, then x, then y (roll, pitch,
 // yaw), the usual convention for a y-up world.

@@ -1,6 +1,9 @@
 #include "engine/core/preferences.h"
 
 #include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -9,6 +12,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/content_error.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
@@ -37,12 +41,22 @@ std::string timestamp() {
 
 FilePreferenceBackend::FilePreferenceBackend(std::string path) : path_(std::move(path)) {}
 
-std::optional<std::string> FilePreferenceBackend::read() {
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+StoredText FilePreferenceBackend::read() {
+    std::FILE* f = std::fopen(path_.c_str(), "rb");
+    if (!f) {
+        // Only a file that is not there means "nothing stored yet".
+        if (errno == ENOENT || errno == ENOTDIR) return StoredText::missing();
+        return StoredText::unreadable(std::strerror(errno));
+    }
+    std::string text;
+    char buf[16384];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    bool failed = std::ferror(f) != 0;
+    int err = errno;
+    std::fclose(f);
+    if (failed) return StoredText::unreadable(std::strerror(err));
+    return StoredText::found(std::move(text));
 }
 
 bool FilePreferenceBackend::write(const std::string& text) {
@@ -63,7 +77,17 @@ bool FilePreferenceBackend::write(const std::string& text) {
         return false;
     }
     fs::rename(tmp, target, ec);
-    return !ec;
+    if (ec) return false;
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+    // The rename lives in the folder: flush it too, or a power cut can undo it.
+    std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+#endif
+    return true;
 }
 
 std::string FilePreferenceBackend::setAside() {
@@ -96,45 +120,73 @@ PreferenceStore::PreferenceStore(std::unique_ptr<PreferenceBackend> backend)
 PreferenceStore::~PreferenceStore() { save(); }
 
 void PreferenceStore::load() {
-    std::optional<std::string> text = backend_->read();
-    if (!text) return;
+    StoredText stored = backend_->read();
+    if (stored.state == StoredText::State::Missing) return;
+    if (stored.state == StoredText::State::Unreadable) {
+        readFailed_ = true;
+        Log::error("Preferences at " + backend_->describe() + " could not be read (" + stored.error +
+                   "); the file is left as it is and this session's changes are not kept.");
+        return;
+    }
     std::string problem;
+    json doc;
     try {
-        json doc = json::parse(*text);
-        if (!doc.is_object() || doc.value("format", "") != kFormat || !doc.contains("values") ||
-            !doc["values"].is_object()) {
-            problem = "it is not a preference file";
-        } else {
-            for (auto& [key, entry] : doc["values"].items()) {
-                if (!entry.is_object() || entry.size() != 1) {
-                    problem = "the entry '" + key + "' is not {\"int\"|\"float\"|\"string\": value}";
-                    break;
-                }
-                if (entry.contains("int") && entry["int"].is_number_integer()) {
-                    auto v = entry["int"].get<std::int64_t>();
-                    if (v < INT32_MIN || v > INT32_MAX) {
-                        problem = "the entry '" + key + "' is out of the 32-bit range";
-                        break;
-                    }
-                    values_[key] = static_cast<std::int32_t>(v);
-                } else if (entry.contains("float") && entry["float"].is_number()) {
-                    values_[key] = entry["float"].get<float>();
-                } else if (entry.contains("string") && entry["string"].is_string()) {
-                    values_[key] = entry["string"].get<std::string>();
-                } else {
-                    problem = "the entry '" + key + "' has a value of the wrong kind";
-                    break;
-                }
-            }
-        }
-    } catch (const json::exception& e) {
+        doc = parseJson(stored.text);
+    } catch (const ContentError& e) {
         problem = e.what();
     }
-    if (problem.empty()) return;
-    values_.clear();
-    std::string aside = backend_->setAside();
-    Log::error("Preferences at " + backend_->describe() + " could not be read (" + problem +
-               "); kept aside as " + aside + " and started empty.");
+    if (problem.empty() && (!doc.is_object() || !doc.contains("format") || doc["format"] != kFormat ||
+                            !doc.contains("values") || !doc["values"].is_object()))
+        problem = "it is not a preference file";
+    if (!problem.empty()) {
+        std::string aside = backend_->setAside();
+        Log::error("Preferences at " + backend_->describe() + " could not be read (" + problem +
+                   "); kept aside as " + aside + " and started empty.");
+        return;
+    }
+    const json& version = doc.contains("version") ? doc["version"] : json();
+    if (version.is_number_unsigned() && version.get<std::uint64_t>() > static_cast<std::uint64_t>(kVersion)) {
+        storedVersion_ = static_cast<int>(std::min<std::uint64_t>(version.get<std::uint64_t>(), INT32_MAX));
+        Log::info("Preferences at " + backend_->describe() + " were written by a newer version (" +
+                  std::to_string(storedVersion_) + "); what this one does not know is kept as it is.");
+    } else if (!(version.is_number_unsigned() && version.get<std::uint64_t>() == kVersion)) {
+        Log::warning("Preferences at " + backend_->describe() + ": /version: expected " + std::to_string(kVersion) +
+                     ", found " + version.dump() + "; read as version " + std::to_string(kVersion) + ".");
+    }
+    for (auto& [key, entry] : doc["values"].items()) {
+        std::string why;
+        if (entry.is_object() && entry.size() == 1) {
+            const std::string& kind = entry.begin().key();
+            const json& v = entry.begin().value();
+            if (kind == "int") {
+                if (v.is_number_unsigned() && v.get<std::uint64_t>() <= INT32_MAX)
+                    values_[key] = static_cast<std::int32_t>(v.get<std::uint64_t>());
+                else if (v.is_number_integer() && !v.is_number_unsigned() && v.get<std::int64_t>() >= INT32_MIN)
+                    values_[key] = static_cast<std::int32_t>(v.get<std::int64_t>());
+                else
+                    why = "expected a whole number from " + std::to_string(INT32_MIN) + " to " +
+                          std::to_string(INT32_MAX) + ", found " + v.dump();
+            } else if (kind == "float") {
+                double d = v.is_number() ? v.get<double>() : 0;
+                if (v.is_number() && std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))
+                    values_[key] = static_cast<float>(d);
+                else
+                    why = "expected a finite number, found " + v.dump();
+            } else if (kind == "string") {
+                if (v.is_string()) values_[key] = v.get<std::string>();
+                else why = "expected a text, found " + v.dump();
+            } else {
+                values_[key] = Kept{entry.dump()};  // a later version's kind: not ours to judge
+                continue;
+            }
+        } else {
+            why = "expected {\"int\"|\"float\"|\"string\": value}, found " + entry.dump();
+        }
+        if (why.empty()) continue;
+        values_[key] = Kept{entry.dump()};
+        Log::warning("Preferences at " + backend_->describe() + ": the entry '" + key + "' cannot be read (" + why +
+                     "); it is kept as it is and reads as the default.");
+    }
 }
 
 std::string PreferenceStore::serialize() const {
@@ -142,24 +194,31 @@ std::string PreferenceStore::serialize() const {
     for (const auto& [key, v] : values_) {
         if (auto* i = std::get_if<std::int32_t>(&v)) values[key] = {{"int", *i}};
         else if (auto* f = std::get_if<float>(&v)) values[key] = {{"float", *f}};
-        else values[key] = {{"string", std::get<std::string>(v)}};
+        else if (auto* s = std::get_if<std::string>(&v)) values[key] = {{"string", *s}};
+        else values[key] = json::parse(std::get<Kept>(v).json);
     }
-    json doc = {{"format", kFormat}, {"version", 1}, {"values", values}};
+    json doc = {{"format", kFormat}, {"version", storedVersion_}, {"values", values}};
     return doc.dump(2) + "\n";
 }
 
+void PreferenceStore::saveIfDue(double now) {
+    if (!dirty_ || now < lastWrite_ + kWriteInterval) return;
+    lastWrite_ = now;
+    save();
+}
+
 void PreferenceStore::save() {
-    if (!dirty_) return;
+    if (!dirty_ || readFailed_) return;
     if (backend_->write(serialize())) {
         dirty_ = false;
         if (writeFailing_) Log::info("Preferences are written to " + backend_->describe() + " again.");
         writeFailing_ = false;
         return;
     }
-    // Still dirty: every later frame tries again, but says so only once.
+    // Still dirty: tried again later, but said only once.
     if (!writeFailing_)
         Log::error("Preferences could not be written to " + backend_->describe() +
-                   "; the game keeps them and tries again every frame. Check that the folder can be written.");
+                   "; the game keeps them and tries again. Check that the folder can be written.");
     writeFailing_ = true;
 }
 
@@ -193,7 +252,14 @@ void PreferenceStore::set(std::string_view key, Value v) {
 }
 
 void PreferenceStore::setInt(std::string_view key, std::int32_t value) { set(key, value); }
-void PreferenceStore::setFloat(std::string_view key, float value) { set(key, value); }
+void PreferenceStore::setFloat(std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        Log::error("Prefs.setFloat('" + std::string(key) + "'): " + std::to_string(value) +
+                   " cannot be stored (a finite number is needed); the value stays as it was.");
+        return;
+    }
+    set(key, value);
+}
 void PreferenceStore::setString(std::string_view key, std::string_view value) {
     set(key, std::string(value));
 }

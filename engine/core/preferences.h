@@ -1,8 +1,12 @@
 #pragma once
 // The preference store: 32-bit integers, floats and strings by key, kept
 // across runs. A key holds one kind of value; reading it as another kind gives
-// the default. Changes reach the backend at the end of the frame that made
-// them (and at exit, and on save()).
+// the default. Changes reach the backend at the end of a frame, at most once
+// every kWriteInterval seconds, and at once on save(), at a scene change and
+// at exit: a kill loses at most the changes of the last kWriteInterval seconds.
+// Entries of a kind this version does not know, or that it cannot read, are
+// kept and written back unchanged; a store that cannot be read at all is left
+// alone on disk.
 
 #include <cstdint>
 #include <map>
@@ -11,14 +15,26 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <utility>
 
 namespace engine {
+
+// What a backend found: the text, nothing yet, or a store it could not read
+// (which must then be left as it is).
+struct StoredText {
+    enum class State { Found, Missing, Unreadable };
+    State state = State::Missing;
+    std::string text;   // Found
+    std::string error;  // Unreadable: why
+    static StoredText found(std::string t) { return {State::Found, std::move(t), {}}; }
+    static StoredText missing() { return {}; }
+    static StoredText unreadable(std::string why) { return {State::Unreadable, {}, std::move(why)}; }
+};
 
 class PreferenceBackend {
 public:
     virtual ~PreferenceBackend() = default;
-    // The stored text, or nothing when nothing has been stored yet.
-    virtual std::optional<std::string> read() = 0;
+    virtual StoredText read() = 0;
     // Replaces the stored text as one step; false when it could not.
     virtual bool write(const std::string& text) = 0;
     // Moves an unreadable store out of the way; returns where it went.
@@ -27,11 +43,12 @@ public:
     virtual std::string describe() const = 0;
 };
 
-// A JSON file; writes go to a temporary file that replaces the old one.
+// A JSON file; writes go to a temporary file that replaces the old one, and
+// the file and then its folder are flushed to disk.
 class FilePreferenceBackend final : public PreferenceBackend {
 public:
     explicit FilePreferenceBackend(std::string path);
-    std::optional<std::string> read() override;
+    StoredText read() override;
     bool write(const std::string& text) override;
     std::string setAside() override;
     std::string describe() const override { return path_; }
@@ -49,7 +66,9 @@ public:
         std::optional<std::string> setAsideText;
     };
     explicit MemoryPreferenceBackend(std::shared_ptr<Shared> shared = std::make_shared<Shared>());
-    std::optional<std::string> read() override { return shared_->text; }
+    StoredText read() override {
+        return shared_->text ? StoredText::found(*shared_->text) : StoredText::missing();
+    }
     bool write(const std::string& text) override;
     std::string setAside() override;
     std::string describe() const override { return "memory"; }
@@ -61,6 +80,9 @@ private:
 
 class PreferenceStore {
 public:
+    static constexpr double kWriteInterval = 0.3;  // seconds
+    static constexpr int kVersion = 1;
+
     explicit PreferenceStore(std::unique_ptr<PreferenceBackend> backend);
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
@@ -70,6 +92,7 @@ public:
     float getFloat(std::string_view key, float defaultValue = 0.0f) const;
     std::string getString(std::string_view key, std::string_view defaultValue = {}) const;
     void setInt(std::string_view key, std::int32_t value);
+    // A NaN or an infinity is refused with an error; the value stays as it was.
     void setFloat(std::string_view key, float value);
     void setString(std::string_view key, std::string_view value);
     bool hasKey(std::string_view key) const;
@@ -78,6 +101,8 @@ public:
 
     // Writes now if anything changed since the last write.
     void save();
+    // The frame loop's write: at most once per kWriteInterval of `now`.
+    void saveIfDue(double now);
     bool dirty() const { return dirty_; }
     PreferenceBackend& backend() { return *backend_; }
 
@@ -85,14 +110,22 @@ public:
     std::string serialize() const;
 
 private:
-    using Value = std::variant<std::int32_t, float, std::string>;
+    // An entry kept as it was stored: its JSON text.
+    struct Kept {
+        std::string json;
+        bool operator==(const Kept&) const = default;
+    };
+    using Value = std::variant<std::int32_t, float, std::string, Kept>;
     void load();
     void set(std::string_view key, Value v);
 
     std::unique_ptr<PreferenceBackend> backend_;
     std::map<std::string, Value, std::less<>> values_;
+    int storedVersion_ = kVersion;
     bool dirty_ = false;
     bool writeFailing_ = false;
+    bool readFailed_ = false;  // the store on disk is left alone: nothing is written
+    double lastWrite_ = -1e9;
 };
 
 // Facade over the current engine's store.

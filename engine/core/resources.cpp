@@ -1,5 +1,6 @@
 #include "engine/core/resources.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <tuple>
@@ -53,12 +54,7 @@ const AssetLoaders::Entry* AssetLoaders::find(std::type_index type) {
     e.typeName = record->name;
     e.extensions = {".json"};
     e.load = [record](const AssetSource& s) -> std::shared_ptr<const void> {
-        Json doc;
-        try {
-            doc = Json::parse(s.bytes);
-        } catch (const Json::parse_error& err) {
-            throw ContentError("/", std::string("not valid JSON: ") + err.what());
-        }
+        Json doc = parseJson(s.bytes);
         ReadContext ctx;
         ctx.engine = s.engine;
         if (!doc.is_object() || !doc.contains("asset") || !doc.contains("fields") || doc.size() != 2)
@@ -128,6 +124,13 @@ ResourceStore::Attempt ResourceStore::tryLoad(std::type_index type, std::string_
     if (!loader) return {nullptr, "no loader is registered for this kind of asset"};
     if (!isSafeResourcePath(path))
         return {nullptr, "'" + key + "' is not a resource path (relative, with '/' and without '..')"};
+    auto cycleStart = std::find_if(loading_.begin(), loading_.end(),
+                                   [&](const Loading& l) { return l.type == type && l.path == key; });
+    if (cycleStart != loading_.end()) {
+        std::string chain;
+        for (auto it = cycleStart; it != loading_.end(); ++it) chain += it->file + " -> ";
+        return {nullptr, "the " + loader->typeName + " '" + key + "' includes itself: " + chain + cycleStart->file};
+    }
     for (const auto& ext : loader->extensions) {
         std::string relative = key + ext;
         // Only while nothing is shadowed in memory: a file from disk could
@@ -148,14 +151,21 @@ ResourceStore::Attempt ResourceStore::tryLoad(std::type_index type, std::string_
         auto bytes = readFile(relative);
         if (!bytes) continue;
         AssetSource src{key, displayName(relative), std::move(*bytes), &engine_};
+        loading_.push_back({type, key, src.file});
+        std::string error;
         try {
             auto asset = loader->load(src);
+            loading_.pop_back();
             cache_[{type, key}] = asset;
             if (fileKey) processCache()[*fileKey] = asset;
             return {asset, {}};
         } catch (const ContentError& e) {
-            return {nullptr, src.file + ": " + e.what()};
+            error = e.what();
+        } catch (const Json::exception& e) {  // a reader that forgot to check a kind
+            error = std::string("/: unexpected JSON: ") + e.what();
         }
+        loading_.pop_back();
+        return {nullptr, src.file + ": " + error};
     }
     std::string tried;
     for (const auto& ext : loader->extensions) tried += (tried.empty() ? "" : " or ") + displayName(key + ext);

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <vector>
 
 #include "engine/core/asset.h"
 
@@ -56,6 +57,14 @@ private:
     Engine& engine_;
     std::map<std::string, std::string, std::less<>> files_;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> cache_;
+    // Assets being loaded right now, outermost first: an asset that asks for
+    // one of these (through a template or an asset field) is a cycle.
+    struct Loading {
+        std::type_index type;
+        std::string path;
+        std::string file;
+    };
+    std::vector<Loading> loading_;
 };
 
 // Whether a resource path is one we accept: relative, '/'-separated, with no

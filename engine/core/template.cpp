@@ -14,12 +14,6 @@ namespace engine {
 
 namespace {
 
-// Templates being loaded right now, to catch one that includes itself.
-std::vector<std::string>& loadingStack() {
-    static std::vector<std::string> stack;
-    return stack;
-}
-
 const char* const kNodeKeys[] = {"name", "id", "active", "tag", "position", "rotation", "scale",
                                  "components", "children", "template"};
 
@@ -148,9 +142,6 @@ private:
             JsonPath::Scope s(ctx.path, "template");
             std::string path;
             FieldTraits<std::string>::read(v["template"], path, ctx);
-            auto& stack = loadingStack();
-            if (std::find(stack.begin(), stack.end(), path) != stack.end())
-                ctx.path.fail("the template '" + path + "' includes itself");
             auto attempt = engine_.resources().tryLoad(typeid(Template), path);
             if (!attempt.asset) ctx.path.fail(attempt.error);
             n.nested = std::static_pointer_cast<const Template>(attempt.asset);
@@ -232,21 +223,7 @@ std::shared_ptr<const Template> Template::parse(const std::string& path, const s
     auto t = std::make_shared<Template>();
     t->path_ = path;
     t->file_ = engine.resources().displayName(path + ".json");
-    Json doc;
-    try {
-        doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        throw ContentError("/", std::string("not valid JSON: ") + e.what());
-    }
-    auto& stack = loadingStack();
-    stack.push_back(path);
-    try {
-        TemplateParser(engine, *t).parse(doc);
-    } catch (...) {
-        stack.pop_back();
-        throw;
-    }
-    stack.pop_back();
+    TemplateParser(engine, *t).parse(parseJson(text));
     return t;
 }
 

@@ -34,11 +34,15 @@ SceneObject& World::create(std::string_view name, SceneObject* parent, bool atta
     if (parent) parent->children_.push_back(&o);
     else roots_.push_back(&o);
     o.activeInHierarchy_ = parentActive(o);
+    if (parent && parent->destroyed_)
+        Log::warning(o.displayText() + " was made under " + parent->displayText() +
+                     " while that is being destroyed; it goes with it and never wakes.");
     return o;
 }
 
 bool World::parentActive(const SceneObject& o) const {
-    return o.parent_ ? o.parent_->activeInHierarchy_ : true;
+    // Under an object being torn down nothing wakes: it is released with it.
+    return o.parent_ ? o.parent_->activeInHierarchy_ && !o.parent_->destroyed_ : true;
 }
 
 void World::attachTree(SceneObject& root, SceneObject* parent) {

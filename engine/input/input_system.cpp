@@ -36,6 +36,18 @@ bool InputSystem::mousePressClaimed() const {
     return pressClaimed(mousePressFromTouch_, mousePressSourceId_);
 }
 
+std::vector<PointerSample> InputSystem::pointers() const {
+    std::vector<PointerSample> out;
+    out.reserve(touches_.size() + 1);
+    for (const Touch& t : touches_)
+        out.push_back({true, t.fingerId, t.position, t.phase == TouchPhase::Began,
+                       t.phase == TouchPhase::Ended, t.phase == TouchPhase::Canceled});
+    if (mousePresent_)
+        out.push_back({false, PointerData::kMouseLeft, hardwareMouse_.position,
+                       hardwareMouse_.pressed[0], hardwareMouse_.released[0], false});
+    return out;
+}
+
 void InputSystem::step() {
     claims_.clear();
 

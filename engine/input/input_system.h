@@ -21,6 +21,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/input_simulator.h"
 #include "engine/input/mouse_state.h"
+#include "engine/input/pointer_data.h"
 #include "engine/input/pointer_event.h"
 #include "engine/input/touch.h"
 
@@ -46,6 +47,9 @@ class InputSystem final : public EngineSystem {
     const MouseState& hardwareMouse() const { return hardwareMouse_; }
     // A mouse device has sent at least one event.
     bool mousePresent() const { return mousePresent_; }
+    // Every pointer this frame: each touch in order, then the mouse device's
+    // left button when a mouse is present (not the finger that drives it).
+    std::vector<PointerSample> pointers() const;
 
     // The UI input dispatcher marks a press that landed on a UI element, so
     // that colliders under it do not see that press. Cleared every frame.

@@ -3,6 +3,10 @@
 // the interface; the physics system calls it in the physics phase while the
 // component is enabled on an active object.
 
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/input/pointer_data.h"
+
 namespace engine {
 
 class Collider;
@@ -19,19 +23,27 @@ class TriggerReceiver {
     virtual void onTriggerExit(Collider& /*other*/) {}
 };
 
-// Pointer events on a collider, seen through the main camera with mouse
-// button 0 (which the first finger drives on a touch screen). A press that
-// lands on a UI element that takes pointer input never reaches colliders.
+// The pointer of one press on a collider.
+struct ColliderPointerData : PointerData {
+    Handle<Collider> collider;  // the collider the press landed on
+    Vec3 pressPoint;            // where the press's ray met it, world space
+    bool canceled = false;      // at the end: the platform took the finger away
+};
+
+// Pointer events on a collider, seen through the main camera, for every
+// pointer: each finger and the mouse's left button, each press on its own.
+// A press that lands on a UI element that takes pointer input never reaches
+// colliders.
 class ColliderPointerReceiver {
   public:
     virtual ~ColliderPointerReceiver() = default;
-    // The press began on this object's collider (the nearest one on the ray).
-    virtual void onColliderPointerDown() {}
-    // Every frame after the press frame while the press lasts, wherever the
+    // A press began on this object's collider (the nearest one on the ray).
+    virtual void onColliderPointerDown(const ColliderPointerData& /*pointer*/) {}
+    // Every frame after the press frame while that press lasts, wherever the
     // pointer is.
-    virtual void onColliderPointerHeld() {}
-    // The press that began here ended, wherever the pointer is now.
-    virtual void onColliderPointerUp() {}
+    virtual void onColliderPointerHeld(const ColliderPointerData& /*pointer*/) {}
+    // A press that began here ended, wherever the pointer is now.
+    virtual void onColliderPointerUp(const ColliderPointerData& /*pointer*/) {}
 };
 
 }  // namespace engine

@@ -83,30 +83,62 @@ void PhysicsSystem::step() {
 void PhysicsSystem::pointerEvents() {
     auto* input = engine_.findSystem<InputSystem>();
     if (!input) return;
-    const MouseState& mouse = input->mouse();
-    if (pressActive_) {
-        if (!mouse.held[0]) {
-            pressActive_ = false;
-            Handle<SceneObject> target = std::move(pressed_);
-            pressed_.reset();
-            if (SceneObject* o = target.get())
-                notify<ColliderPointerReceiver>(
-                    *o, [](ColliderPointerReceiver& r) { r.onColliderPointerUp(); });
-        } else if (SceneObject* o = pressed_.get()) {
+    const std::vector<PointerSample> pointers = input->pointers();
+    auto sampleOf = [&](bool isTouch, std::int64_t id) -> const PointerSample* {
+        for (const PointerSample& p : pointers)
+            if (p.isTouch == isTouch && p.id == id) return &p;
+        return nullptr;
+    };
+
+    // Presses in progress first, in the order they began. A handler may
+    // start nothing here (new presses come below), so walk a copy.
+    std::vector<Press> held = std::move(presses_);
+    presses_.clear();
+    for (Press& p : held) {
+        const PointerSample* now = sampleOf(p.isTouch, p.id);
+        ColliderPointerData& d = p.data;
+        Vec2 at = now ? now->position : d.position;
+        d.delta = at - d.position;
+        d.position = at;
+        bool over = !now || now->ended || now->canceled;
+        SceneObject* o = p.target.get();
+        if (!over) {
             // A destroyed target ends the press for good.
+            if (!o) continue;
+            presses_.push_back(p);
             notify<ColliderPointerReceiver>(
-                *o, [](ColliderPointerReceiver& r) { r.onColliderPointerHeld(); });
+                *o, [&](ColliderPointerReceiver& r) { r.onColliderPointerHeld(d); });
+            continue;
         }
+        d.canceled = !now || now->canceled;
+        if (o)
+            notify<ColliderPointerReceiver>(
+                *o, [&](ColliderPointerReceiver& r) { r.onColliderPointerUp(d); });
     }
-    if (!mouse.pressed[0] || pressActive_ || input->mousePressClaimed()) return;
-    Camera* camera = Camera::main();
-    if (!camera) return;
-    auto hit = raycast(camera->screenPointToRay(mouse.position), camera->farClip);
-    if (!hit) return;
-    pressed_ = hit->object;
-    pressActive_ = true;
-    notify<ColliderPointerReceiver>(*hit->object,
-                                    [](ColliderPointerReceiver& r) { r.onColliderPointerDown(); });
+
+    Camera* camera = nullptr;
+    for (const PointerSample& f : pointers) {
+        if (!f.began) continue;
+        // The UI claims the mouse as button 0.
+        if (input->pressClaimed(f.isTouch, f.isTouch ? f.id : 0)) continue;
+        if (!camera) camera = Camera::main();
+        if (!camera) return;
+        auto hit = raycast(camera->screenPointToRay(f.position), camera->farClip);
+        if (!hit) continue;
+        Press p;
+        p.isTouch = f.isTouch;
+        p.id = f.id;
+        p.target = hit->object;
+        p.data.pointerId = f.id;
+        p.data.isTouch = f.isTouch;
+        p.data.position = p.data.pressPosition = f.position;
+        p.data.collider = hit->collider;
+        p.data.pressPoint = hit->point;
+        presses_.push_back(p);
+        ColliderPointerData d = p.data;
+        notify<ColliderPointerReceiver>(
+            *hit->object, [&](ColliderPointerReceiver& r) { r.onColliderPointerDown(d); });
+    }
 }
 
 void PhysicsSystem::triggerContacts() {

@@ -1,12 +1,13 @@
 #pragma once
 // The physics system, in the physics phase of every frame:
-//   1. pointer events on colliders: this frame's press of mouse button 0 (the
-//      first finger on a touch screen) casts a ray from the main camera
-//      through the pointer; the nearest collider's object gets
-//      onColliderPointerDown. The frames after, while the press lasts, it
+//   1. pointer events on colliders, for each pointer (every finger and the
+//      mouse's left button) on its own: a press casts a ray from the main
+//      camera through the pointer; the nearest collider's object gets
+//      onColliderPointerDown. The frames after, while that press lasts, it
 //      gets onColliderPointerHeld, and onColliderPointerUp when it ends,
-//      wherever the pointer is. A press the UI input dispatcher claimed (it
-//      landed on a UI element) does not reach colliders.
+//      wherever the pointer is; presses are served in the order they began.
+//      A press the UI claimed (it landed on a UI element) does not reach
+//      colliders.
 //   2. trigger contacts: every pair of colliders, at least one of them a
 //      trigger, on different objects, is tested for overlap; a pair that
 //      starts overlapping calls onTriggerEnter on the trigger's receivers
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/physics/collider_events.h"
 #include "engine/physics/physics.h"
 
 namespace engine {
@@ -51,6 +53,13 @@ class PhysicsSystem final : public EngineSystem {
         Collider* second;
         bool operator==(const Contact& o) const { return a == o.a && b == o.b; }
     };
+    // A press on a collider in progress.
+    struct Press {
+        bool isTouch = true;
+        std::int64_t id = 0;
+        Handle<SceneObject> target;
+        ColliderPointerData data;
+    };
     void pointerEvents();
     void triggerContacts();
 
@@ -58,8 +67,7 @@ class PhysicsSystem final : public EngineSystem {
     std::vector<Entry> entries_;
     std::vector<Contact> contacts_;
     std::uint64_t nextSerial_ = 1;
-    Handle<SceneObject> pressed_;
-    bool pressActive_ = false;
+    std::vector<Press> presses_;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/input/mouse_pinch.h"
 
 namespace engine {
 
@@ -25,6 +26,7 @@ std::int64_t buttonId(Uint8 button) {
 struct SdlWindowBackend::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    MousePinch pinch;
     bool software = false;
     bool videoStarted = false;
     int drawW = 0, drawH = 0;  // pixels
@@ -218,8 +220,11 @@ WindowEvents SdlWindowBackend::pollEvents() {
     Impl& m = *impl_;
     WindowEvents out;
     if (!m.videoStarted) return out;
+    // Ctrl with the left button: two fingers, for trying pinches.
+    Vec2 middle{static_cast<float>(m.drawW) / 2, static_cast<float>(m.drawH) / 2};
     auto pointer = [&](PointerEvent::Kind kind, bool touch, std::int64_t id, Vec2 pos) {
-        out.pointers.push_back({kind, touch, id, pos});
+        bool pinchKey = (SDL_GetModState() & KMOD_CTRL) != 0;
+        m.pinch.filter({kind, touch, id, pos}, pinchKey, middle, out.pointers);
     };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {

@@ -107,12 +107,7 @@ std::shared_ptr<const Sprite> loadSprite(const AssetSource& src) {
         detail::bleedEdgeColors(*t);
         return std::make_shared<Sprite>(wholeImage(std::move(t)));
     }
-    Json doc;
-    try {
-        doc = Json::parse(src.bytes);
-    } catch (const Json::parse_error& e) {
-        throw ContentError("/", std::string("not valid JSON: ") + e.what());
-    }
+    Json doc = parseJson(src.bytes);
     if (doc.is_object() && doc.contains("image")) return std::make_shared<Sprite>(imageSprite(doc, src));
     return drawnSprite(doc, src);
 }

@@ -1,6 +1,7 @@
 #include "engine/services/analytics_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -51,8 +52,9 @@ std::string utcTimestamp() {
     return text;
 }
 
-FileAnalyticsSdk::FileAnalyticsSdk(std::string file, ApplicationInfo application)
-    : file_(std::move(file)), application_(std::move(application)), session_(newSessionId()) {}
+FileAnalyticsSdk::FileAnalyticsSdk(std::string file, ApplicationInfo application, std::size_t maxFileBytes)
+    : file_(std::move(file)), application_(std::move(application)), session_(newSessionId()),
+      maxFileBytes_(maxFileBytes) {}
 
 FileAnalyticsSdk::~FileAnalyticsSdk() {
     if (!pending_.empty())
@@ -132,12 +134,27 @@ bool FileAnalyticsSdk::open() {
         unwritable_ = true;
         return false;
     }
+    struct stat st {};
+    fileBytes_ = ::fstat(fd_, &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
     return true;
 }
 
+void FileAnalyticsSdk::rotate() {
+    ::close(fd_);
+    fd_ = -1;
+    std::error_code ec;
+    std::filesystem::rename(file_, file_ + ".1", ec);
+    if (ec && !toldWriteError_) {
+        Log::error("Analytics: cannot move " + file_ + " aside (" + ec.message() + "); it keeps growing.");
+        toldWriteError_ = true;
+    }
+}
+
 void FileAnalyticsSdk::append(const std::string& text) {
-    if (!open()) return;
     std::string out = text + "\n";
+    if (fd_ >= 0 && fileBytes_ > 0 && fileBytes_ + out.size() > maxFileBytes_) rotate();
+    if (!open()) return;
+    fileBytes_ += out.size();
     // One write per line: with O_APPEND the whole line lands at the end of the
     // file even when another process appends too.
     const char* data = out.data();

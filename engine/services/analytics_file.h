@@ -15,6 +15,8 @@
 // initialises are dropped at exit, with a warning giving their number.
 // If the folder or the file cannot be made or written, one error names the
 // file and the reason and the game goes on; the events are lost.
+// A line that would take the file past kMaxFileBytes first moves it aside to
+// "<file>.1" (replacing an older one), so the two take at most twice that.
 
 #include <cstddef>
 #include <string>
@@ -29,9 +31,10 @@ class FileAnalyticsSdk final : public AnalyticsSdk {
 public:
     static constexpr const char* kFileName = "analytics.jsonl";
     static constexpr std::size_t kMaxPending = 256;
+    static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 
     // `file`: the path of the events file; its folder is made when needed.
-    FileAnalyticsSdk(std::string file, ApplicationInfo application);
+    FileAnalyticsSdk(std::string file, ApplicationInfo application, std::size_t maxFileBytes = kMaxFileBytes);
     ~FileAnalyticsSdk() override;
     FileAnalyticsSdk(const FileAnalyticsSdk&) = delete;
     FileAnalyticsSdk& operator=(const FileAnalyticsSdk&) = delete;
@@ -55,11 +58,14 @@ private:
     std::string line(const std::string& time, const AnalyticsEvent& event) const;
     void append(const std::string& text);
     bool open();
+    void rotate();
 
     std::string file_;
     ApplicationInfo application_;
     std::string session_;
     std::vector<Pending> pending_;
+    std::size_t maxFileBytes_;
+    std::size_t fileBytes_ = 0;  // as far as this run knows
     int fd_ = -1;
     bool initialized_ = false;
     bool unwritable_ = false;      // opening failed: events are dropped

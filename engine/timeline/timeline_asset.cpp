@@ -476,13 +476,7 @@ private:
 }  // namespace
 
 std::shared_ptr<const TimelineAsset> TimelineAsset::parse(std::string_view json, std::string path, Engine& engine) {
-    Json doc;
-    try {
-        doc = Json::parse(json);
-    } catch (const Json::parse_error& e) {
-        throw ContentError("/", std::string("not valid JSON: ") + e.what());
-    }
-    return Reader(std::move(path), engine).read(doc);
+    return Reader(std::move(path), engine).read(parseJson(json));
 }
 
 namespace {

@@ -65,7 +65,7 @@ TweenSystem::TweenSystem(Engine& engine) : EngineSystem(FramePhase::Tweens), eng
 
 TweenSystem::Slot* TweenSystem::find(TweenId id) {
     if (id <= 0) return nullptr;
-    auto index = static_cast<std::uint32_t>(id) & 0xFFFFFu;
+    auto index = static_cast<std::uint32_t>(id & 0xFFFFF);
     if (index >= slots_.size()) return nullptr;
     Slot& s = slots_[index];
     return s.alive && s.id == id ? &s : nullptr;
@@ -86,10 +86,10 @@ TweenSystem::Slot& TweenSystem::allocate(SceneObject* target, Property property,
         slots_.emplace_back();
     }
     Slot& s = slots_[index];
-    std::uint16_t generation = s.generation;
+    std::uint32_t generation = s.generation;
     s = Slot{};
     s.generation = generation;
-    s.id = static_cast<TweenId>((static_cast<std::uint32_t>(generation & 0x7FFu) << 20) | index);
+    s.id = static_cast<TweenId>((static_cast<std::uint64_t>(generation) << 20) | index);
     s.alive = true;
     s.property = property;
     s.duration = std::max(0.0, static_cast<double>(duration));
@@ -204,9 +204,17 @@ Vec4 TweenSystem::read(Slot& s) {
     return {};
 }
 
-void TweenSystem::apply(Slot& s, const Vec4& v) {
+void TweenSystem::apply(std::uint32_t index, const Vec4& v) {
+    Slot& s = slots_[index];
     if (s.property == Property::Value) {
-        if (s.onValue) s.onValue(v.x);
+        if (!s.onValue) return;
+        // Called from outside the slot: it may cancel this tween or start
+        // others, which frees or moves what the slot holds.
+        const TweenId id = s.id;
+        auto fn = std::move(s.onValue);
+        fn(v.x);
+        Slot& now = slots_[index];
+        if (now.alive && now.id == id && !now.onValue) now.onValue = std::move(fn);
         return;
     }
     if (s.property == Property::Wait) return;
@@ -273,17 +281,17 @@ void TweenSystem::step() {
         if (run < s.duration - kTimeEpsilon) {
             float e = evaluate(s.ease, static_cast<float>(run / s.duration));
             const Vec4 a = s.from, b = s.to;
-            apply(s, {lerp(a.x, b.x, e), lerp(a.y, b.y, e), lerp(a.z, b.z, e), lerp(a.w, b.w, e)});
+            apply(index, {lerp(a.x, b.x, e), lerp(a.y, b.y, e), lerp(a.z, b.z, e), lerp(a.w, b.w, e)});
             continue;
         }
-        apply(s, s.to);
+        apply(index, s.to);
         if (!slot().alive) continue;  // cancelled by its own update callback
         if (slot().loopsLeft != 1) {
             Slot& l = slot();
             if (l.loopsLeft > 1) --l.loopsLeft;
             l.elapsed = l.delay + std::max(0.0, run - l.duration);
             if (l.loopType == LoopType::PingPong) std::swap(l.from, l.to);
-            else apply(l, l.from);
+            else apply(index, l.from);
             continue;
         }
         // Over: the id stops counting as running before the callback, which
@@ -296,7 +304,7 @@ void TweenSystem::step() {
         std::size_t keep = 0;
         for (std::uint32_t i : order_) {
             if (slots_[i].alive) order_[keep++] = i;
-            else free_.push_back(i);
+            else if (slots_[i].generation != 0) free_.push_back(i);
         }
         order_.resize(keep);
         anyDead_ = false;

@@ -29,7 +29,10 @@ namespace engine {
 class SceneObject;
 class TweenSystem;
 
-using TweenId = std::int32_t;  // 0 is never a tween
+// 0 is never a tween. An id is its slot and that slot's 32-bit generation, so
+// an old id never names a later tween: a slot whose generations run out is
+// retired instead of reused.
+using TweenId = std::int64_t;
 
 enum class LoopType : std::uint8_t { Restart, PingPong };
 
@@ -91,7 +94,7 @@ private:
     friend class TweenRef;
     struct Slot {
         TweenId id = 0;
-        std::uint16_t generation = 1;
+        std::uint32_t generation = 1;  // 0: retired
         bool alive = false;
         bool started = false;
         bool hasTarget = false;
@@ -114,7 +117,8 @@ private:
     const Slot* find(TweenId id) const;
     Slot& allocate(SceneObject* target, Property property, float duration);
     void kill(Slot& s);
-    void apply(Slot& s, const Vec4& v);
+    // May run a callback: `slots_` can move and the tween can end meanwhile.
+    void apply(std::uint32_t index, const Vec4& v);
     Vec4 read(Slot& s);
 
     Engine& engine_;

@@ -23,6 +23,9 @@ class Graphic : public Component, public ColorTarget {
     // Hit by the pointer (and blocking what lies under it). Default true.
     bool raycastTarget() const { return raycastTarget_; }
     void setRaycastTarget(bool on) { raycastTarget_ = on; }
+    // A press on it is kept from the colliders under it: true for everything
+    // that is seen.
+    virtual bool hidesWorld() const { return true; }
 
     // A multiplier on the colour that buttons set for their pressed and
     // disabled looks; not authored, and not seen by colour tweens.

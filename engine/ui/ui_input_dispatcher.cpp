@@ -21,12 +21,12 @@ SceneObject* nearest(SceneObject* from) {
     return nullptr;
 }
 
-struct PointerFrame {
-    bool isTouch;
-    std::int64_t id;
-    Vec2 position;
-    bool began, ended, canceled;
-};
+void callUp(PointerUpHandler& h, const PointerEventData& d) {
+    h.onPointerUp(d);
+}
+void callEndDrag(EndDragHandler& h, const PointerEventData& d) {
+    h.onEndDrag(d);
+}
 }  // namespace
 
 UIInputDispatcher* UIInputDispatcher::current() {
@@ -43,6 +43,7 @@ void UIInputDispatcher::onEnable() {
 }
 
 void UIInputDispatcher::onDisable() {
+    for (Press& p : presses_) interrupted_.push_back(std::move(p));
     presses_.clear();
     ++resets_;
 }
@@ -56,7 +57,7 @@ bool UIInputDispatcher::on(std::uint64_t epoch) const {
 }
 
 template <class H, class Fn>
-void UIInputDispatcher::send(std::uint64_t epoch, const Handle<SceneObject>& target,
+void UIInputDispatcher::send(std::optional<std::uint64_t> epoch, const Handle<SceneObject>& target,
                              const PointerEventData& data, Fn call) {
     SceneObject* o = target.get();
     if (!o || !o->activeInHierarchy() || detail::doomed(*o)) return;
@@ -65,7 +66,7 @@ void UIInputDispatcher::send(std::uint64_t epoch, const Handle<SceneObject>& tar
         if (dynamic_cast<H*>(c.get())) receivers.emplace_back(c.get());
     for (const auto& h : receivers) {
         // A handler may have switched the dispatcher off or destroyed this object.
-        if (!on(epoch) || detail::doomed(*o)) return;
+        if ((epoch && !on(*epoch)) || detail::doomed(*o)) return;
         Component* c = h.get();
         if (c && c->isActiveAndEnabled()) call(*dynamic_cast<H*>(c), data);
     }
@@ -88,15 +89,7 @@ void UIInputDispatcher::dispatch() {
     auto* ui = engine().findSystem<UISystem>();
     if (!input || !ui) return;
 
-    std::vector<PointerFrame> frames;
-    for (const Touch& t : input->touches())
-        frames.push_back({true, t.fingerId, t.position, t.phase == TouchPhase::Began,
-                          t.phase == TouchPhase::Ended, t.phase == TouchPhase::Canceled});
-    if (input->mousePresent()) {
-        const MouseState& m = input->hardwareMouse();
-        frames.push_back(
-            {false, PointerEventData::kMouseLeft, m.position, m.pressed[0], m.released[0], false});
-    }
+    const std::vector<PointerSample> frames = input->pointers();
 
     // Handlers may switch this dispatcher off (or off and on again, which
     // drops every press): stop the frame at once when that happens.
@@ -112,7 +105,7 @@ void UIInputDispatcher::dispatch() {
         return g ? &g->object() : nullptr;
     };
 
-    for (const PointerFrame& f : frames) {
+    for (const PointerSample& f : frames) {
         if (!stillOn()) return;
         PointerEventData data;
         data.pointerId = f.id;
@@ -173,9 +166,7 @@ void UIInputDispatcher::dispatch() {
                 Handle<SceneObject> up = std::move(s->upTarget);
                 s->upTarget.reset();
                 s->eligibleForClick = false;
-                send<PointerUpHandler>(
-                    epoch, up, data,
-                    [](PointerUpHandler& h, const PointerEventData& d) { h.onPointerUp(d); });
+                send<PointerUpHandler>(epoch, up, data, callUp);
                 if (!stillOn()) return;
             }
         }
@@ -191,21 +182,44 @@ void UIInputDispatcher::dispatch() {
                       [&](const Press& p) { return p.isTouch == f.isTouch && p.id == f.id; });
         SceneObject* under = hitAt(f.position);
         data.hitElement = under;
-        send<PointerUpHandler>(
-            epoch, done.upTarget, data,
-            [](PointerUpHandler& h, const PointerEventData& d) { h.onPointerUp(d); });
-        if (!stillOn()) return;
+        // Switched off by the release or the click, the press still owes its drag end.
+        auto owe = [&] {
+            done.upTarget.reset();
+            if (done.dragging) interrupted_.push_back(std::move(done));
+        };
+        send<PointerUpHandler>(epoch, done.upTarget, data, callUp);
+        if (!stillOn()) return owe();
         if (f.ended && done.eligibleForClick && done.clickTarget && under &&
             nearest<PointerClickHandler>(under) == done.clickTarget.get()) {
             send<PointerClickHandler>(
                 epoch, done.clickTarget, data,
                 [](PointerClickHandler& h, const PointerEventData& d) { h.onPointerClick(d); });
-            if (!stillOn()) return;
+            if (!stillOn()) return owe();
         }
-        if (done.dragging)
-            send<EndDragHandler>(
-                epoch, done.endDragTarget, data,
-                [](EndDragHandler& h, const PointerEventData& d) { h.onEndDrag(d); });
+        if (done.dragging) send<EndDragHandler>(epoch, done.endDragTarget, data, callEndDrag);
+    }
+}
+
+void UIInputDispatcher::releaseInterrupted() {
+    if (interrupted_.empty()) return;
+    auto* ui = engine().findSystem<UISystem>();
+    std::vector<detail::HitTarget> targets;
+    if (ui) targets = detail::collectHitTargets(ui->drawOrder());
+    // Handlers may switch the dispatcher off again: that interrupts only
+    // presses begun since, which wait for the next frame.
+    std::vector<Press> owed = std::move(interrupted_);
+    interrupted_.clear();
+    for (const Press& p : owed) {
+        PointerEventData data;
+        data.pointerId = p.id;
+        data.isTouch = p.isTouch;
+        data.position = p.lastPosition;
+        data.pressPosition = p.pressPosition;
+        data.dragging = p.dragging;
+        data.pressedElement = p.element;
+        if (Graphic* g = detail::topmost(targets, p.lastPosition)) data.hitElement = &g->object();
+        send<PointerUpHandler>(std::nullopt, p.upTarget, data, callUp);
+        if (p.dragging) send<EndDragHandler>(std::nullopt, p.endDragTarget, data, callEndDrag);
     }
 }
 

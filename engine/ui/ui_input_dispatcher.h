@@ -22,17 +22,21 @@
 // A press that lands on an element is kept from the colliders under it, by
 // the UI system, even while the dispatcher is off.
 //
-// Switched off (disabled, or its object inactive), it sends nothing:
-// presses in progress are forgotten without further events, and a pointer
-// pressed while it was off is ignored until it is lifted. Handlers may
-// destroy their own panel, switch the dispatcher off or open new panels:
-// destroyed elements get nothing more, switching off stops the frame's
-// dispatch at once, and new elements take part from the next frame.
+// Switched off (disabled, or its object inactive), it sends nothing new. A
+// press in progress when it goes off is interrupted: at the start of the
+// next input phase, on or off by then, it gets its release and, if it was
+// dragging, its drag end (no click), so that nothing waits for ever for the
+// end of a press; the pointer is then ignored until it is lifted, as is a
+// pointer pressed while the dispatcher was off. Handlers may destroy their
+// own panel, switch the dispatcher off or open new panels: destroyed
+// elements get nothing more, switching off stops the frame's dispatch at
+// once, and new elements take part from the next frame.
 //
 // The current dispatcher is the one enabled last that still exists, on or
 // off, so that code can switch it back on.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -57,6 +61,9 @@ class UIInputDispatcher final : public Component {
     // One frame of dispatch; the UI system calls it while this is the
     // current dispatcher and switched on.
     void dispatch();
+    // Sends what the presses interrupted by switching off are owed; the UI
+    // system calls it every input phase, before dispatch.
+    void releaseInterrupted();
 
     void awake() override;
     void onEnable() override;
@@ -77,12 +84,14 @@ class UIInputDispatcher final : public Component {
     Press* find(bool isTouch, std::int64_t id);
     // Still switched on, with the presses of `epoch`.
     bool on(std::uint64_t epoch) const;
-    // Calls each enabled handler H of `target`, stopping if the dispatcher goes off.
+    // Calls each enabled handler H of `target`, stopping if the dispatcher
+    // goes off (with no epoch: whether it is on or off).
     template <class H, class Fn>
-    void send(std::uint64_t epoch, const Handle<SceneObject>& target, const PointerEventData& data,
-              Fn call);
+    void send(std::optional<std::uint64_t> epoch, const Handle<SceneObject>& target,
+              const PointerEventData& data, Fn call);
 
     std::vector<Press> presses_;
+    std::vector<Press> interrupted_;  // owed their release and drag end
     std::uint64_t resets_ = 0;  // bumped when presses are dropped
 };
 

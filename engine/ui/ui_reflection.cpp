@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_mesh_label.h"
+#include "engine/ui/touch_area.h"
 #include "engine/ui/ui_input_dispatcher.h"
 #include "engine/ui/ui_rect.h"
 
@@ -90,6 +91,11 @@ ENGINE_REFLECT_COMPONENT(Canvas) {
 ENGINE_REFLECT_COMPONENT(Image) {
     detail::UIReflection::image(type);
 }
+
+ENGINE_REFLECT_COMPONENT(TouchArea) {
+    detail::UIReflection::graphic(type);
+}
+
 ENGINE_REFLECT_COMPONENT(Text) {
     detail::UIReflection::text(type);
 }

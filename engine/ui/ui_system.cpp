@@ -94,7 +94,7 @@ void UISystem::claimPresses() {
     std::optional<std::vector<detail::HitTarget>> targets;
     auto onUi = [&](Vec2 p) {
         if (!targets) targets = detail::collectHitTargets(drawOrder());
-        return detail::topmost(*targets, p) != nullptr;
+        return detail::topmost(*targets, p, true) != nullptr;
     };
     for (const Touch& t : input->touches())
         if (t.phase == TouchPhase::Began && onUi(t.position)) input->claimPress(true, t.fingerId);
@@ -105,6 +105,9 @@ void UISystem::claimPresses() {
 void UISystem::step() {
     layout();
     claimPresses();
+    frameDispatchers_ = dispatchers_;  // a copy that keeps its room: a release may add or remove dispatchers
+    for (const Handle<UIInputDispatcher>& h : frameDispatchers_)
+        if (UIInputDispatcher* d = h.get()) d->releaseInterrupted();
     UIInputDispatcher* d = currentDispatcher();
     if (d && d->isActiveAndEnabled() && !detail::doomed(d->object())) d->dispatch();
 }

@@ -3,7 +3,8 @@
 // engine. In the input phase, after the input system (order 10), it lays the
 // root canvases out for the screen, keeps every press that lands on a UI
 // element from the colliders under it (whether or not a dispatcher is on:
-// a visible panel always covers the world), and lets the current dispatcher
+// a visible panel always covers the world; an invisible touch area does
+// not), and lets the current dispatcher
 // deliver pointer events, if it is switched on. Canvases draw themselves as
 // screen layers of the render system.
 
@@ -49,6 +50,7 @@ class UISystem final : public EngineSystem {
     std::vector<Canvas*> canvases_;                       // in the order they were enabled
     std::vector<Canvas*> frameCanvases_;                  // layout()'s copy of canvases_
     std::vector<Handle<UIInputDispatcher>> dispatchers_;  // the current one last
+    std::vector<Handle<UIInputDispatcher>> frameDispatchers_;  // step()'s copy of dispatchers_
 };
 
 }  // namespace engine

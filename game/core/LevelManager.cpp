@@ -86,8 +86,16 @@ void LevelManager::LevelComplete() {
 }
 
 void LevelManager::LoadNextLevel() {
-    CurrentLevelIndex(CurrentLevelIndex() + 1);
-    if (static_cast<std::size_t>(CurrentLevelIndex()) >= levelData.levels.size()) CurrentLevelIndex(0);
+    const int index = CurrentLevelIndex();
+    const auto count = levelData.levels.size();
+    int next = 0;
+    if (index >= 0 && static_cast<std::size_t>(index) < count) {
+        next = static_cast<std::size_t>(index) + 1 < count ? index + 1 : 0;
+    } else if (count > 0) {
+        Log::warning("The stored level index " + std::to_string(index) + " is outside the " + std::to_string(count) +
+                     " levels; going on with the first level.");
+    }
+    CurrentLevelIndex(next);
     LoadCurrentLevel();
 }
 

@@ -42,11 +42,21 @@ void MiniGameHandler::create(Type type, std::function<void()> onCompleteEvent, c
         activeMiniGame = nullptr;
         return;
     }
+    SceneObject* running = activeMiniGame.get();
+    if (running && running != finished_.get()) {
+        // One game at a time: the one asked for last replaces it, and the
+        // replaced game's win, should it still come, does nothing.
+        Log::warning("The mini-game " + EnumClass::name(type) + " was started while " + running->name() +
+                     " was running; " + running->name() + " is removed unfinished.");
+        engine().destroy(*running);
+    }
     SceneObject* game = engine().resources().instantiate(*tpl, parent);
     activeMiniGame = game;
     if (!game) return;  // the template's own error is in the log
     std::function<void()> close = closeCurrentMiniGame();
-    std::function<void()> list = [caller = std::move(onCompleteEvent), close] {
+    std::function<void()> list = [self = Handle<MiniGameHandler>(this), made = Handle<SceneObject>(game),
+                                  caller = std::move(onCompleteEvent), close] {
+        if (!self || !made || self->activeMiniGame.get() != made.get()) return;
         if (caller) caller();
         close();
     };
@@ -67,7 +77,10 @@ std::function<void()> MiniGameHandler::closeCurrentMiniGame() {
             p->setActive(true);
         }
         AudioManager::Instance()->PlaySFX(EAudio::SFX_TaskComplete, HapticKind::Success);
-        if (SceneObject* game = self->activeMiniGame.get()) self->engine().destroy(*game, 0.5f);
+        if (SceneObject* game = self->activeMiniGame.get()) {
+            self->finished_ = game;
+            self->engine().destroy(*game, 0.5f);
+        }
     };
 }
 

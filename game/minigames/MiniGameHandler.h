@@ -2,7 +2,8 @@
 // Turns a mini-game type into its template, creates it under the right parent
 // 0.2 s after the request, starts it with a completion callback and a message,
 // and when it is won lets the caller go on, replays the celebration, plays the
-// success sound and removes the game.
+// success sound and removes the game. One game runs at a time: a game started
+// while another runs replaces it, and the replaced game never calls back.
 
 #include <functional>
 #include <string>
@@ -28,4 +29,5 @@ public:
 private:
     void create(EnumClass::MiniGametype type, std::function<void()> onCompleteEvent, const std::string& msg);
     std::function<void()> testCallback_;
+    engine::Handle<engine::SceneObject> finished_;  // won, and on its way out
 };

@@ -1,3 +1,13 @@
 set(sources
+  CutTheSack.cpp
+  CutTheSackAnimation.cpp
+  FindKeyMiniGame.cpp
+  InfinityMinigame.cpp
   MiniGameHandler.cpp
+  MiniGameHitTheGreeZone.cpp
+  MiniGame_Tap_Tap_Gen.cpp
+  MoveTheArrowPointer.cpp
+  OnTriggerInvoke.cpp
+  TapToBirth.cpp
+  detail/PlainNumber.cpp
 )

@@ -19,8 +19,9 @@ engine::AnalyticsSdk& sdk() { return engine::Services::current().analytics(); }
 
 // Zero-padded to three digits, the sign ahead of the digits.
 std::string threeDigits(int n) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%03d", n < 0 ? -n : n);
+    char buf[24];
+    long long magnitude = n < 0 ? -static_cast<long long>(n) : n;  // INT32_MIN has no int magnitude
+    std::snprintf(buf, sizeof buf, "%03lld", magnitude);
     return (n < 0 ? "-" : "") + std::string(buf);
 }
 

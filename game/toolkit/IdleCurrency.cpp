@@ -383,17 +383,22 @@ IdleCurrency::operator std::uint64_t() const {
 
 IdleCurrency::operator float() const {
     if (Value == 0) return 0.0f;
+    if (Exp >= 38) throw Generic::OverflowError("IdleCurrency " + describe(*this) + " does not fit float.");
     double r = RealValue();
-    // Beyond the float range the conversion would be undefined, not infinite.
-    if (Exp >= 38 || std::fabs(r) > static_cast<double>(std::numeric_limits<float>::max()))
-        throw Generic::OverflowError("IdleCurrency " + describe(*this) + " does not fit float.");
+    // Past the float range a plain cast is undefined: round by hand, as the
+    // hardware would, to the largest float or to an infinity.
+    constexpr double kMax = static_cast<double>(std::numeric_limits<float>::max());
+    constexpr double kHalfStep = 0x1p103;  // half the gap between the two largest floats
+    if (std::fabs(r) > kMax) {
+        float edge = std::fabs(r) < kMax + kHalfStep ? std::numeric_limits<float>::max()
+                                                      : std::numeric_limits<float>::infinity();
+        return r < 0 ? -edge : edge;
+    }
     return static_cast<float>(r);
 }
 
 IdleCurrency::operator double() const {
     if (Value == 0) return 0.0;
-    double r = RealValue();
-    if (Exp >= 308 || (std::isinf(r) && std::isfinite(Value)))
-        throw Generic::OverflowError("IdleCurrency " + describe(*this) + " does not fit double.");
-    return r;
+    if (Exp >= 308) throw Generic::OverflowError("IdleCurrency " + describe(*this) + " does not fit double.");
+    return RealValue();  // a mantissa that scales past the range gives an infinity
 }

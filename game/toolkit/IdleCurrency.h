@@ -158,9 +158,11 @@ struct IdleCurrency {
     static IdleCurrency GetIdleCurrency(std::string_view key, float defaultValue);
     static IdleCurrency GetIdleCurrency(std::string_view key);
 
-    // Conversions out. Each raises OverflowError outside the target's range
-    // (bounds inclusive) and truncates toward zero; a zero mantissa gives 0
-    // at once for every target but std::uint64_t.
+    // Conversions out. Each integer one raises OverflowError outside the
+    // target's range (bounds inclusive) and truncates toward zero; float and
+    // double raise it from an exponent of 38 and 308 on, and below that give
+    // an infinity for a mantissa that scales past the range. A zero mantissa
+    // gives 0 at once for every target but std::uint64_t.
     explicit operator bool() const { return Value != 0; }
     explicit operator std::uint8_t() const;
     explicit operator char16_t() const;

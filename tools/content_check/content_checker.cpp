@@ -20,6 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr int kMaxFolderDepth = 16;
+
 struct Kind {
     const char* folder;
     std::type_index type;
@@ -41,7 +43,7 @@ const RecordType* dataAssetType(ResourceStore& store, const std::string& relativ
         return nullptr;
     }
     try {
-        Json doc = Json::parse(*text);
+        Json doc = parseJson(*text);
         if (!doc.is_object() || !doc.contains("asset") || !doc["asset"].is_string()) {
             problem = "/: expected a data asset {\"asset\": \"RecordName\", \"fields\": {...}}";
             return nullptr;
@@ -50,8 +52,8 @@ const RecordType* dataAssetType(ResourceStore& store, const std::string& relativ
         const RecordType* t = TypeRegistry::instance().record(name);
         if (!t) problem = "/asset: there is no record type named '" + name + "'";
         return t;
-    } catch (const Json::parse_error& e) {
-        problem = std::string("/: not valid JSON: ") + e.what();
+    } catch (const ContentError& e) {
+        problem = e.what();
         return nullptr;
     }
 }
@@ -76,9 +78,19 @@ ContentReport checkContent(Engine& engine) {
         problem(root.string() + ": there is no content folder here");
         return report;
     }
-    for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); ++it) {
-        if (!it->is_regular_file()) continue;
-        fs::path relative = fs::relative(it->path(), root);
+    const auto options = fs::directory_options::follow_directory_symlink;
+    for (auto it = fs::recursive_directory_iterator(root, options, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (it.depth() > kMaxFolderDepth) {  // a folder link that leads back up
+            problem(it->path().string() + ": folders nested deeper than " + std::to_string(kMaxFolderDepth) +
+                    " (a link to a folder above it?)");
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (!it->is_regular_file()) continue;  // follows links, as the game's reads do
+        // Worked out by hand: fs::relative resolves links, and a linked file
+        // would seem to lie outside the content folder.
+        fs::path relative = it->path().lexically_relative(root);
         std::string rel = relative.generic_string();
         if (leftAlone(relative) || rel == "build.json") continue;
         ++report.filesChecked;
@@ -107,10 +119,13 @@ ContentReport checkContent(Engine& engine) {
         if (!attempt.asset) problem(attempt.error);
     }
 
+    if (ec) problem(root.string() + ": the content folder cannot be listed: " + ec.message());
+
     // The build list: every scene must be there and be a scene.
     auto text = store.readFile("build.json");
     ++report.filesChecked;
     if (!text) problem(store.displayName("build.json") + ": missing; it lists the scenes of the game");
+    else if (!engine.buildSettingsProblem().empty()) problem(engine.buildSettingsProblem());
     for (const std::string& scene : engine.scenes().buildList()) {
         auto attempt = store.tryLoad(typeid(Template), scene);
         if (!attempt.asset) problem(attempt.error);

@@ -63,10 +63,11 @@ std::vector<HitTarget> collectHitTargets(const std::vector<Canvas*>& canvasesInD
     return out;
 }
 
-Graphic* topmost(const std::vector<HitTarget>& targets, Vec2 p) {
+Graphic* topmost(const std::vector<HitTarget>& targets, Vec2 p, bool onlyHidingWorld) {
     for (const HitTarget& t : targets) {
         Graphic* g = t.graphic.get();
         if (!g || !g->isActiveAndEnabled() || !g->raycastTarget() || doomed(g->object())) continue;
+        if (onlyHidingWorld && !g->hidesWorld()) continue;
         if (quadContains(t.corners, p)) return g;
     }
     return nullptr;

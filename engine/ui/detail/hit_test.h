@@ -23,8 +23,9 @@ struct HitTarget {
 // Topmost first: canvases in reverse drawing order, elements in reverse
 // hierarchy order.
 std::vector<HitTarget> collectHitTargets(const std::vector<Canvas*>& canvasesInDrawOrder);
-// The first target containing `p` that still takes input now.
-Graphic* topmost(const std::vector<HitTarget>& targets, Vec2 p);
+// The first target containing `p` that still takes input now (and, with
+// onlyHidingWorld, hides the world).
+Graphic* topmost(const std::vector<HitTarget>& targets, Vec2 p, bool onlyHidingWorld = false);
 bool quadContains(const Vec2 (&corners)[4], Vec2 p);
 // Brings every active rectangle under `root` up to date, parents first.
 void syncRects(SceneObject& root);

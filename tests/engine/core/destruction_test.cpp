@@ -136,4 +136,61 @@ TEST_F(DestructionTest, DestructionsRequestedByDestroyHooksHappenInTheSameFrame)
     EXPECT_FALSE(b);
 }
 
+// Makes an object with a hook recorder from one of its own hooks, under the
+// object it names (its own, or one already torn down).
+class Spawner : public Component {
+public:
+    enum class When { OnDisable, OnDestroy };
+    When when = When::OnDestroy;
+    SceneObject* under = nullptr;  // null: this object
+    std::vector<std::string>* events = nullptr;
+    Handle<SceneObject>* spawned = nullptr;
+    void onDisable() override {
+        if (when == When::OnDisable) spawn();
+    }
+    void onDestroy() override {
+        if (when == When::OnDestroy) spawn();
+    }
+    void spawn() {
+        SceneObject& o = engine().createObject("Spawned", under ? under : &object());
+        addRecorder(o, *events, "spawned");
+        *spawned = Handle<SceneObject>(o);
+    }
+};
+
+struct SpawnCase {
+    const char* name;
+    Spawner::When when;
+    bool underTornDownChild;
+};
+
+class SpawnDuringTeardownTest : public DestructionTest, public testing::WithParamInterface<SpawnCase> {};
+
+TEST_P(SpawnDuringTeardownTest, TheNewObjectGoesWithItsParentWithoutWaking) {
+    const SpawnCase& c = GetParam();
+    SceneObject& root = engine().createObject("Root");
+    SceneObject& kid = engine().createObject("Kid", &root);
+    Handle<SceneObject> spawned;
+    auto* s = root.addComponent<Spawner>();
+    s->when = c.when;
+    s->under = c.underTornDownChild ? &kid : nullptr;
+    s->events = &events;
+    s->spawned = &spawned;
+    step();
+    engine().destroy(root);
+    step();
+    EXPECT_TRUE(events.empty()) << testing::PrintToString(events);
+    EXPECT_FALSE(spawned);
+    EXPECT_EQ(engine().objectCount(), 0u);
+    EXPECT_EQ(log().countContaining("while that is being destroyed"), 1);
+    step(2);  // nothing left in the frame lists refers to it
+    EXPECT_TRUE(events.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Hooks, SpawnDuringTeardownTest,
+                         testing::Values(SpawnCase{"UnderItselfFromOnDestroy", Spawner::When::OnDestroy, false},
+                                         SpawnCase{"UnderItselfFromOnDisable", Spawner::When::OnDisable, false},
+                                         SpawnCase{"UnderATornDownChild", Spawner::When::OnDestroy, true}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 }  // namespace

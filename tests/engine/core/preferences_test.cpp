@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
+#include "engine/core/content_error.h"
 #include "tests/support/engine_test.h"
 
 using namespace engine;
@@ -125,8 +127,6 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BadFile{"truncated", R"({"format": "portlumen-preferences", "version": 1, "values": {"a": {"int": 1)"},
                     BadFile{"garbled", "\x01\x02 not json at all"},
                     BadFile{"wrong shape", R"({"format": "portlumen-preferences", "version": 1, "values": [1, 2]})"},
-                    BadFile{"wrong kind", R"({"format": "portlumen-preferences", "version": 1, "values": {"a": {"int": "x"}}})"},
-                    BadFile{"too big", R"({"format": "portlumen-preferences", "version": 1, "values": {"a": {"int": 9999999999}}})"},
                     BadFile{"foreign", R"({"hello": "world"})"}),
     [](const auto& p) {
         std::string n = p.param.what;
@@ -139,7 +139,7 @@ class FlakyBackend final : public PreferenceBackend {
 public:
     bool failing = true;
     std::optional<std::string> written;
-    std::optional<std::string> read() override { return std::nullopt; }
+    StoredText read() override { return StoredText::missing(); }
     bool write(const std::string& text) override {
         if (failing) return false;
         written = text;
@@ -160,7 +160,7 @@ TEST_F(PreferencesTest, AFailedWriteIsRetriedUntilItSucceedsAndReportedOnce) {
     EXPECT_EQ(log().countContaining("could not be written"), 1);
     EXPECT_TRUE(Prefs::store().dirty());
     backend->failing = false;
-    step();
+    step(static_cast<int>(PreferenceStore::kWriteInterval * 60) + 1);  // the next try
     ASSERT_TRUE(backend->written);
     EXPECT_THAT(*backend->written, testing::HasSubstr("\"level\""));
     EXPECT_FALSE(Prefs::store().dirty());
@@ -174,6 +174,127 @@ TEST(MemoryPreferences, TwoStoresOnOneSharedTextSeeEachOthersSaves) {
     }
     PreferenceStore b(std::make_unique<MemoryPreferenceBackend>(shared));
     EXPECT_EQ(b.getInt("k"), 9);
+}
+
+std::string storeWith(const std::string& values, const std::string& version = "1") {
+    return R"({"format": "portlumen-preferences", "version": )" + version + R"(, "values": {)" + values + "}}";
+}
+
+struct BadEntry {
+    const char* what;
+    const char* entry;
+};
+
+class BadEntryTest : public PreferencesTest, public testing::WithParamInterface<BadEntry> {};
+
+TEST_P(BadEntryTest, IsSkippedWithOneWarningNamingItAndTheRestIsKept) {
+    std::string text = storeWith(R"("level": {"int": 4}, "bad": )" + std::string(GetParam().entry) +
+                                 R"(, "name": {"string": "Mira"})");
+    std::ofstream(dir.file("prefs.json")) << text;
+    restartEngine(onFile());
+    EXPECT_EQ(Prefs::getInt("level"), 4);
+    EXPECT_EQ(Prefs::getString("name"), "Mira");
+    EXPECT_EQ(Prefs::getInt("bad", -7), -7);
+    EXPECT_EQ(log().countContaining("the entry 'bad' cannot be read"), 1);
+    EXPECT_EQ(dir.entries().size(), 1u);  // nothing set aside
+    Prefs::setInt("level", 5);
+    Prefs::save();
+    restartEngine(onFile());  // what could not be read is still there, unchanged
+    EXPECT_EQ(Prefs::getInt("level"), 5);
+    EXPECT_EQ(Json::parse(readAll(dir.file("prefs.json")))["values"]["bad"], Json::parse(GetParam().entry));
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, BadEntryTest,
+                         testing::Values(BadEntry{"TextForAnInt", R"({"int": "x"})"},
+                                         BadEntry{"BeyondThirtyTwoBits", R"({"int": 9999999999})"},
+                                         BadEntry{"BeyondSixtyFourBits", R"({"int": 18446744073709551615})"},
+                                         BadEntry{"FloatTooBigForAFloat", R"({"float": 1e300})"},
+                                         BadEntry{"NullFloat", R"({"float": null})"},
+                                         BadEntry{"TwoKinds", R"({"int": 1, "float": 2})"},
+                                         BadEntry{"NotAnObject", "[1]"}),
+                         [](const auto& p) { return std::string(p.param.what); });
+
+TEST_F(PreferencesTest, AnEntryOfALaterVersionsKindIsKeptAndWrittenBackUnchanged) {
+    std::ofstream(dir.file("prefs.json")) << storeWith(R"("level": {"int": 2}, "skin": {"colour": [1, 0.5, 0]})", "3");
+    restartEngine(onFile());
+    EXPECT_EQ(Prefs::getInt("level"), 2);
+    EXPECT_TRUE(Prefs::hasKey("skin"));
+    EXPECT_TRUE(log().texts(LogLevel::Warning).empty());
+    Prefs::setInt("level", 3);
+    Prefs::save();
+    auto doc = Json::parse(readAll(dir.file("prefs.json")));
+    EXPECT_EQ(doc["values"]["skin"], Json::parse(R"({"colour": [1, 0.5, 0]})"));
+    EXPECT_EQ(doc["values"]["level"]["int"], 3);
+    EXPECT_EQ(doc["version"], 3);  // still marked as the newer game's
+}
+
+TEST_F(PreferencesTest, AVersionThatIsNotANumberIsSaidAndTheValuesAreRead) {
+    std::ofstream(dir.file("prefs.json")) << storeWith(R"("level": {"int": 2})", "\"one\"");
+    restartEngine(onFile());
+    EXPECT_EQ(Prefs::getInt("level"), 2);
+    EXPECT_EQ(log().countContaining("/version: expected 1"), 1);
+}
+
+TEST_F(PreferencesTest, ANonFiniteFloatIsRefusedAndTheOldValueStays) {
+    restartEngine(onFile());
+    Prefs::setFloat("volume", 0.5f);
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                      -std::numeric_limits<float>::infinity()})
+        Prefs::setFloat("volume", bad);
+    EXPECT_EQ(Prefs::getFloat("volume"), 0.5f);
+    EXPECT_EQ(log().countContaining("cannot be stored"), 3);
+    Prefs::save();
+    restartEngine(onFile());
+    EXPECT_EQ(Prefs::getFloat("volume"), 0.5f);
+    EXPECT_TRUE(log().texts(LogLevel::Warning).empty());
+}
+
+TEST_F(PreferencesTest, AStoreThatCannotBeReadIsLeftAloneAndSaidOnce) {
+    // A folder where the file should be: it exists, but reading it fails.
+    fs::create_directories(dir.file("prefs.json"));
+    std::ofstream(dir.file("prefs.json") / "inside") << "progress";
+    restartEngine(onFile());
+    Prefs::setInt("level", 1);  // the session goes on in memory
+    step(60);
+    Prefs::save();
+    EXPECT_EQ(Prefs::getInt("level"), 1);
+    EXPECT_EQ(log().countContaining("could not be read"), 1);
+    EXPECT_EQ(log().countContaining("could not be written"), 0);
+    EXPECT_TRUE(fs::is_directory(dir.file("prefs.json")));
+    EXPECT_EQ(readAll(dir.file("prefs.json") / "inside"), "progress");
+    EXPECT_EQ(dir.entries().size(), 1u);
+}
+
+// Counts writes, to see how often the frame loop writes.
+class CountingBackend final : public PreferenceBackend {
+public:
+    int* writes;
+    explicit CountingBackend(int* w) : writes(w) {}
+    StoredText read() override { return StoredText::missing(); }
+    bool write(const std::string&) override {
+        ++*writes;
+        return true;
+    }
+    std::string setAside() override { return "nowhere"; }
+    std::string describe() const override { return "counting"; }
+};
+
+TEST_F(PreferencesTest, AValueChangedEveryFrameIsWrittenAtMostEveryWriteInterval) {
+    int writes = 0;
+    EngineConfig c = testsupport::testConfig(log_);
+    c.preferences = std::make_unique<CountingBackend>(&writes);
+    restartEngine(std::move(c));
+    for (int i = 0; i < 600; ++i) {  // ten seconds at 60 Hz
+        Prefs::setInt("frame", i);
+        step();
+    }
+    int expected = static_cast<int>(10 / PreferenceStore::kWriteInterval);
+    EXPECT_GE(writes, expected - 1);
+    EXPECT_LE(writes, expected + 1);
+    EXPECT_EQ(writes > 0 && Prefs::store().dirty(), true);  // the last change waits for its turn
+    Prefs::setInt("frame", -1);
+    Prefs::save();  // and save() writes at once
+    EXPECT_FALSE(Prefs::store().dirty());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/core/asset.h"
 #include "engine/core/callback_list.h"
 #include "engine/core/component.h"
+#include "engine/core/template.h"
 
 namespace fixtures {
 
@@ -52,6 +53,12 @@ public:
     engine::Handle<Door> door;
     int rings = 0;
     void Ring() { ++rings; }
+};
+
+// Holds templates in an asset field, as a level list does.
+class Crate : public engine::Component {
+public:
+    std::vector<engine::Asset<engine::Template>> contents;
 };
 
 }  // namespace fixtures

@@ -103,6 +103,15 @@ TEST(BuildSettings, GiveTheSceneListAndTheApplicationIdentity) {
         Engine e(std::move(c));
         EXPECT_TRUE(e.scenes().buildList().empty());
         EXPECT_EQ(log->countContaining("build.json: /scenes/0: expected a resource path"), 1);
+        EXPECT_THAT(e.buildSettingsProblem(), testing::HasSubstr("/scenes/0: expected a resource path"));
+    }
+    std::ofstream(dir / "build.json") << R"({"scenes": ["Scenes/A"], "application": {"version": 1e999}})";
+    {
+        EngineConfig c = testsupport::testConfig(log);
+        c.contentDir = dir.string();
+        Engine e(std::move(c));
+        EXPECT_TRUE(e.scenes().buildList().empty());
+        EXPECT_THAT(e.buildSettingsProblem(), testing::HasSubstr("build.json: /: not valid JSON"));
     }
     fs::remove_all(dir);
 }

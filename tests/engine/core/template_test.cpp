@@ -122,6 +122,16 @@ struct BadContent {
 
 void PrintTo(const BadContent& b, std::ostream* os) { *os << b.what; }
 
+// Children inside children, `levels` deep.
+std::string nestedChildren(int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += R"({"name": "N", "children": [)";
+    text += R"({"name": "Leaf"})";
+    for (int i = 0; i < levels; ++i) text += "]}";
+    return text;
+}
+const std::string kDeepTemplate = nestedChildren(20000);
+
 class BadTemplateTest : public TemplateTest, public testing::WithParamInterface<BadContent> {};
 
 TEST_P(BadTemplateTest, GivesOneErrorNamingFileAndPlaceAndLoadsNothing) {
@@ -171,7 +181,27 @@ INSTANTIATE_TEST_SUITE_P(
         BadContent{"self include", R"({"name": "X", "children": [{"template": "Prefabs/Bad"}]})",
                    "/children/0/template: the template 'Prefabs/Bad' includes itself"},
         BadContent{"unknown key", R"({"name": "X", "colour": "red"})", "/colour: unknown key 'colour'"},
+        BadContent{"number beyond a double", R"({"name": "X", "position": [1e999, 0, 0]})",
+                   "/: not valid JSON: [json.exception.out_of_range.406] number overflow parsing '1e999'"},
+        BadContent{"nested too deep", kDeepTemplate.c_str(), "/: nested deeper than 128 levels"},
+        BadContent{"itself through an asset field",
+                   R"({"name": "X", "components": [{"type": "Crate", "fields": {"contents": ["Prefabs/Bad"]}}]})",
+                   "/components/0/fields/contents/0: the template 'Prefabs/Bad' includes itself: "
+                   "(memory)/Prefabs/Bad.json -> (memory)/Prefabs/Bad.json"},
         BadContent{"no name", R"({"children": []})", "/: an object needs a \"name\""}));
+
+TEST_F(TemplateTest, ACycleThroughSeveralFilesNamesThemAll) {
+    engine().resources().addFile("Prefabs/A.json", R"({"name": "A", "children": [{"template": "Prefabs/B"}]})");
+    engine().resources().addFile(
+        "Prefabs/B.json", R"({"name": "B", "components": [{"type": "Crate", "fields": {"contents": ["Prefabs/A"]}}]})");
+    EXPECT_EQ(Resources::store().instantiate("Prefabs/A"), nullptr);
+    EXPECT_EQ(log().countContaining("the template 'Prefabs/A' includes itself: (memory)/Prefabs/A.json -> "
+                                    "(memory)/Prefabs/B.json -> (memory)/Prefabs/A.json"),
+              1);
+    // Nothing is left half-loaded: a file that is fine now loads.
+    engine().resources().addFile("Prefabs/B.json", R"({"name": "B"})");
+    EXPECT_NE(Resources::store().instantiate("Prefabs/A"), nullptr);
+}
 
 TEST_F(TemplateTest, AMissingTemplateIsAnErrorAndAnEmptyResult) {
     EXPECT_EQ(Resources::loadTemplate("Prefabs/Nowhere"), nullptr);

@@ -16,13 +16,15 @@ namespace {
 class PointerLog : public Component, public ColliderPointerReceiver {
   public:
     std::vector<std::string>* log = nullptr;
-    void note(const char* what) {
+    std::vector<ColliderPointerData> data;
+    void note(const char* what, const ColliderPointerData& d) {
         log->push_back(object().name() + ":" + what + "@" +
                        std::to_string(engine().time().frameCount));
+        data.push_back(d);
     }
-    void onColliderPointerDown() override { note("down"); }
-    void onColliderPointerHeld() override { note("held"); }
-    void onColliderPointerUp() override { note("up"); }
+    void onColliderPointerDown(const ColliderPointerData& d) override { note("down", d); }
+    void onColliderPointerHeld(const ColliderPointerData& d) override { note("held", d); }
+    void onColliderPointerUp(const ColliderPointerData& d) override { note("up", d); }
 };
 
 // Claims every press for the UI, as the UI input dispatcher does for a press
@@ -48,12 +50,13 @@ class ColliderPointerTest : public testsupport::EngineTest {
         center = {static_cast<float>(Screen::width()) / 2,
                   static_cast<float>(Screen::height()) / 2};
     }
-    SceneObject& target(const char* name, Vec3 at) {
+    PointerLog& target(const char* name, Vec3 at) {
         SceneObject& o = engine().createObject(name);
         o.transform().setLocalPosition(at);
         o.addComponent<BoxCollider>();
-        o.addComponent<PointerLog>()->log = &log;
-        return o;
+        auto* l = o.addComponent<PointerLog>();
+        l->log = &log;
+        return *l;
     }
     void play() { step(Input::simulate().framesQueued()); }
     Vec2 center;
@@ -67,6 +70,80 @@ TEST_F(ColliderPointerTest, PressHeldAndReleaseGoToThePressedColliderWhereverThe
     Input::simulate().drag(center, center + Vec2{400, 0}, 2);
     play();
     EXPECT_THAT(log, ElementsAre("near:down@2", "near:held@3", "near:held@4", "near:up@5"));
+}
+
+TEST_F(ColliderPointerTest, EventsCarryTheirPointersData) {
+    PointerLog& box = target("box", {0, 0, 5});
+    step();
+    Input::simulate().drag(center, center + Vec2{300, 40}, 2, SimPointer::finger(7));
+    play();
+    ASSERT_EQ(box.data.size(), 4u);
+    const ColliderPointerData& down = box.data[0];
+    EXPECT_EQ(down.pointerId, 7);
+    EXPECT_TRUE(down.isTouch);
+    EXPECT_EQ(down.position, center);
+    EXPECT_EQ(down.pressPosition, center);
+    EXPECT_EQ(down.delta, (Vec2{}));
+    EXPECT_EQ(down.collider.get(), box.object().getComponent<BoxCollider>());
+    EXPECT_NEAR(down.pressPoint.z, 4.5f, 1e-4f);  // the box's near face
+    const ColliderPointerData& held = box.data[1];
+    EXPECT_EQ(held.position, (center + Vec2{150, 20}));
+    EXPECT_EQ(held.delta, (Vec2{150, 20}));
+    EXPECT_EQ(held.pressPosition, center);
+    const ColliderPointerData& up = box.data[3];
+    EXPECT_EQ(up.position, (center + Vec2{300, 40}));
+    EXPECT_EQ(up.delta, (Vec2{}));  // lifted where the last move left it
+    EXPECT_FALSE(up.canceled);
+    EXPECT_EQ(up.collider.get(), down.collider.get());
+}
+
+TEST_F(ColliderPointerTest, EveryFingerHasItsOwnPress) {
+    // Two boxes side by side, one finger on each; a third finger on nothing.
+    Camera& cam = *Camera::main();
+    target("left", {-2, 0, 10});
+    target("right", {2, 0, 10});
+    step();
+    Vec2 left = cam.worldToScreenPoint({-2, 0, 10}).xy();
+    Vec2 right = cam.worldToScreenPoint({2, 0, 10}).xy();
+    auto down = [](std::int64_t id, Vec2 at) { Input::feed({PointerEvent::Kind::Down, true, id, at}); };
+    auto up = [](std::int64_t id, Vec2 at) { Input::feed({PointerEvent::Kind::Up, true, id, at}); };
+    down(0, left);
+    step();
+    down(1, right);
+    down(2, {1, 1});
+    step();
+    up(0, left);
+    step();
+    up(1, right);
+    up(2, {1, 1});
+    step();
+    EXPECT_THAT(log, ElementsAre("left:down@2", "left:held@3", "right:down@3", "left:up@4",
+                                 "right:held@4", "right:up@5"));
+}
+
+TEST_F(ColliderPointerTest, TwoFingersOnOneColliderAreTwoPresses) {
+    PointerLog& box = target("box", {0, 0, 5});
+    step();
+    Input::feed({PointerEvent::Kind::Down, true, 0, center});
+    Input::feed({PointerEvent::Kind::Down, true, 1, center + Vec2{5, 0}});
+    step();
+    Input::feed({PointerEvent::Kind::Up, true, 1, center + Vec2{5, 0}});
+    step();
+    Input::feed({PointerEvent::Kind::Up, true, 0, center});
+    step();
+    EXPECT_THAT(log, ElementsAre("box:down@2", "box:down@2", "box:held@3", "box:up@3",
+                                 "box:up@4"));
+    EXPECT_EQ(box.data[3].pointerId, 1);
+    EXPECT_EQ(box.data[4].pointerId, 0);
+}
+
+TEST_F(ColliderPointerTest, CanceledFingerEndsItsPressMarkedCanceled) {
+    PointerLog& box = target("box", {0, 0, 5});
+    step();
+    Input::simulate().press(center).cancel();
+    play();
+    EXPECT_THAT(log, ElementsAre("box:down@2", "box:up@3"));
+    EXPECT_TRUE(box.data.back().canceled);
 }
 
 TEST_F(ColliderPointerTest, MouseAndFingerBothWork) {
@@ -96,7 +173,7 @@ TEST_F(ColliderPointerTest, PressClaimedByTheUiDoesNotReachColliders) {
 }
 
 TEST_F(ColliderPointerTest, DestroyedTargetEndsThePressQuietly) {
-    SceneObject& box = target("box", {0, 0, 5});
+    SceneObject& box = target("box", {0, 0, 5}).object();
     step();
     Input::simulate().press(center).wait(3).release();
     step(2);

@@ -16,7 +16,17 @@ using namespace engine;
 
 namespace {
 
-Sprite draw(const char* json) { return rasterizeDrawing(Json::parse(json)); }
+Sprite draw(const char* json) { return rasterizeDrawing(parseJson(json)); }
+
+// Groups inside groups, `levels` deep.
+std::string nestedGroups(int levels) {
+    std::string text = R"({"size": [9, 9], "shapes": [)";
+    for (int i = 0; i < levels; ++i) text += R"({"group": [)";
+    text += R"({"circle": [1, 1, 1], "fill": "#fff"})";
+    for (int i = 0; i < levels; ++i) text += "]}";
+    return text + "]}";
+}
+const std::string kDeepDrawing = nestedGroups(20000);
 
 int alpha(const Sprite& s, int x, int y) { return static_cast<int>(std::lround(s.texture->pixel(x, y).a * 255)); }
 
@@ -160,6 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
     Drawings, VectorShapeErrorTest,
     testing::Values(
         BadDrawing{"noSize", R"({"shapes": []})", "/", "needs \"size\""},
+        BadDrawing{"numberBeyondADouble", R"({"size": [9, 1e999]})", "/", "number overflow"},
+        BadDrawing{"groupsTooDeep", kDeepDrawing.c_str(), "/", "nested deeper than"},
         BadDrawing{"hugeTexture", R"({"size": [5000, 10]})", "/size", "between 1 and 4096"},
         BadDrawing{"shortCircle", R"({"size": [9, 9], "shapes": [{"circle": [1, 2], "fill": "#fff"}]})",
                    "/shapes/0/circle", "[cx, cy, r]"},

@@ -206,6 +206,23 @@ TEST_F(AnalyticsTest, TwoRunsAppendToOneFileWithTheirOwnSessions) {
     EXPECT_EQ(lines[2]["type"], "session_start");
 }
 
+TEST_F(AnalyticsTest, AFullFileIsMovedAsideSoTheTwoStayWithinTwiceTheLimit) {
+    auto file = dir.file("analytics.jsonl");
+    const std::size_t limit = 2000;
+    for (int run = 0; run < 2; ++run) {  // the second run finds a file already part full
+        FileAnalyticsSdk sdk(file.string(), app, limit);
+        sdk.initialize();
+        for (int i = 0; i < 100; ++i) sdk.designEvent("run" + std::to_string(run) + ":e" + std::to_string(i));
+    }
+    ASSERT_TRUE(std::filesystem::exists(file.string() + ".1"));
+    EXPECT_LE(std::filesystem::file_size(file), limit);
+    EXPECT_LE(std::filesystem::file_size(file.string() + ".1"), limit);
+    auto lines = parsedLines(file);  // every line whole, the newest last
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back()["id"], "run1:e99");
+    for (const auto& l : parsedLines(file.string() + ".1")) EXPECT_TRUE(l.contains("session"));
+}
+
 TEST_F(AnalyticsTest, UnwritableFolderIsReportedOnceAndTheGameGoesOn) {
     testsupport::writeText(dir.file("occupied"), "a file where the folder should be");
     auto file = dir.file("occupied/analytics.jsonl");

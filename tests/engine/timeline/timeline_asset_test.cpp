@@ -150,6 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NotAnObject", R"([1, 2])", "/", "a timeline"},
         BadCase{"UnknownKey", R"({"speed": 2})", "/speed", "unknown key 'speed'"},
         BadCase{"NegativeDuration", R"({"duration": -1})", "/duration", "0 or more"},
+        BadCase{"NumberBeyondADouble", R"({"duration": 1e999})", "/", "number overflow"},
         BadCase{"TracksNotAList", R"({"tracks": {}})", "/tracks", "a list of tracks"},
         BadCase{"NoObject", R"({"tracks": [{"position": [[0, [0, 0]]]}]})", "/tracks/0", "\"object\""},
         BadCase{"BadObjectPath", R"({"tracks": [{"object": "Stage//Door", "active": [[0, 1]]}]})",

@@ -162,4 +162,66 @@ TEST_F(TweenTest, ValueTweensReportEveryFrame) {
     EXPECT_EQ(seen[2], 20);
 }
 
+// What an onValue callback does to the tween system while it runs; the
+// callback's own captured state is read afterwards, so a callback freed or
+// moved under its feet shows (under the address sanitizer at least).
+struct CallbackCase {
+    const char* name;
+    void (*act)(TweenId self, SceneObject& box);
+};
+
+class ValueCallbackTest : public TweenTest, public testing::WithParamInterface<CallbackCase> {};
+
+TEST_P(ValueCallbackTest, MayChangeTheTweensAroundIt) {
+    auto act = GetParam().act;
+    std::string state(64, 'x');  // too big for the callback's inline storage
+    std::vector<std::string> seen;
+    auto self = std::make_shared<TweenId>(0);
+    *self = Tween::value(&box, 0, 1, 0.5f,
+                         [this, act, self, state, &seen](float) {
+                             act(*self, box);
+                             seen.push_back(state);
+                         })
+                .id();
+    step(40);
+    ASSERT_FALSE(seen.empty());
+    for (const auto& s : seen) EXPECT_EQ(s, std::string(64, 'x'));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, ValueCallbackTest,
+    testing::Values(CallbackCase{"CancelsItself", [](TweenId self, SceneObject&) { Tween::cancel(self); }},
+                    CallbackCase{"StartsManyTweens",
+                                 [](TweenId, SceneObject&) {
+                                     for (int i = 0; i < 200; ++i) Tween::delayedCall(1, [] {});
+                                 }},
+                    CallbackCase{"CancelsItselfAndStartsMore",
+                                 [](TweenId self, SceneObject& box) {
+                                     Tween::cancel(self);
+                                     for (int i = 0; i < 200; ++i) Tween::moveLocalX(box, 1, 1);
+                                 }},
+                    CallbackCase{"DestroysItsTarget",
+                                 [](TweenId, SceneObject& box) { box.engine().destroy(box); }}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(TweenTest, AnOldIdNeverNamesALaterTweenOfTheSameSlot) {
+    // One slot reused many times over, as a long session reuses it.
+    TweenId first = Tween::delayedCall(0, [] {}).id();
+    step();
+    TweenId last = 0;
+    for (int i = 0; i < 5000; ++i) {
+        last = Tween::delayedCall(10, [] {}).id();
+        ASSERT_TRUE(Tween::isTweening(last)) << "reuse " << i;
+        ASSERT_FALSE(Tween::cancel(first)) << "reuse " << i;
+        ASSERT_TRUE(Tween::cancel(last));
+        step();
+    }
+    TweenId next = Tween::delayedCall(10, note("runs")).id();
+    EXPECT_NE(next, first);
+    EXPECT_FALSE(Tween::cancel(first));
+    EXPECT_FALSE(Tween::cancel(last));
+    advance(10.1);
+    EXPECT_THAT(events, testing::SizeIs(1));
+}
+
 }  // namespace

@@ -140,14 +140,15 @@ TEST_F(DispatcherTest, SwitchedOffNothingGetsInputAndHeldPressesAreForgotten) {
     play();
     EXPECT_TRUE(events.empty());
 
-    // Off in the middle of a press: no release, no click later.
+    // Off in the middle of a press: the release comes at the next frame,
+    // the click never, and the lifting of the finger reaches nobody.
     dispatcher->setEnabled(true);
-    sim().press({50, 50}).wait(1).release();
+    sim().press({50, 50}).wait(2).release();
     step(2);
     dispatcher->setEnabled(false);
     dispatcher->setEnabled(true);
     play();
-    EXPECT_THAT(events, ElementsAre("button:down"));
+    EXPECT_THAT(events, ElementsAre("button:down", "button:up"));
 
     // A finger pressed while off is ignored until it is lifted.
     events.clear();
@@ -253,12 +254,91 @@ TEST_F(DispatcherTest, HandlerSwitchesTheDispatcherOffMidFrame) {
     step();
     EXPECT_THAT(events, ElementsAre("switch off"));
     EXPECT_FALSE(dispatcher->enabled());
-    // Back on: the presses are forgotten, the releases reach nobody.
+    // The press that was delivered is released; the lifting of both fingers
+    // reaches nobody.
+    step();
+    EXPECT_THAT(events, ElementsAre("switch off", "a:up"));
     dispatcher->setEnabled(true);
     Input::feed({PointerEvent::Kind::Up, true, 0, {50, 50}});
     Input::feed({PointerEvent::Kind::Up, true, 1, {550, 50}});
     step();
-    EXPECT_THAT(events, ElementsAre("switch off"));
+    EXPECT_THAT(events, ElementsAre("switch off", "a:up"));
+}
+
+// Input switched off in the middle of a drag, by code elsewhere (a tween, a
+// routine) or by a handler of the drag itself: the drag still ends.
+struct Interruption {
+    const char* name;
+    bool byHandler;  // a drag handler switches off; otherwise code between frames
+    bool backOn;     // switched on again before the next frame
+};
+
+void PrintTo(const Interruption& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DragInterruptedTest : public DispatcherTest,
+                            public testing::WithParamInterface<Interruption> {};
+
+class SwitchOffOnDrag : public Component, public DragHandler {
+  public:
+    void onDrag(const PointerEventData&) override {
+        UIInputDispatcher::current()->setEnabled(false);
+    }
+};
+
+TEST_P(DragInterruptedTest, EndsWithReleaseAndDragEndAtTheNextFrame) {
+    Interruption c = GetParam();
+    EventLog& log = logOn(element("surface", {0, 0, 1080, 1920}).object());
+    if (c.byHandler) log.object().addComponent<SwitchOffOnDrag>();
+    sim().press({100, 100}).move({200, 100}).move({300, 100}).move({400, 100}).release();
+    step(2);  // pressed, then the drag begins at x = 200
+    if (!c.byHandler) dispatcher->setEnabled(false);
+    if (c.backOn) dispatcher->setEnabled(true);
+    EXPECT_THAT(events, ElementsAre("surface:down", "surface:beginDrag", "surface:drag"));
+    step();
+    if (c.byHandler && c.backOn) dispatcher->setEnabled(true);
+    EXPECT_THAT(events, ElementsAre("surface:down", "surface:beginDrag", "surface:drag",
+                                    "surface:up", "surface:endDrag"));
+    // Where the pointer was last seen, no click.
+    EXPECT_EQ(log.data[3].position, (Vec2{200, 100}));
+    EXPECT_EQ(log.data[3].pressPosition, (Vec2{100, 100}));
+    EXPECT_TRUE(log.data[4].dragging);
+    // The rest of that drag reaches nobody, on or off.
+    play();
+    EXPECT_EQ(events.size(), 5u);
+    // A new press is served as usual once input is on.
+    dispatcher->setEnabled(true);
+    sim().tap({100, 100});
+    play();
+    EXPECT_THAT(std::vector<std::string>(events.begin() + 5, events.end()),
+                ElementsAre("surface:down", "surface:up", "surface:click"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DragInterruptedTest,
+                         testing::Values(Interruption{"OffBetweenFrames", false, false},
+                                         Interruption{"OffAndOnBetweenFrames", false, true},
+                                         Interruption{"OffByTheDragHandler", true, false},
+                                         Interruption{"OffByTheDragHandlerThenOn", true, true}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+class SwitchOffOnUp : public Component, public PointerUpHandler {
+  public:
+    void onPointerUp(const PointerEventData&) override {
+        UIInputDispatcher::current()->setEnabled(false);
+    }
+};
+
+TEST_F(DispatcherTest, DragWhoseReleaseSwitchesOffStillGetsItsDragEnd) {
+    Image& surface = element("surface", {0, 0, 1080, 1920});
+    logOn(surface.object());
+    surface.object().addComponent<SwitchOffOnUp>();  // after the log hears the release
+    sim().drag({100, 100}, {300, 100}, 2);
+    play();
+    EXPECT_EQ(events.back(), "surface:up");
+    step();
+    EXPECT_THAT(events, ElementsAre("surface:down", "surface:beginDrag", "surface:drag",
+                                    "surface:drag", "surface:up", "surface:endDrag"));
 }
 
 class OpenPanel : public Component, public PointerDownHandler {

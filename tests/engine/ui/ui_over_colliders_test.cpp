@@ -6,6 +6,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider_events.h"
 #include "engine/render/camera.h"
+#include "engine/ui/touch_area.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 using namespace engine;
@@ -15,7 +16,7 @@ namespace {
 class Pressed : public Component, public ColliderPointerReceiver {
   public:
     int downs = 0;
-    void onColliderPointerDown() override { ++downs; }
+    void onColliderPointerDown(const ColliderPointerData&) override { ++downs; }
 };
 
 class UiOverCollidersTest : public uitest::UITest {
@@ -45,6 +46,20 @@ TEST_F(UiOverCollidersTest, UiCoversTheWorldEvenWithInputSwitchedOff) {
     sim().tap({100, 100}, SimPointer::mouse());
     play();
     EXPECT_EQ(pressed->downs, 0);
+}
+
+TEST_F(UiOverCollidersTest, InvisibleTouchAreaTakesThePressAndSoDoesTheWorld) {
+    // A full-screen touch area on a canvas under the button's.
+    Canvas& under = *engine().createObject("Under").addComponent<Canvas>();
+    under.sortingOrder = -1;
+    SceneObject& area = engine().createObject("area", &under.object());
+    place(UIRect::of(area), {0, 0, 1080, 1920});
+    area.addComponent<TouchArea>();
+    logOn(area);
+    sim().tap({600, 1000}).tap({100, 100});
+    play();
+    EXPECT_EQ(pressed->downs, 1);  // the tap on the area, not the one on the button
+    EXPECT_THAT(events, testing::ElementsAre("area:down", "area:up", "area:click"));
 }
 
 }  // namespace

@@ -57,6 +57,19 @@ TEST_F(GameFlowTest, AStoredIndexOutsideTheListStartsAtTheFirstLevelAndIsRewritt
     EXPECT_EQ(log().countContaining("outside the 2 levels"), 2);
 }
 
+TEST_F(GameFlowTest, NextLevelAfterAStoredIndexOutsideTheListGoesToTheFirstAndSaysSo) {
+    step(2);
+    for (int stored : {-5, INT32_MIN, 99, INT32_MAX}) {
+        SCOPED_TRACE(stored);
+        log().clear();
+        Prefs::setInt("PlayerPrebs_currentLevel", stored);
+        levels().LoadNextLevel();
+        step();
+        EXPECT_EQ(Prefs::getInt("PlayerPrebs_currentLevel"), 0);
+        EXPECT_EQ(log().countContaining("The stored level index " + std::to_string(stored) + " is outside"), 1);
+    }
+}
+
 TEST_F(GameFlowTest, CompletingShowsThePanelOnTopReportsAndPlaysTheSound) {
     step(2);
     levels().LevelComplete();

@@ -125,17 +125,43 @@ TEST_F(MiniGameHandlerTest, WithoutACallerCallbackTheWinStillCelebratesAndRemove
     EXPECT_THAT(sounds(), ElementsAre("SFX_TaskComplete one-shot volume=1.00"));
 }
 
-TEST_F(MiniGameHandlerTest, TheCloseStepRemovesWhateverGameIsActiveThen) {
-    handler->LoadMiniGame(Type::MiniGame_hitTheGreen, nullptr, "first");
+TEST_F(MiniGameHandlerTest, AGameStartedWhileAnotherRunsReplacesItAndTheReplacedOneNeverCallsBack) {
+    int firstWins = 0, secondWins = 0;
+    handler->LoadMiniGame(Type::MiniGame_hitTheGreen, [&] { ++firstWins; }, "first");
     advance(0.2);
-    FakeMiniGame* first = game();
-    handler->LoadMiniGame(Type::MiniGame_Infinity, nullptr, "second");
+    Handle<SceneObject> first(game()->object());
+    std::function<void()> firstWon = game()->won;
+    handler->LoadMiniGame(Type::MiniGame_Infinity, [&] { ++secondWins; }, "second");
     advance(0.2);
-    Handle<SceneObject> firstObject(first->object()), secondObject(game()->object());
-    first->won();
+    EXPECT_FALSE(first);
+    EXPECT_EQ(log().countContaining("was started while MiniGame_hitTheGreen(Clone) was running"), 1);
+    Handle<SceneObject> second(game()->object());
+    firstWon();
     advance(0.5);
-    EXPECT_TRUE(firstObject);
-    EXPECT_FALSE(secondObject);
+    EXPECT_TRUE(second);
+    EXPECT_EQ(firstWins, 0);
+    EXPECT_EQ(celebrations, 0);
+    game()->won();
+    advance(0.5);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(secondWins, 1);
+}
+
+TEST_F(MiniGameHandlerTest, AGameStartedWhileTheLastOneLeavesStartsQuietly) {
+    handler->LoadMiniGame(Type::FindKey_MINIGAME, [&] {
+        handler->LoadMiniGame(Type::CutTheSack_minigame, nullptr, "next");
+    }, "first");
+    advance(0.2);
+    Handle<SceneObject> first(game()->object());
+    game()->won();
+    advance(0.2);
+    EXPECT_TRUE(first) << "still on its way out";
+    Handle<SceneObject> next(game()->object());
+    EXPECT_EQ(game()->message, "next");
+    EXPECT_EQ(log().countContaining("was started while"), 0);
+    advance(0.3);
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(next);
 }
 
 TEST_F(MiniGameHandlerTest, AMissingTemplateIsReportedAndNeverCallsBack) {

@@ -42,7 +42,9 @@ TEST_P(LevelIdTest, HasAtLeastThreeDigits) {
 INSTANTIATE_TEST_SUITE_P(Ids, LevelIdTest,
                          testing::Values(IdCase{1, "level_001"}, IdCase{7, "level_007"}, IdCase{42, "level_042"},
                                          IdCase{1000, "level_1000"}, IdCase{1234, "level_1234"},
-                                         IdCase{-1, "level_-001"}, IdCase{0, "level_000"}));
+                                         IdCase{-1, "level_-001"}, IdCase{0, "level_000"},
+                                         IdCase{INT32_MAX, "level_2147483647"},
+                                         IdCase{INT32_MIN, "level_-2147483648"}));
 
 TEST_F(GameAnalyticsTest, LevelAndStageEventsCarryTheirIdsInOrder) {
     GA::LevelBasedProgressionRelated::LogLevelStartEvent(7);

@@ -411,21 +411,51 @@ INSTANTIATE_TEST_SUITE_P(
         ToIntegerCase{"bool of a non-zero mantissa", {0.5, -9}, to<bool>(), "1"}),
     [](const auto& p) { return "case" + std::to_string(p.index); });
 
-TEST(IdleCurrencyConversion, FloatChecksTheExponentNotTheRealValue) {
-    EXPECT_THROW(static_cast<void>(static_cast<float>(IdleCurrency(0.1, 38))), Generic::OverflowError);
-    EXPECT_FLOAT_EQ(static_cast<float>(IdleCurrency(0.9, 37)), 9e36f);
-    EXPECT_EQ(static_cast<float>(IdleCurrency(0.0, 50)), 0.0f);
-    EXPECT_THROW(static_cast<void>(static_cast<float>(IdleCurrency(5000, 37))), Generic::OverflowError)
-        << "a stored pair past the float range is an overflow, not undefined";
+// The exponent decides the overflow error; a pair below that border whose
+// mantissa scales past the largest finite value is an infinity, as rounding
+// to the target gives.
+struct FloatingCase {
+    const char* name;
+    IdleCurrency from;
+    bool toDouble;
+    double expected;  // NaN: an overflow error
+};
+
+class IdleCurrencyFloatingConversion : public testing::TestWithParam<FloatingCase> {};
+
+TEST_P(IdleCurrencyFloatingConversion, OverflowsOnlyPastTheExponentBorder) {
+    const FloatingCase& c = GetParam();
+    auto convert = [&] {
+        return c.toDouble ? static_cast<double>(c.from) : static_cast<double>(static_cast<float>(c.from));
+    };
+    if (std::isnan(c.expected)) {
+        EXPECT_THROW(static_cast<void>(convert()), Generic::OverflowError);
+    } else if (std::isinf(c.expected)) {
+        EXPECT_EQ(convert(), c.expected);
+    } else {
+        EXPECT_NEAR(convert(), c.expected, std::fabs(c.expected) * 1e-6);
+    }
 }
 
-TEST(IdleCurrencyConversion, DoubleChecksTheExponent) {
-    EXPECT_THROW(static_cast<void>(static_cast<double>(IdleCurrency(0.5, 308))), Generic::OverflowError);
-    EXPECT_DOUBLE_EQ(static_cast<double>(IdleCurrency(0.5, 307)), 5e306);
-    EXPECT_EQ(static_cast<double>(IdleCurrency(0.5, -1)), 0.05);
-    EXPECT_EQ(static_cast<double>(IdleCurrency(0.0, 400)), 0.0);
-    EXPECT_THROW(static_cast<void>(static_cast<double>(IdleCurrency(50, 307))), Generic::OverflowError);
-}
+constexpr double kOverflow = std::numeric_limits<double>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    Border, IdleCurrencyFloatingConversion,
+    testing::Values(FloatingCase{"FloatAtTheExponentBorder", {0.1, 38}, false, kOverflow},
+                    FloatingCase{"FloatBelowTheBorder", {0.9, 37}, false, 9e36},
+                    FloatingCase{"FloatZeroMantissa", {0.0, 50}, false, 0},
+                    FloatingCase{"FloatMantissaScalingPastTheRange", {5000, 37}, false, kInf},
+                    FloatingCase{"FloatNegativeMantissaPastTheRange", {-5000, 37}, false, -kInf},
+                    FloatingCase{"FloatLargestFinite", {3.4028234e38, 0}, false, 3.4028234e38},
+                    FloatingCase{"FloatHugeMantissa", {1e300, 0}, false, kInf},
+                    FloatingCase{"DoubleAtTheExponentBorder", {0.5, 308}, true, kOverflow},
+                    FloatingCase{"DoubleBelowTheBorder", {0.5, 307}, true, 5e306},
+                    FloatingCase{"DoubleNegativeExponent", {0.5, -1}, true, 0.05},
+                    FloatingCase{"DoubleZeroMantissa", {0.0, 400}, true, 0},
+                    FloatingCase{"DoubleMantissaScalingPastTheRange", {50, 307}, true, kInf},
+                    FloatingCase{"DoubleNegativeMantissaPastTheRange", {-50, 307}, true, -kInf},
+                    FloatingCase{"DoubleInfiniteMantissa", {kInf, 3}, true, kInf}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(IdleCurrencyConversion, OverflowMessagesNameTheValueAndTheTarget) {
     try {

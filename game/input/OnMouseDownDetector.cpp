@@ -1,0 +1,12 @@
+#include "input/OnMouseDownDetector.h"
+
+#include "engine/core/reflection.h"
+
+ENGINE_REFLECT_COMPONENT(OnMouseDownDetector) {
+    type.field("startDetection", &OnMouseDownDetector::startDetection);
+}
+
+void OnMouseDownDetector::onColliderPointerUp(const engine::ColliderPointerData& pointer) {
+    if (pointer.canceled) return;
+    if (startDetection && callOnDetect) callOnDetect();
+}

@@ -1,0 +1,52 @@
+#include "minigames/CutTheSack.h"
+
+#include "audio/AudioManager.h"
+#include "engine/core/log.h"
+#include "engine/core/reflection.h"
+#include "minigames/OnTriggerInvoke.h"
+
+using namespace engine;
+
+ENGINE_REFLECT_COMPONENT(CutTheSack) {
+    type.field("touchableScissor", &CutTheSack::touchableScissor);
+    type.field("onTrigger", &CutTheSack::onTrigger);
+    type.field("msg_text", &CutTheSack::msg_text);
+}
+
+void CutTheSack::init(std::function<void()> action, std::string _msg) {
+    onComplete = std::move(action);
+    msg_text->setText(_msg);
+    animController = getComponent<CutTheSackAnimation>();
+    InitMiniGame();
+}
+
+void CutTheSack::InitMiniGame() {
+    animController->scissorObj->setActive(false);
+    touchableScissor->setActive(true);
+    Handle<CutTheSack> self(this);
+    for (const Handle<OnTriggerInvoke>& zone : onTrigger)
+        zone->onTrigger = [self](CutTheSackAnimation::CutType type) {
+            if (self) self->OnTriggerCalled(type);
+        };
+}
+
+void CutTheSack::OnTriggerCalled(CutTheSackAnimation::CutType type) {
+    touchableScissor->setActive(false);
+    Handle<CutTheSack> self(this);
+    animController->onPlayCompleteAction = [self] {
+        if (self) self->CheckForLevelFailed();
+    };
+    animController->StartAnimation(type);
+}
+
+void CutTheSack::CheckForLevelFailed() {
+    ++counter;
+    AudioManager::Instance()->PlaySFX(EAudio::SFX_TaskComplete, HapticKind::MediumImpact);
+    if (counter < static_cast<int>(onTrigger.size())) {
+        touchableScissor->setActive(true);
+        return;
+    }
+    Log::info("Level Complete");
+    // Once per game: the callback is spent as it runs.
+    if (auto done = std::exchange(onComplete, nullptr)) done();
+}

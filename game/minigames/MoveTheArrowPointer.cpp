@@ -1,0 +1,52 @@
+#include "minigames/MoveTheArrowPointer.h"
+
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/reflection.h"
+#include "minigames/detail/PlainNumber.h"
+
+using namespace engine;
+
+ENGINE_REFLECT_COMPONENT(MoveTheArrowPointer) {
+    type.field("niddle", &MoveTheArrowPointer::niddle);
+    type.field("meterRoot", &MoveTheArrowPointer::meterRoot);
+    type.field("clampPos", &MoveTheArrowPointer::clampPos);
+}
+
+namespace {
+constexpr float kSlideSeconds = 1.3f;
+}
+
+void MoveTheArrowPointer::init() {
+    meterRoot->setActive(true);
+    RotateLeft();
+}
+
+void MoveTheArrowPointer::RotateLeft() {
+    Handle<MoveTheArrowPointer> self(this);
+    leftId = Tween::moveLocalX(*niddle, clampPos.x, kSlideSeconds)
+                 .setEase(Ease::InOutCubic)
+                 .setOnComplete([self] {
+                     if (self) self->RotateRight();
+                 })
+                 .id();
+}
+
+void MoveTheArrowPointer::RotateRight() {
+    Handle<MoveTheArrowPointer> self(this);
+    rightId = Tween::moveLocalX(*niddle, clampPos.y, kSlideSeconds)
+                  .setEase(Ease::InOutCubic)
+                  .setOnComplete([self] {
+                      if (self) self->RotateLeft();
+                  })
+                  .id();
+}
+
+float MoveTheArrowPointer::OnClickToStop() {
+    if (Tween::isTweening(leftId)) Tween::cancel(leftId);
+    if (Tween::isTweening(rightId)) Tween::cancel(rightId);
+    float reading = std::fabs(niddle->transform().localPosition().x);
+    Log::info(minigames::detail::plainNumber(reading));
+    return reading;
+}

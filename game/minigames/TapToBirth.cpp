@@ -1,0 +1,52 @@
+#include "minigames/TapToBirth.h"
+
+#include "engine/core/log.h"
+#include "engine/core/reflection.h"
+#include "minigames/detail/PlainNumber.h"
+
+using namespace engine;
+
+ENGINE_REFLECT_COMPONENT(TapToBirth) {
+    type.field("rightSideMaxAngle", &TapToBirth::rightSideMaxAngle);
+    type.field("leftSideMaxAngle", &TapToBirth::leftSideMaxAngle);
+    type.field("niddle", &TapToBirth::niddle);
+    type.field("meterRoot", &TapToBirth::meterRoot);
+    type.field("currentZpos", &TapToBirth::currentZpos);
+    type.field("moveTime", &TapToBirth::moveTime);
+}
+
+void TapToBirth::init() {
+    checkZValue = true;
+    meterRoot->setActive(true);
+    RotateLeft();
+}
+
+void TapToBirth::RotateLeft() {
+    Handle<TapToBirth> self(this);
+    leftId = Tween::rotateLocal(*niddle, rightSideMaxAngle, moveTime)
+                 .setEase(Ease::InOutCubic)
+                 .setOnComplete([self] {
+                     if (self) self->RotateRight();
+                 })
+                 .id();
+}
+
+void TapToBirth::RotateRight() {
+    Handle<TapToBirth> self(this);
+    rightId = Tween::rotateLocal(*niddle, leftSideMaxAngle, moveTime)
+                  .setEase(Ease::InOutCubic)
+                  .setOnComplete([self] {
+                      if (self) self->RotateLeft();
+                  })
+                  .id();
+}
+
+float TapToBirth::OnClickToStop() {
+    checkZValue = false;
+    if (Tween::isTweening(leftId)) Tween::cancel(leftId);
+    if (Tween::isTweening(rightId)) Tween::cancel(rightId);
+    float a = niddle->transform().eulerAngles().z;
+    Log::info(minigames::detail::plainNumber(a));
+    // Just below 360 is a small tilt to the other side.
+    return a > 300 ? 360 - a : a;
+}
