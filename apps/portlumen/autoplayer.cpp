@@ -12,7 +12,7 @@ using namespace engine;
 namespace {
 // The panel the player would answer now, if any.
 SceneObject* panelOnScreen(Engine& e) {
-    for (const char* name : {"LevelCompletePanel", "ChoicePanel", "RateUs"})
+    for (const char* name : {"LevelCompletePanel", "ChoicePanel", "RateUs", "NoInternetPanel"})
         if (SceneObject* p = e.findLiving(name)) return p;
     return nullptr;
 }

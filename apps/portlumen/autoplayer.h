@@ -1,7 +1,8 @@
 #pragma once
-// A built-in player for headless runs and demos: when a choice panel or the
-// level-complete panel has been on screen for a moment, it taps one of its
-// buttons through the ordinary input path, and it plays the mini-games.
+// A built-in player for headless runs and demos: when a choice panel, the
+// level-complete panel or the loading screen's no-internet panel has been
+// on screen for a moment, it taps one of its buttons through the ordinary
+// input path, and it plays the mini-games.
 
 #include "engine/core/component.h"
 #include "minigame_player.h"

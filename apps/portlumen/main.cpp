@@ -14,12 +14,15 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sdl_audio_backend.h"
 #include "engine/core/engine.h"
+#include "engine/core/resources.h"
 #include "engine/core/scene_loader.h"
 #include "engine/input/input_system.h"
 #include "engine/render/null_backend.h"
 #include "engine/render/offscreen_backend.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sdl_window_backend.h"
+#include "engine/services/services.h"
+#include "engine/services/social_sdk_local.h"
 #include "data_folder.h"
 #include "level_report.h"
 #include "options.h"
@@ -74,7 +77,11 @@ int runHeadless(Engine& e, const Options& o, FrameStats& stats) {
     if (!o.screenshots.empty())
         screen = static_cast<OffscreenRenderBackend*>(&e.system<RenderSystem>().backend());
     bool ok = true;
+    InputSimulator& input = e.system<InputSystem>().simulator();
     for (long f = 1; f <= o.frames; ++f) {
+        for (const Tap& t : o.taps)
+            if (t.frame == f)
+                input.tap({static_cast<float>(t.x), static_cast<float>(o.height - t.y)});
         step(e, stats);
         for (const Screenshot& s : o.screenshots)
             if (s.frame == f) ok = saveScreenshot(*screen, s.file) && ok;
@@ -115,6 +122,11 @@ int main(int argc, char** argv) {
 
     SdlWindowBackend* window = nullptr;
     if (o.headless) {
+        // The social SDK finishes at the end of the first frame rather than on
+        // a thread of its own, so that a headless run repeats frame for frame.
+        LocalSocialSdk::Options social;
+        social.useThreads = false;
+        Services::of(e).use<LocalSocialSdk>(social);
         if (!o.screenshots.empty()) e.system<RenderSystem>().setBackend(std::make_unique<OffscreenRenderBackend>(o.width, o.height));
         else e.system<RenderSystem>().setBackend(std::make_unique<NullRenderBackend>(o.width, o.height));
     } else {
@@ -133,12 +145,20 @@ int main(int argc, char** argv) {
     // Set once the screen is known: drawings are kept at the size it shows them.
     e.system<RenderSystem>().setDrawingCache(o.cacheDir.empty() ? defaultCacheDir(e) : o.cacheDir);
 
+    // The build list's first scene (the boot), another of it, or a developer
+    // scene of content/Scenes/ outside it (the engine's demo).
     int first = o.scene.empty() ? 0 : e.scenes().buildIndexOf(o.scene);
-    if (first < 0) {
-        std::fprintf(stderr, "portlumen: there is no scene named '%s' in content/build.json\n", o.scene.c_str());
+    bool loaded;
+    if (first >= 0) {
+        loaded = !e.scenes().buildList().empty() && e.scenes().loadSceneNow(first);
+    } else if (e.resources().readFile("Scenes/" + o.scene + ".json")) {
+        loaded = e.scenes().loadScenePathNow("Scenes/" + o.scene);
+    } else {
+        std::fprintf(stderr, "portlumen: there is no scene named '%s' in content/build.json or content/Scenes/\n",
+                     o.scene.c_str());
         return 2;
     }
-    if (e.scenes().buildList().empty() || !e.scenes().loadSceneNow(first)) {
+    if (!loaded) {
         std::fprintf(stderr, "portlumen: the scene could not be loaded (see above)\n");
         return 1;
     }

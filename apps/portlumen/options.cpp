@@ -16,13 +16,17 @@ void usage(std::FILE* out) {
                  "  --frames N               stop after N frames (headless default 600)\n"
                  "  --autoplay               a built-in player makes the choices, presses the buttons and plays the mini-games\n"
                  "  --screenshot FRAME:FILE  save the screen after that frame as PNG (repeatable)\n"
+                 "  --tap FRAME:X,Y          headless: tap the screen there (pixels from the top left, as\n"
+                 "                           in a screenshot) from that frame on (repeatable)\n"
                  "  --size WxH               headless screen size in pixels (default 1080x1920)\n"
                  "  --content DIR            where the game's content is\n"
                  "  --data DIR               where preferences and analytics are kept\n"
                  "  --cache DIR              where drawn sprites are kept between runs\n"
                  "  --stats FILE             write each frame's time and allocations to FILE\n"
                  "  --seed N                 the random seed (default: fixed when headless, the time otherwise)\n"
-                 "  --scene NAME             start in this scene of the build list instead of the first\n");
+                 "  --scene NAME             start in this scene instead of the first of the build list\n"
+                 "                           (one of content/Scenes/ outside the build list, such as\n"
+                 "                           Demo, for developers)\n");
 }
 
 // Digits only: no sign, no spaces around.
@@ -77,6 +81,17 @@ std::optional<Options> parseOptions(int argc, char** argv) {
                 colon + 1 >= v->size())
                 return fail("--screenshot needs FRAME:FILE, for example 300:choice.png");
             o.screenshots.push_back({frame, std::string(v->substr(colon + 1))});
+        } else if (a == "--tap") {
+            auto v = value("--tap");
+            std::size_t colon = v ? v->find(':') : std::string_view::npos;
+            std::size_t comma = v ? v->find(',', colon) : std::string_view::npos;
+            long frame = 0, x = 0, y = 0;
+            if (!v || colon == std::string_view::npos || comma == std::string_view::npos ||
+                !wholeNumber(v->substr(0, colon), 1, 100'000'000, frame) ||
+                !wholeNumber(v->substr(colon + 1, comma - colon - 1), 0, 8192, x) ||
+                !wholeNumber(v->substr(comma + 1), 0, 8192, y))
+                return fail("--tap needs FRAME:X,Y, for example 400:90,90");
+            o.taps.push_back({frame, static_cast<int>(x), static_cast<int>(y)});
         } else if (a == "--size") {
             auto v = value("--size");
             std::size_t x = v ? v->find('x') : std::string_view::npos;
@@ -89,7 +104,7 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             sizeGiven = true;
         } else if (a == "--scene") {
             auto v = value("--scene");
-            if (!v || v->empty()) return fail("--scene needs the name of a scene in content/build.json");
+            if (!v || v->empty()) return fail("--scene needs the name of a scene in content/Scenes/");
             o.scene = std::string(*v);
         } else if (a == "--content" || a == "--data" || a == "--cache") {
             auto v = value(argv[i]);

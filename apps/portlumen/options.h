@@ -10,11 +10,18 @@ struct Screenshot {
     std::string file;
 };
 
+// A tap at screen pixels from the top left, as in a screenshot.
+struct Tap {
+    long frame;
+    int x, y;
+};
+
 struct Options {
     bool headless = false;
     long frames = 0;  // 0: until the window closes (headless: 600)
     bool autoplay = false;
     std::vector<Screenshot> screenshots;
+    std::vector<Tap> taps;  // headless only
     int width = 1080, height = 1920;  // headless screen, pixels
     std::string contentDir;           // empty: the built-in default
     std::string dataDir;              // empty: the user's data folder

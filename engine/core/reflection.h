@@ -52,6 +52,9 @@ struct ReadContext {
     Engine* engine = nullptr;
     ReferenceResolver* references = nullptr;  // null outside templates and scenes
     bool validating = false;                  // check only: references are not built
+    // When set, asset fields load nothing: each resource path they name is
+    // handed here instead (listing what a file needs before loading it).
+    std::function<void(std::type_index type, const std::string& path)> listAsset;
 };
 
 struct WriteContext {

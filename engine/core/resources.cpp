@@ -195,6 +195,10 @@ SceneObject* ResourceStore::instantiate(std::string_view path, SceneObject* pare
 
 namespace detail {
 std::shared_ptr<const void> loadAssetForField(std::type_index type, const std::string& path, ReadContext& ctx) {
+    if (ctx.listAsset) {
+        ctx.listAsset(type, path);
+        return nullptr;
+    }
     Engine& e = ctx.engine ? *ctx.engine : Engine::current();
     auto attempt = e.resources().tryLoad(type, path);
     if (!attempt.asset) ctx.path.fail(attempt.error);

@@ -1,5 +1,7 @@
 #include "engine/core/scene_loader.h"
 
+#include <chrono>
+
 #include "engine/core/detail/world.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -28,7 +30,7 @@ bool SceneLoader::checkIndex(int buildIndex) const {
 
 bool SceneLoader::loadScene(int buildIndex) {
     if (!checkIndex(buildIndex)) return false;
-    requests_.push_back({buildIndex, nullptr, 0, nullptr});
+    request(buildIndex, buildList_[static_cast<std::size_t>(buildIndex)], false);
     return true;
 }
 
@@ -43,9 +45,7 @@ bool SceneLoader::loadScene(std::string_view name) {
 
 std::shared_ptr<const AsyncSceneLoad> SceneLoader::loadSceneAsync(int buildIndex) {
     if (!checkIndex(buildIndex)) return nullptr;
-    auto op = std::make_shared<AsyncSceneLoad>();
-    requests_.push_back({buildIndex, op, kAsyncFrames - 1, nullptr});
-    return op;
+    return request(buildIndex, buildList_[static_cast<std::size_t>(buildIndex)], true);
 }
 
 std::shared_ptr<const AsyncSceneLoad> SceneLoader::loadSceneAsync(std::string_view name) {
@@ -60,51 +60,92 @@ std::shared_ptr<const AsyncSceneLoad> SceneLoader::loadSceneAsync(std::string_vi
 bool SceneLoader::loadSceneNow(int buildIndex) {
     ENGINE_ASSERT(!engine_.inFrame(), "loadSceneNow() runs between frames; use loadScene() inside one");
     if (!checkIndex(buildIndex)) return false;
-    auto scene = engine_.resources().loadTemplate(buildList_[static_cast<std::size_t>(buildIndex)]);
-    return scene && activate(buildIndex, scene);
+    return runNow(buildIndex, buildList_[static_cast<std::size_t>(buildIndex)]);
 }
 
-bool SceneLoader::activate(int index, const std::shared_ptr<const Template>& scene) {
-    if (!scene->isScene()) {
-        Log::error(scene->file() + ": a scene file holds {\"objects\": [...]}, this is a template.");
+bool SceneLoader::loadScenePathNow(const std::string& scenePath) {
+    ENGINE_ASSERT(!engine_.inFrame(), "loadScenePathNow() runs between frames; use loadScene() inside one");
+    return runNow(-1, scenePath);
+}
+
+LoadBudget SceneLoader::loadBudget() const {
+    if (budget_) return *budget_;
+    if (dynamic_cast<const FixedClock*>(&engine_.clock())) return {1, 0};
+    return {0, 0.008};
+}
+
+std::shared_ptr<AsyncSceneLoad> SceneLoader::makeLoad(int index, const std::string& path) {
+    auto state = std::make_shared<AsyncSceneLoad>();
+    AsyncSceneLoad* s = state.get();
+    s->preparation_.add("list what " + path + " needs", [this, s, index, path] {
+        ResourceStore& store = engine_.resources();
+        for (const AssetReference& r : listNeeds(engine_, path)) {
+            if (r.type == typeid(Template) && r.path == path) continue;  // the scene: below
+            const AssetLoaders::Entry* loader = AssetLoaders::find(r.type);
+            s->preparation_.add(r.path + " (" + (loader ? loader->typeName : "asset") + ")",
+                                [&store, r] { store.tryLoad(r.type, r.path); });
+        }
+        s->preparation_.add(path + " (scene)", [this, s, path] {
+            s->scene_ = engine_.resources().loadTemplate(path);
+            if (!s->scene_) s->failed_ = true;
+        });
+        s->preparation_.add("put " + path + " in place", [this, s, index, path] {
+            if (activate(index, path, *s->scene_)) s->done_ = true;
+            else s->failed_ = true;
+            s->scene_.reset();
+        });
+    });
+    return state;
+}
+
+std::shared_ptr<AsyncSceneLoad> SceneLoader::request(int index, const std::string& path, bool async) {
+    auto state = makeLoad(index, path);
+    requests_.push_back({async, state});
+    return state;
+}
+
+bool SceneLoader::runNow(int index, const std::string& path) {
+    auto state = makeLoad(index, path);
+    while (!state->failed_ && state->preparation_.runNext()) {
+    }
+    return state->done_;
+}
+
+bool SceneLoader::activate(int index, const std::string& path, const Template& scene) {
+    if (!scene.isScene()) {
+        Log::error(scene.file() + ": a scene file holds {\"objects\": [...]}, this is a template.");
         return false;
     }
     engine_.world().destroySceneObjects();
     engine_.notifySceneChanged();
     activeIndex_ = index;
-    activeName_ = nameOf(buildList_[static_cast<std::size_t>(index)]);
-    scene->instantiate(engine_, nullptr, false);
+    activeName_ = nameOf(path);
+    scene.instantiate(engine_, nullptr, false);
     return true;
 }
 
 void SceneLoader::endOfFrame() {
     if (requests_.empty()) return;
-    // Requests made while a scene activates wait for the next frame.
+    // Requests made while a scene is put in place wait for the next frame.
     auto requests = std::move(requests_);
     requests_.clear();
+    const LoadBudget budget = loadBudget();
+    const auto began = std::chrono::steady_clock::now();
+    int ran = 0;  // steps of asynchronous loads this frame
+    auto mayRun = [&] {
+        if (ran == 0) return true;
+        if (budget.steps > 0 && ran >= budget.steps) return false;
+        return budget.seconds <= 0 ||
+               std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count() < budget.seconds;
+    };
     std::vector<Request> waiting;
     for (auto& r : requests) {
-        if (!r.scene) {
-            r.scene = engine_.resources().loadTemplate(buildList_[static_cast<std::size_t>(r.index)]);
-            if (!r.scene) {
-                if (r.async) r.async->failed_ = true;
-                continue;
-            }
+        AsyncSceneLoad& s = *r.state;
+        while (!s.failed_ && !s.preparation_.finished() && (!r.async || mayRun())) {
+            s.preparation_.runNext();
+            if (r.async) ++ran;
         }
-        if (r.async && r.framesLeft > 0) {
-            --r.framesLeft;
-            r.async->progress_ = static_cast<float>(kAsyncFrames - 1 - r.framesLeft) / kAsyncFrames;
-            waiting.push_back(std::move(r));
-            continue;
-        }
-        if (activate(r.index, r.scene)) {
-            if (r.async) {
-                r.async->progress_ = 1;
-                r.async->done_ = true;
-            }
-        } else if (r.async) {
-            r.async->failed_ = true;
-        }
+        if (!s.failed_ && !s.preparation_.finished()) waiting.push_back(std::move(r));
     }
     requests_.insert(requests_.begin(), std::make_move_iterator(waiting.begin()),
                      std::make_move_iterator(waiting.end()));

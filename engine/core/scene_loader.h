@@ -2,38 +2,50 @@
 // Scenes: the build list gives every scene a build index; loading a scene
 // replaces every object that is not kept across scene changes. Loads are
 // applied at the end of a frame, never in the middle of one, so the caller
-// finishes its frame first. `SceneManager` forwards to the current engine.
+// finishes its frame first; an asynchronous load spreads its work over the
+// end of several frames. `SceneManager` forwards to the current engine.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/scene_preparation.h"
 
 namespace engine {
 
 class Engine;
 class Template;
 
+// The handle of an asynchronous scene load.
 class AsyncSceneLoad {
 public:
-    // 0 when requested, 1 once the new scene is in place.
-    float progress() const { return progress_; }
+    // Steps done / steps of the load's preparation: 0 when requested, 1 once
+    // the new scene is in place (and only then).
+    float progress() const { return preparation_.progress(); }
     bool isDone() const { return done_; }
     // The scene could not be loaded (the log says why); it never completes.
     bool failed() const { return failed_; }
+    const ScenePreparation& preparation() const { return preparation_; }
 
 private:
     friend class SceneLoader;
-    float progress_ = 0;
+    ScenePreparation preparation_;
+    std::shared_ptr<const Template> scene_;
     bool done_ = false;
     bool failed_ = false;
 };
 
+// How much of a load one frame may do; at least one step runs each frame.
+// 0: no limit.
+struct LoadBudget {
+    int steps = 0;
+    double seconds = 0;  // real time spent on steps
+};
+
 class SceneLoader {
 public:
-    // An asynchronous load takes this many frames after the request.
-    static constexpr int kAsyncFrames = 4;
-
     explicit SceneLoader(Engine& engine) : engine_(engine) {}
 
     // Resource paths of the scenes, in build order: "Scenes/Boot", ...
@@ -47,11 +59,21 @@ public:
     // log, for a scene that is not in the build list.
     bool loadScene(int buildIndex);
     bool loadScene(std::string_view name);
-    // Single mode, over the next few frames; null for an unknown scene.
+    // Single mode, prepared over the next frames within the load budget (see
+    // scene_preparation.h); null for an unknown scene.
     std::shared_ptr<const AsyncSceneLoad> loadSceneAsync(int buildIndex);
     std::shared_ptr<const AsyncSceneLoad> loadSceneAsync(std::string_view name);
     // Replaces the scene at once; only outside a frame (start-up, tools).
     bool loadSceneNow(int buildIndex);
+    // A scene that is not in the build list, by resource path ("Scenes/Demo"),
+    // for developers' tools; it has no build index (-1).
+    bool loadScenePathNow(const std::string& scenePath);
+
+    // The budget of asynchronous loads. Unless set: one step a frame on a
+    // fixed clock, so that runs repeat exactly; 8 ms of work a frame on any
+    // other clock.
+    void setLoadBudget(LoadBudget budget) { budget_ = budget; }
+    LoadBudget loadBudget() const;
 
     const std::string& activeSceneName() const { return activeName_; }
     int activeSceneIndex() const { return activeIndex_; }
@@ -61,17 +83,20 @@ public:
 
 private:
     struct Request {
-        int index;
-        std::shared_ptr<AsyncSceneLoad> async;  // null for a plain load
-        int framesLeft;
-        std::shared_ptr<const Template> scene;
+        bool async;  // within the budget; a plain load runs all its steps at once
+        std::shared_ptr<AsyncSceneLoad> state;
     };
     bool checkIndex(int buildIndex) const;
-    bool activate(int index, const std::shared_ptr<const Template>& scene);
+    // The steps of loading the scene at `path` (build index `index`, or -1).
+    std::shared_ptr<AsyncSceneLoad> makeLoad(int index, const std::string& path);
+    std::shared_ptr<AsyncSceneLoad> request(int index, const std::string& path, bool async);
+    bool runNow(int index, const std::string& path);
+    bool activate(int index, const std::string& path, const Template& scene);
 
     Engine& engine_;
     std::vector<std::string> buildList_;
     std::vector<Request> requests_;
+    std::optional<LoadBudget> budget_;
     std::string activeName_;
     int activeIndex_ = -1;
 };

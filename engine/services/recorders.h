@@ -78,7 +78,7 @@ private:
     std::atomic<bool> initialized_ = false;
     std::vector<Completion> pending_;
     int initializeCalls_ = 0;
-    int activations_ = 0;
+    std::atomic<int> activations_ = 0;
 };
 
 class ReachabilityRecorder final : public Reachability {

@@ -10,7 +10,8 @@
 // beyond the log: hand the rest to the main thread, for example by storing a
 // callback that a component runs in its next update. A callback that has not
 // started when the SDK is shut down (at engine exit, or when the service is
-// replaced) is dropped; one that has started is waited for.
+// replaced) is dropped; one that has started is waited for. A
+// MainThreadSlot (main_thread_slot.h) is the hand-off to the main thread.
 
 #include <functional>
 
@@ -25,7 +26,8 @@ public:
     // Main thread. Calling it again after success is harmless: the callback
     // still arrives, on the SDK's thread.
     virtual void initialize(Completion onInitialized) = 0;
-    // Main thread. Tells the SDK the app came to the foreground.
+    // Tells the SDK the app came to the foreground. Thread-safe, so that a
+    // completion callback may signal it.
     virtual void activateApp() = 0;
     // Main thread, once per frame (at its end): an implementation that cannot
     // start threads finishes its initialisations here instead.

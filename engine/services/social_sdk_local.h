@@ -56,7 +56,7 @@ private:
 
     Options options_;
     std::atomic<bool> initialized_ = false;
-    int activations_ = 0;
+    std::atomic<int> activations_ = 0;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;

@@ -1,6 +1,7 @@
 #include "audio/LoopSFXController.h"
 
 #include "audio/AudioManager.h"
+#include "audio/SettingController.h"
 #include "engine/core/reflection.h"
 #include "toolkit/DeveloperButtons.h"
 
@@ -25,14 +26,25 @@ void LoopSFXController::start() {
     audioSource->clip = clip;
     if (is3D) audioSource->spatialBlend = 1;
     audioSource->loop = loop;
-    audioSource->playOnAwake = playOnAwake;
-    if (AudioManager* m = AudioManager::Instance()) {
+    // The source has woken already, so its own flag would only replay the
+    // effect whenever sounds come back on, wanted or not: the controller
+    // plays on awake itself, below.
+    audioSource->playOnAwake = false;
+    AudioManager* m = AudioManager::Instance();
+    if (m) {
         m->sfxAction_enable = [self = Handle<LoopSFXController>(this)] {
             if (self) self->OnSFX_Enable();
         };
         m->sfxAction_disable = [self = Handle<LoopSFXController>(this)] {
             if (self) self->OnSFX_Disable();
         };
+    }
+    if (playOnAwake) {
+        // Only changes of the switch reach the controller: at start, honour
+        // sounds that are already off by waiting for them to come on.
+        bool soundsOff = m && m->setting && m->setting->sfxStatus == 1;
+        if (!soundsOff) Play_sound();
+        else if (loop) isPlaying = true;
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // One authored effect on its own sound source that follows changes of the
-// sound switch, relayed by the audio manager's callback pair.
+// sound switch, relayed by the audio manager's callback pair. With
+// playOnAwake it starts on its first frame, or, when sounds are off then,
+// as soon as they come on.
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/sound_source.h"

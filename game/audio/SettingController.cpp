@@ -1,7 +1,12 @@
 #include "audio/SettingController.h"
 
+#include "audio/AudioManager.h"
+#include "audio/BackGroundMusic.h"
+#include "engine/core/log.h"
 #include "engine/core/preferences.h"
 #include "engine/core/reflection.h"
+#include "engine/core/scene_object.h"
+#include "ui/effects/EffectsUtil.h"
 
 using namespace engine;
 
@@ -10,11 +15,30 @@ ENGINE_REFLECT_ENUM_AS(SettingController::buttonName, "buttonName",
                         {"MUSIC", SettingController::buttonName::MUSIC},
                         {"HAPTIC", SettingController::buttonName::HAPTIC}});
 
+ENGINE_REFLECT_RECORD_AS(SettingController::ButtonImageHolder, "ButtonImageHolder") {
+    type.field("btnType", &SettingController::ButtonImageHolder::btnType);
+    type.field("on", &SettingController::ButtonImageHolder::on);
+    type.field("off", &SettingController::ButtonImageHolder::off);
+}
+
 ENGINE_REFLECT_COMPONENT(SettingController) {
+    type.field("Setting_btn", &SettingController::Setting_btn);
+    type.field("close_btn", &SettingController::close_btn);
+    type.field("Setting_on", &SettingController::Setting_on);
+    type.field("Setting_off", &SettingController::Setting_off);
+    type.field("Setting_panel", &SettingController::Setting_panel);
+    type.field("sfxBtn", &SettingController::sfxBtn);
+    type.field("musicBtn", &SettingController::musicBtn);
+    type.field("hapticBtn", &SettingController::hapticBtn);
+    type.field("BtnImage", &SettingController::BtnImage);
     type.field("defaultStatus", &SettingController::defaultStatus);
     type.field("sfxStatus", &SettingController::sfxStatus);
     type.field("musicStatus", &SettingController::musicStatus);
     type.field("hapticStatus", &SettingController::hapticStatus);
+    type.method("SettingButtonClicked", &SettingController::SettingButtonClicked);
+    type.method("SFXclicked", &SettingController::SFXclicked);
+    type.method("MusicClicked", &SettingController::MusicClicked);
+    type.method("HaptiClicked", &SettingController::HaptiClicked);
 }
 
 void SettingController::SfxStatus(int value) {
@@ -33,8 +57,87 @@ void SettingController::HapticStatus(int value) {
 }
 
 void SettingController::start() {
+    // The scene references are authored; a controller without its panel
+    // (the bare switch holder of tests and tools) only loads the switches.
+    Handle<SettingController> self(this);
+    auto bind = [&self](const Handle<Button>& button, void (SettingController::*action)()) {
+        if (!button) return;
+        button->onClick.add([self, action] {
+            if (self) (self.get()->*action)();
+        });
+    };
+    bind(Setting_btn, &SettingController::SettingButtonClicked);
+    bind(close_btn, &SettingController::SettingButtonClicked);
+    if (Setting_panel) Setting_panel->setActive(false);
+    bind(sfxBtn, &SettingController::SFXclicked);
+    bind(musicBtn, &SettingController::MusicClicked);
+    bind(hapticBtn, &SettingController::HaptiClicked);
+
     auto stored = [this](const std::string& key) { return Prefs::hasKey(key) ? Prefs::getInt(key) : defaultStatus; };
     SfxStatus(stored(sfx));
     MusicStatus(stored(music));
     HapticStatus(stored(haptic));
+
+    ChangeImage(buttonName::HAPTIC, hapticStatus);
+    ChangeImage(buttonName::MUSIC, musicStatus);
+    ChangeImage(buttonName::SFX, sfxStatus);
+}
+
+void SettingController::pressThen(Button& button, void (SettingController::*followUp)()) {
+    Handle<SettingController> self(this);
+    EffectsUtil::ButtonClickEffect(button.object(), [self, followUp] {
+        if (self) (self.get()->*followUp)();
+    }, 0.2f);
+}
+
+// The close button animates the settings button too.
+void SettingController::SettingButtonClicked() { pressThen(*Setting_btn, &SettingController::onSettingButton); }
+void SettingController::SFXclicked() { pressThen(*sfxBtn, &SettingController::onSfx); }
+void SettingController::MusicClicked() { pressThen(*musicBtn, &SettingController::onMusic); }
+void SettingController::HaptiClicked() { pressThen(*hapticBtn, &SettingController::onHaptic); }
+
+void SettingController::click() {
+    AudioManager* audio = AudioManager::Instance();
+    audio->Play(EAudio::SFX_ButtonClick, 1.0f, AudioManager::AudioType::Sound);
+    audio->PlayHaptic(HapticKind::LightImpact);
+}
+
+void SettingController::onSettingButton() {
+    bool open = Setting_panel->activeInHierarchy();
+    Setting_panel->setActive(!open);
+    Setting_on->setActive(open);
+    Setting_off->setActive(!open);
+    click();
+}
+
+void SettingController::onSfx() {
+    SfxStatus(sfxStatus == 0 ? 1 : 0);
+    AudioManager::Instance()->SFX_valueChange(sfxStatus);
+    click();
+    ChangeImage(buttonName::SFX, sfxStatus);
+}
+
+void SettingController::onMusic() {
+    MusicStatus(musicStatus == 0 ? 1 : 0);
+    AudioManager::Instance()->BgMusic->Start_StopBgMusic();
+    click();
+    ChangeImage(buttonName::MUSIC, musicStatus);
+}
+
+void SettingController::onHaptic() {
+    Log::info("hapticClicked");
+    HapticStatus(hapticStatus == 0 ? 1 : 0);
+    click();
+    ChangeImage(buttonName::HAPTIC, hapticStatus);
+}
+
+void SettingController::ChangeImage(buttonName type, int status) {
+    for (const ButtonImageHolder& holder : BtnImage) {
+        if (holder.btnType != type) continue;
+        if (holder.on) holder.on->setActive(false);
+        if (holder.off) holder.off->setActive(false);
+        const auto& shown = status == 0 ? holder.on : holder.off;
+        if (shown) shown->setActive(true);
+        return;
+    }
 }

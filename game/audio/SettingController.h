@@ -1,22 +1,46 @@
 #pragma once
-// The holder of the three sound switches (0 on, 1 off) and, with the settings
-// panel, the switches themselves. The audio manager reads the status fields
-// at every play; the properties write the store first.
+// The in-game settings: a button that opens and closes the settings panel,
+// and in it three switches (sound effects, music, haptics), each 0 on and 1
+// off, kept in the preference store under "SFX", "Music" and "Haptic". The
+// audio manager reads the status fields at every play; the setters write
+// the store first. Each switch shows its on or off image.
+//
+// Start-up order matters on a first run: this component's start writes the
+// stored (or default) values, and the background music reads "Music" in
+// its own start, so the scene puts this component first.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
+#include "engine/ui/button.h"
 
 class SettingController : public engine::Component {
 public:
     enum class buttonName : std::int32_t { SFX = 0, MUSIC = 1, HAPTIC = 2 };
 
+    // The images of one switch.
+    struct ButtonImageHolder {
+        buttonName btnType = buttonName::SFX;
+        engine::Handle<engine::SceneObject> on;   // shown while the switch is on
+        engine::Handle<engine::SceneObject> off;  // shown while it is off
+    };
+
     static inline const std::string sfx = "SFX";
     static inline const std::string music = "Music";
     static inline const std::string haptic = "Haptic";
 
-    int defaultStatus = 0;  // a switch's value while its key is not stored
+    engine::Handle<engine::Button> Setting_btn;
+    engine::Handle<engine::Button> close_btn;
+    engine::Handle<engine::SceneObject> Setting_on;   // visible while the panel is closed
+    engine::Handle<engine::SceneObject> Setting_off;  // visible while it is open
+    engine::Handle<engine::SceneObject> Setting_panel;
+    engine::Handle<engine::Button> sfxBtn;
+    engine::Handle<engine::Button> musicBtn;
+    engine::Handle<engine::Button> hapticBtn;
+    std::vector<ButtonImageHolder> BtnImage;  // one per switch; the first of a type is used
+    int defaultStatus = 0;                    // a switch's value while its key is not stored
     int sfxStatus = 0;
     int musicStatus = 0;
     int hapticStatus = 0;
@@ -28,5 +52,19 @@ public:
     int HapticStatus() const { return hapticStatus; }
     void HapticStatus(int value);
 
+    void SettingButtonClicked();
+    void SFXclicked();
+    void MusicClicked();
+    void HaptiClicked();
+    void ChangeImage(buttonName type, int status);
+
     void start() override;
+
+private:
+    void pressThen(engine::Button& button, void (SettingController::*followUp)());
+    void onSettingButton();
+    void onSfx();
+    void onMusic();
+    void onHaptic();
+    void click();
 };

@@ -1,3 +1,12 @@
 set(sources
+  AppTrackingTransparencyManager.cpp
+  AppTrackingTransparencyManagerWithFacebook.cpp
+  GAAdNetworkIntegrations.cpp
   GameAnalyticsController.cpp
+  GameAnalyticsIntegration.cpp
+  GameInit.cpp
+  GeneralManager.cpp
+  LoadAdditiveScene.cpp
+  LoadScene_loadingPanel.cpp
+  ObjectSwitch.cpp
 )

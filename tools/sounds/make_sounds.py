@@ -276,6 +276,43 @@ def background_music():
     return loudness(buf, -18, 0.6)
 
 
+def gull(seconds=0.34, start_hz=2300.0, end_hz=1500.0):
+    """One gull's cry: a bright falling chirp with a raspy flutter."""
+    n = int(seconds * RATE)
+    out, phase = [], 0.0
+    for i in range(n):
+        t = i / n
+        f = start_hz + (end_hz - start_hz) * t ** 0.7
+        phase += TAU * f / RATE
+        tone = math.sin(phase) + 0.35 * math.sin(2 * phase) + 0.12 * math.sin(3 * phase)
+        flutter = 0.75 + 0.25 * math.sin(TAU * 38 * i / RATE)
+        out.append(tone * flutter * math.sin(math.pi * t) ** 1.5)
+    return out
+
+
+def ambient_harbour():
+    """The quay in the morning, 16 s that loop: waves lapping at the stones
+    three times, rigging clinking now and then, gulls far off."""
+    length = 16.0
+    buf = silence(length)
+    rng = random.Random(11)
+    noise = one_pole_lowpass([rng.uniform(-1, 1) for _ in range(len(buf))], 380, circular=True)
+    noise = one_pole_lowpass(noise, 700, circular=True)
+    hiss = one_pole_lowpass([rng.uniform(-1, 1) for _ in range(len(buf))], 2600, circular=True)
+    period = len(buf) / 3
+    for i in range(len(buf)):
+        swell = 0.5 - 0.5 * math.cos(TAU * i / period)
+        buf[i] += noise[i] * (0.12 + 0.55 * swell ** 3) + hiss[i] * 0.05 * swell ** 4
+    for when, note, gain in [(1.3, "A6", 0.05), (1.55, "E7", 0.03), (6.8, "G6", 0.04), (11.9, "A6", 0.045),
+                             (12.1, "D7", 0.03)]:
+        add(buf, when, bell(hz(note), 1.2), gain, wrap=True)
+    for when, high, low, gain in [(3.2, 2300, 1500, 0.07), (3.55, 2200, 1450, 0.055), (9.4, 2500, 1700, 0.045),
+                                  (9.75, 2400, 1600, 0.04), (10.1, 2350, 1500, 0.035)]:
+        add(buf, when, gull(0.34, high, low), gain, wrap=True)
+    buf = reverb(buf, wet=0.3, circular=True)
+    return loudness(buf, -26, 0.4)
+
+
 def button_click():
     """A short wooden tock, 70 ms."""
     n = int(0.07 * RATE)
@@ -343,7 +380,11 @@ SOUNDS = {
     "SFX_TaskComplete": task_complete,
     "SFX_correctAnswer": correct_answer,
     "SFX_wrongAnswer": wrong_answer,
+    "Ambient_Harbour": ambient_harbour,
 }
+
+# Sounds that play as loops: their ends must meet without a seam.
+LOOPS = ("BackgroundMusic", "Ambient")
 
 
 # ---------------------------------------------------------------- files and checks
@@ -405,7 +446,7 @@ def main():
         for file in sorted(os.listdir(args.out)):
             if file.endswith(".wav"):
                 samples, rate, channels = read_wav(os.path.join(args.out, file))
-                ok &= report(file[:-4], samples, rate, channels, loop=file.startswith("BackgroundMusic"))
+                ok &= report(file[:-4], samples, rate, channels, loop=file.startswith(LOOPS))
         return 0 if ok else 1
 
     unknown = set(args.only or []) - set(SOUNDS)
@@ -418,7 +459,7 @@ def main():
         samples = make()
         write_wav(os.path.join(args.out, name + ".wav"), samples)
         samples, rate, channels = read_wav(os.path.join(args.out, name + ".wav"))
-        ok &= report(name, samples, rate, channels, loop=name.startswith("BackgroundMusic"))
+        ok &= report(name, samples, rate, channels, loop=name.startswith(LOOPS))
     return 0 if ok else 1
 
 

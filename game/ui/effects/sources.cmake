@@ -1,3 +1,8 @@
 set(sources
+  AnimateMe.cpp
+  DebugOverlaySwitch.cpp
   EffectsUtil.cpp
+  HUDFPS.cpp
+  OnScreenErrorFlash.cpp
+  ScaleAnimation.cpp
 )

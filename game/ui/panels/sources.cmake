@@ -1,6 +1,7 @@
 set(sources
   ChoicePanel.cpp
   DialoguePanel.cpp
+  GeneralPopup.cpp
   LevelCompletePanel.cpp
   LoadPanel.cpp
   Notify.cpp

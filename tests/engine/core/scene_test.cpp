@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/core/resources.h"
 #include "engine/core/scene_loader.h"
 #include "tests/engine/core/recorder.h"
+#include "tests/engine/core/reflected_fixtures.h"
 #include "tests/support/engine_test.h"
 
 using namespace engine;
@@ -46,20 +48,85 @@ TEST_F(SceneTest, LoadingReplacesEverythingButKeptObjectsAtTheEndOfTheFrame) {
     EXPECT_EQ(SceneManager::activeSceneIndex(), 1);
 }
 
-TEST_F(SceneTest, AsynchronousLoadingReportsProgressOverSeveralFrames) {
+// Progress at the start of each frame until the load is done.
+std::vector<float> progressUntilDone(const AsyncSceneLoad& op, const std::function<void()>& eachFrame = {}) {
+    std::vector<float> progress;
+    while (!op.isDone() && !op.failed() && progress.size() < 20) {
+        progress.push_back(op.progress());
+        if (eachFrame) eachFrame();
+        Engine::current().step();
+    }
+    return progress;
+}
+
+TEST_F(SceneTest, AnAsynchronousLoadStepsThroughItsPreparationAndThenReplacesTheScene) {
     auto op = SceneManager::loadSceneAsync(1);
     ASSERT_NE(op, nullptr);
-    std::vector<float> progress;
-    while (!op->isDone() && progress.size() < 10) {
-        progress.push_back(op->progress());
-        EXPECT_NE(engine().find("BootThing"), nullptr);
-        step();
-    }
-    EXPECT_THAT(progress, ElementsAre(0.0f, 0.25f, 0.5f, 0.75f));
+    auto progress = progressUntilDone(*op, [&] { EXPECT_NE(engine().find("BootThing"), nullptr); });
+    // Listing, the scene file, putting it in place: one step a frame on the test clock.
+    EXPECT_THAT(progress, ElementsAre(0.0f, 1 / 3.0f, 2 / 3.0f));
+    EXPECT_THAT(op->preparation().names(),
+                ElementsAre("list what Scenes/GamePlay needs", "Scenes/GamePlay (scene)", "put Scenes/GamePlay in place"));
     EXPECT_TRUE(op->isDone());
     EXPECT_EQ(op->progress(), 1.0f);
     EXPECT_EQ(engine().find("BootThing"), nullptr);
     EXPECT_NE(engine().find("GameManager"), nullptr);
+}
+
+class ScenePreparationTest : public SceneTest {
+protected:
+    ScenePreparationTest() {
+        auto& files = engine().resources();
+        files.addFile("Data/Warm.json", R"({"asset": "Palette", "fields": {"name": "warm"}})");
+        files.addFile("Data/Cold.json", R"({"asset": "Palette", "fields": {"name": "cold"}})");
+        files.addFile("Prefabs/Shed.json",
+                      R"({"name": "Shed", "components": [{"type": "Door", "fields": {"palette": "Data/Cold"}}]})");
+        files.addFile("Scenes/Harbour.json", R"({"objects": [
+            {"name": "Gate", "components": [{"type": "Door", "fields": {"palette": "Data/Warm", "knob": {"ref": "shed"}}}]},
+            {"template": "Prefabs/Shed", "id": "shed"},
+            {"name": "Yard", "children": [{"template": "Prefabs/Shed", "name": "Shed2"}]}]})");
+        engine().scenes().setBuildList({"Scenes/Boot", "Scenes/GamePlay", "Scenes/Harbour"});
+    }
+};
+
+TEST_F(ScenePreparationTest, EveryAssetAndTemplateIsAStepOfItsOwnBeforeWhatNeedsIt) {
+    auto op = SceneManager::loadSceneAsync("Harbour");
+    auto progress = progressUntilDone(*op);
+    EXPECT_THAT(op->preparation().names(),
+                ElementsAre("list what Scenes/Harbour needs", "Data/Warm (Palette)", "Data/Cold (Palette)",
+                            "Prefabs/Shed (template)", "Scenes/Harbour (scene)", "put Scenes/Harbour in place"));
+    EXPECT_THAT(progress, ElementsAre(0.0f, 1 / 6.0f, 2 / 6.0f, 3 / 6.0f, 4 / 6.0f, 5 / 6.0f));
+    ASSERT_TRUE(op->isDone());
+    EXPECT_EQ(engine().find("Gate")->getComponent<fixtures::Door>()->palette->name, "warm");
+    EXPECT_EQ(engine().find("Yard/Shed2")->getComponent<fixtures::Door>()->palette->name, "cold");
+}
+
+TEST_F(ScenePreparationTest, ALargerBudgetTakesFewerFrames) {
+    engine().scenes().setLoadBudget({3, 0});
+    auto op = SceneManager::loadSceneAsync("Harbour");
+    EXPECT_THAT(progressUntilDone(*op), ElementsAre(0.0f, 0.5f));
+    EXPECT_TRUE(op->isDone());
+}
+
+TEST_F(ScenePreparationTest, AMissingAssetFailsTheLoadWithItsPlaceInTheScene) {
+    engine().resources().addFile("Prefabs/Shed.json",
+                                 R"({"name": "Shed", "components": [{"type": "Door", "fields": {"palette": "Data/Lost"}}]})");
+    auto op = SceneManager::loadSceneAsync("Harbour");
+    progressUntilDone(*op);
+    EXPECT_TRUE(op->failed());
+    EXPECT_NE(engine().find("BootThing"), nullptr);
+    EXPECT_EQ(log().countContaining("Shed.json: /components/0/fields/palette: there is no Palette 'Data/Lost'"), 1)
+        << testing::PrintToString(log().texts());
+}
+
+TEST_F(ScenePreparationTest, APlainLoadDoesAllItsStepsInOneFrame) {
+    EXPECT_TRUE(SceneManager::loadScene("Harbour"));
+    step();
+    EXPECT_NE(engine().find("Yard/Shed2"), nullptr);
+    EXPECT_FALSE(engine().scenes().loadScenePathNow("Prefabs/../Scenes/Boot"));
+    EXPECT_TRUE(engine().scenes().loadScenePathNow("Scenes/Boot"));
+    EXPECT_EQ(SceneManager::activeSceneIndex(), -1);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Boot");
 }
 
 TEST_F(SceneTest, UnknownScenesAreRefusedWithAnError) {

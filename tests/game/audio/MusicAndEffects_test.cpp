@@ -154,4 +154,18 @@ TEST_F(HapticFrontEndTest, FollowsItsOwnSwitchWhichIsOnUntilSetOff) {
     EXPECT_FALSE(HapticTouchManager::isHpaticEnable());
 }
 
+TEST_F(MusicTest, TheTwoHapticSwitchesAreIndependent) {
+    auto& haptics = Services::of(engine()).use<HapticsRecorder>();
+    manager->setting->hapticStatus = 1;  // the settings panel's switch off
+    HapticTouchManager::LightHapticTouch();
+    manager->PlayHaptic(HapticKind::Success);
+    manager->setting->hapticStatus = 0;
+    HapticTouchManager::isHpaticEnable(false);  // the front end's own switch off
+    HapticTouchManager::LightHapticTouch();
+    manager->PlayHaptic(HapticKind::Success);
+    EXPECT_THAT(haptics.kinds(), ElementsAre(HapticKind::LightImpact, HapticKind::Success));
+    EXPECT_FALSE(Prefs::hasKey("Haptic"));
+    EXPECT_EQ(Prefs::getInt("IsHapticOn"), 0);
+}
+
 }  // namespace

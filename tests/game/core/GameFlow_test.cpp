@@ -83,7 +83,7 @@ TEST_F(GameFlowTest, CompletingShowsThePanelOnTopReportsAndPlaysTheSound) {
     EXPECT_THAT(analytics(), ElementsAre("start level_001", "complete level_001", "complete level_001"));
     std::vector<std::string> effects;
     for (const auto& s : sounds())
-        if (s.find("BackgroundMusic") == std::string::npos) effects.push_back(s);
+        if (s.find(" loop ") == std::string::npos) effects.push_back(s);  // not the music and the ambience
     EXPECT_THAT(effects, ElementsAre("Sounds/SFX_LevelComplete one-shot volume=1.00",
                                      "Sounds/SFX_LevelComplete one-shot volume=1.00"));
     EXPECT_THAT(haptics(), ElementsAre(HapticKind::Success, HapticKind::Success));
@@ -112,7 +112,7 @@ TEST_F(GameFlowTest, ProgressPersistsAcrossARestart) {
         c.preferences = std::make_unique<MemoryPreferenceBackend>(store);
         restartEngine(std::move(c));
         Services::of(engine()).useRecorders();
-        ASSERT_TRUE(engine().scenes().loadSceneNow(0));
+        ASSERT_TRUE(engine().scenes().loadSceneNow(engine().scenes().buildIndexOf("GamePlay")));
         step(2);
         EXPECT_EQ(levelObject()->name(), run % 2 == 0 ? "Sample_1(Clone)" : "Sample_2(Clone)");
         levels().LoadNextLevel();  // quit while the next level plays

@@ -60,9 +60,8 @@ class DemoSceneTest : public testsupport::EngineTest {
 
     // Loads the scene, runs a few frames, and reads the last one back from its PNG.
     void loadAndShoot() {
-        int index = engine().scenes().buildIndexOf("Demo");
-        ASSERT_GE(index, 0) << "Scenes/Demo is not in content/build.json";
-        ASSERT_TRUE(engine().scenes().loadSceneNow(index)) << testing::PrintToString(log().texts());
+        // A developer scene: outside the build list, loaded by its path.
+        ASSERT_TRUE(engine().scenes().loadScenePathNow("Scenes/Demo")) << testing::PrintToString(log().texts());
         step(3);
         const std::string file = (dir_ / "demo.png").string();
         ASSERT_TRUE(screen_->savePng(file));

@@ -62,14 +62,14 @@ GamePlayTest::GamePlayTest() {
     }
 }
 
-Vec2 GamePlayTest::screenCenter(SceneObject& element) {
+Vec2 GameTestBase::screenCenter(SceneObject& element) {
     engine().system<UISystem>().layout();
     Vec3 corners[4];
     UIRect::of(element).worldCorners(corners);
     return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
 }
 
-void GamePlayTest::tap(SceneObject& element) {
+void GameTestBase::tap(SceneObject& element) {
     InputSimulator& sim = engine().system<InputSystem>().simulator();
     sim.tap(screenCenter(element));
     step(sim.framesQueued());

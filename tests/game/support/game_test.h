@@ -33,6 +33,10 @@ protected:
     std::vector<std::string> analytics() const { return analyticsRecorder->texts(); }
     // The scene objects at the root with this name.
     int countRoots(const std::string& name) const;
+    // The centre of a UI element on the screen, in pixels (y up).
+    engine::Vec2 screenCenter(engine::SceneObject& element);
+    // Taps the centre of a UI element and runs the frames of the tap.
+    void tap(engine::SceneObject& element);
 
     engine::AudioRecorder* audioRecorder = nullptr;
     engine::HapticsRecorder* hapticsRecorder = nullptr;
@@ -52,10 +56,6 @@ protected:
 class GamePlayTest : public GameTestBase {
 protected:
     GamePlayTest();
-    // The centre of a UI element on the screen, in pixels (y up).
-    engine::Vec2 screenCenter(engine::SceneObject& element);
-    // Taps the centre of a UI element and runs the frames of the tap.
-    void tap(engine::SceneObject& element);
     // The living object of that name, or null.
     engine::SceneObject* find(const std::string& name) const;
     // Keeps the game manager from loading a level, for tests of panels alone.

@@ -43,7 +43,7 @@ TEST_F(LevelCompletePanelTest, NextLoadsTheFollowingLevelThenClosesAndClicks) {
     step(2);
     LevelCompletePanel& panel = open();
     Handle<SceneObject> p(panel.object());
-    step();
+    step(19);  // the card grows in over 0.3 s
     tap(panel.next_btn->object());
     EXPECT_TRUE(p);
     advance(0.2);

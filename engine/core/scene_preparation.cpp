@@ -1,0 +1,138 @@
+#include "engine/core/scene_preparation.h"
+
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "engine/core/asset.h"
+#include "engine/core/engine.h"
+#include "engine/core/reflection.h"
+#include "engine/core/resources.h"
+#include "engine/core/template.h"
+
+namespace engine {
+
+void ScenePreparation::add(std::string what, std::function<void()> run) {
+    steps_.push_back({std::move(what), std::move(run)});
+}
+
+bool ScenePreparation::runNext() {
+    if (finished()) return false;
+    // The step may add steps, which moves the list: run a copy.
+    std::function<void()> run = steps_[done_].run;
+    if (run) run();
+    ++done_;
+    return true;
+}
+
+float ScenePreparation::progress() const {
+    return steps_.empty() ? 1.0f : static_cast<float>(done_) / static_cast<float>(steps_.size());
+}
+
+std::vector<std::string> ScenePreparation::names() const {
+    std::vector<std::string> out;
+    for (const auto& s : steps_) out.push_back(s.what);
+    return out;
+}
+
+namespace {
+
+// Every object id is taken as present: references are checked when the
+// file is really loaded.
+class AnyIds final : public ReferenceResolver {
+public:
+    SceneObject* object(std::string_view) override { return nullptr; }
+    bool check(std::string_view, const std::function<bool(const Component&)>&) override { return true; }
+};
+
+class NeedsLister {
+public:
+    explicit NeedsLister(Engine& engine) : engine_(engine) {}
+
+    void visit(std::type_index type, const std::string& path) {
+        if (!seen_.insert({type, path}).second) return;
+        if (type == typeid(Template)) listTemplate(path);
+        else if (const RecordType* record = TypeRegistry::instance().record(type)) listDataAsset(*record, path);
+        order_.push_back({type, path});
+    }
+
+    std::vector<AssetReference> take() { return std::move(order_); }
+
+private:
+    std::optional<Json> read(const std::string& file) const {
+        auto text = engine_.resources().readFile(file);
+        if (!text) return std::nullopt;
+        Json doc = Json::parse(*text, nullptr, false);
+        if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+        return doc;
+    }
+
+    void listTemplate(const std::string& path) {
+        auto doc = read(path + ".json");
+        if (!doc) return;
+        auto objects = doc->find("objects");
+        if (objects == doc->end()) {
+            listNode(*doc);
+        } else if (objects->is_array()) {
+            for (const Json& n : *objects) listNode(n);
+        }
+    }
+
+    void listNode(const Json& n) {
+        if (!n.is_object()) return;
+        if (auto t = n.find("template"); t != n.end() && t->is_string()) visit(typeid(Template), t->get<std::string>());
+        if (auto list = n.find("components"); list != n.end() && list->is_array())
+            for (const Json& c : *list) {
+                if (!c.is_object()) continue;
+                auto type = c.find("type");
+                auto fields = c.find("fields");
+                if (type == c.end() || !type->is_string() || fields == c.end()) continue;
+                if (const ComponentType* t = TypeRegistry::instance().component(type->get<std::string>()))
+                    listFields(*t, *fields);
+            }
+        if (auto list = n.find("children"); list != n.end() && list->is_array())
+            for (const Json& child : *list) listNode(child);
+    }
+
+    void listDataAsset(const RecordType& record, const std::string& path) {
+        auto doc = read(path + ".json");
+        if (!doc) return;
+        if (auto fields = doc->find("fields"); fields != doc->end()) listFields(record, *fields);
+    }
+
+    // The asset fields, read the way a load reads them, but only listed.
+    void listFields(const RecordType& type, const Json& fields) {
+        if (!fields.is_object()) return;
+        std::vector<AssetReference> found;
+        AnyIds ids;
+        ReadContext ctx;
+        ctx.engine = &engine_;
+        ctx.references = &ids;
+        ctx.validating = true;
+        ctx.listAsset = [&found](std::type_index t, const std::string& p) { found.push_back({t, p}); };
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            const FieldInfo* f = type.findField(it.key());
+            if (!f) continue;
+            try {
+                f->check(it.value(), ctx);
+            } catch (const ContentError&) {
+                // The real load reports it, with its place.
+            }
+        }
+        for (const auto& r : found) visit(r.type, r.path);
+    }
+
+    Engine& engine_;
+    std::set<std::pair<std::type_index, std::string>> seen_;
+    std::vector<AssetReference> order_;
+};
+
+}  // namespace
+
+std::vector<AssetReference> listNeeds(Engine& engine, const std::string& path) {
+    NeedsLister lister(engine);
+    lister.visit(typeid(Template), path);
+    return lister.take();
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+// Preparing a scene: the work of a scene load cut into steps, which the
+// scene loader walks a few at a time over several frames, so that a load's
+// progress (steps done / steps) follows the real work.
+//
+// A preparation starts with one step that reads the scene's file and every
+// template and data asset it names (placed templates and asset fields, all
+// the way down) and adds, in an order where what is needed comes first:
+//   one step per asset it names: the file read and decoded (a sprite, a
+//       sound, a timeline, a font, a data asset) into the resource cache;
+//   one per template it places or names, parsed with its assets at hand;
+//   the scene file itself, parsed;
+//   the scene put in place, replacing the old one.
+// A file that cannot be read or understood while listing is left to the
+// step that loads it, which reports it where the scene names it.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+
+struct PreparationStep {
+    std::string what;  // "Sounds/BackgroundMusic_default (sound)"
+    std::function<void()> run;
+};
+
+// The list of steps of one scene load, walked in order.
+class ScenePreparation {
+public:
+    // Appends a step. A step may add more while it runs; they come last.
+    void add(std::string what, std::function<void()> run);
+    // Runs the next step; false when none is left.
+    bool runNext();
+    bool finished() const { return done_ == steps_.size(); }
+    std::size_t done() const { return done_; }
+    std::size_t total() const { return steps_.size(); }
+    // done / total: 0 before the first step, 1 once the last has run.
+    float progress() const;
+    // What each step does, in order.
+    std::vector<std::string> names() const;
+
+private:
+    std::vector<PreparationStep> steps_;
+    std::size_t done_ = 0;
+};
+
+struct AssetReference {
+    std::type_index type;
+    std::string path;
+};
+
+// Everything the template or scene at `path` names, the templates among it
+// included and `path` itself last, each before what refers to it and each
+// once. Reads files; decodes nothing; reports nothing.
+std::vector<AssetReference> listNeeds(Engine& engine, const std::string& path);
+
+}  // namespace engine

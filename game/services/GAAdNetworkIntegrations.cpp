@@ -1,0 +1,5 @@
+#include "services/GAAdNetworkIntegrations.h"
+
+#include "engine/core/reflection.h"
+
+ENGINE_REFLECT_COMPONENT(GAHyperBidIntegration) {}

@@ -1,0 +1,8 @@
+#include "services/GameAnalyticsIntegration.h"
+
+#include "engine/core/reflection.h"
+#include "engine/services/services.h"
+
+ENGINE_REFLECT_COMPONENT(GameAnalyticsIntegration) {}
+
+void GameAnalyticsIntegration::start() { engine::Services::current().analytics().initialize(); }

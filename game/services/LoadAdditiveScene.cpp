@@ -1,0 +1,5 @@
+#include "services/LoadAdditiveScene.h"
+
+#include "engine/core/reflection.h"
+
+ENGINE_REFLECT_COMPONENT(LoadAdditiveScene) {}

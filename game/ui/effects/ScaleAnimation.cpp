@@ -1,0 +1,22 @@
+#include "ui/effects/ScaleAnimation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/reflection.h"
+
+using namespace engine;
+
+ENGINE_REFLECT_COMPONENT(ScaleAnimation) {
+    type.field("scaleMin", &ScaleAnimation::scaleMin);
+    type.field("scaleMax", &ScaleAnimation::scaleMax);
+    type.field("speed", &ScaleAnimation::speed);
+}
+
+void ScaleAnimation::update() {
+    double t = engine().time().time * static_cast<double>(speed);
+    float f = std::clamp(static_cast<float>(t - std::floor(t)), 0.0f, 1.0f);
+    float s = scaleMin + f * (scaleMax - scaleMin);
+    transform().setLocalScale({s, s, s});
+}
