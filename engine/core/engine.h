@@ -82,7 +82,8 @@ struct ApplicationInfo {
 
 struct EngineConfig {
     std::unique_ptr<Clock> clock;                     // default: fixed 60 Hz
-    // Default: a file in the data folder when persistPreferences, else memory.
+    // Default: a file in the data folder when persistPreferences (written on
+    // a thread of its own, so that no frame waits for the disk), else memory.
     std::unique_ptr<PreferenceBackend> preferences;
     bool persistPreferences = false;
     std::string contentDir;                           // default: the source tree's content/
