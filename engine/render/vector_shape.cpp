@@ -8,7 +8,7 @@
 
 #include "engine/core/reflection.h"
 #include "engine/render/detail/coverage.h"
-#include "engine/render/detail/texture_ops.h"
+#include "engine/render/detail/drawing_painter.h"
 
 namespace engine {
 
@@ -42,119 +42,9 @@ struct Affine {
     float maxScale() const { return std::max(std::sqrt(a * a + b * b), std::sqrt(c * c + d * d)); }
 };
 
-struct Gradient {
-    Vec2 from, to;
-    std::vector<Color> colors;
-};
-
-struct Paint {
-    bool present = false;
-    Color color;
-    bool isGradient = false;
-    Gradient gradient;  // in pixels once transformed
-};
-
-// Paints shapes through their coverage straight into the texture's 8-bit
-// pixels (straight alpha), so that a drawing needs no buffer beyond its
-// texture.
-class Painter final : public detail::CoverageRows {
-public:
-    Painter(int w, int h) : texture_(Texture::filled(w, h)) {}
-
-    void fill(const std::vector<Contour>& contours, const Paint& paint, float opacity) {
-        if (!use(paint, opacity)) return;
-        detail::fillCoverage(contours, texture_.width, texture_.height, *this);
-    }
-    void stroke(const std::vector<Contour>& lines, bool closed, float width, const Paint& paint, float opacity) {
-        if (!use(paint, opacity)) return;
-        detail::strokeCoverage(lines, closed, width, texture_.width, texture_.height, *this);
-    }
-
-    void row(int y, int x0, int count, const float* coverage) override {
-        std::uint8_t* px = &texture_.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(texture_.width) +
-                                          static_cast<std::size_t>(x0)) * 4];
-        const Vec2 centre{static_cast<float>(x0) + 0.5f, static_cast<float>(y) + 0.5f};
-        for (int i = 0; i < count; ++i, px += 4) {
-            const float cov = coverage[i] * opacity_;
-            if (cov <= 0) continue;
-            if (paint_->isGradient) {
-                color_ = clamped(sample(paint_->gradient, {centre.x + static_cast<float>(i), centre.y}));
-                solid_ = bytes(color_);
-            }
-            blend(px, cov * color_.a);
-        }
-    }
-
-    Texture finish() {
-        detail::bleedEdgeColors(texture_);
-        texture_.revision = 1;
-        return std::move(texture_);
-    }
-
-    int width() const { return texture_.width; }
-    int height() const { return texture_.height; }
-
-private:
-    struct Bytes {
-        std::uint8_t r, g, b;
-    };
-
-    static float unit(std::uint8_t v) { return static_cast<float>(v) * (1.0f / 255.0f); }
-    static std::uint8_t byte(float v) { return static_cast<std::uint8_t>(v * 255.0f + 0.5f); }  // v in 0..1
-    static Color clamped(Color c) {
-        return {std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f),
-                std::clamp(c.a, 0.0f, 1.0f)};
-    }
-    static Bytes bytes(Color c) { return {byte(c.r), byte(c.g), byte(c.b)}; }
-
-    bool use(const Paint& paint, float opacity) {
-        if (!paint.present || opacity <= 0) return false;
-        paint_ = &paint;
-        opacity_ = opacity;
-        if (!paint.isGradient) {
-            color_ = clamped(paint.color);
-            solid_ = bytes(color_);
-        }
-        return true;
-    }
-
-    // `a` of the paint over what is there.
-    void blend(std::uint8_t* px, float a) const {
-        if (a >= 1) {
-            px[0] = solid_.r;
-            px[1] = solid_.g;
-            px[2] = solid_.b;
-            px[3] = 255;
-            return;
-        }
-        const float keep = (1 - a) * unit(px[3]);
-        const float alpha = a + keep;
-        if (alpha <= 0) return;
-        const float inv = 1 / alpha;
-        px[0] = byte((color_.r * a + unit(px[0]) * keep) * inv);
-        px[1] = byte((color_.g * a + unit(px[1]) * keep) * inv);
-        px[2] = byte((color_.b * a + unit(px[2]) * keep) * inv);
-        px[3] = byte(alpha);
-    }
-
-    static Color sample(const Gradient& g, Vec2 p) {
-        Vec2 d = g.to - g.from;
-        float len2 = d.dot(d);
-        float t = len2 > 0 ? std::clamp((p - g.from).dot(d) / len2, 0.0f, 1.0f) : 0.0f;
-        if (g.colors.size() == 1) return g.colors[0];
-        float f = t * static_cast<float>(g.colors.size() - 1);
-        std::size_t i = std::min(static_cast<std::size_t>(f), g.colors.size() - 2);
-        float u = f - static_cast<float>(i);
-        const Color &c0 = g.colors[i], &c1 = g.colors[i + 1];
-        return {lerp(c0.r, c1.r, u), lerp(c0.g, c1.g, u), lerp(c0.b, c1.b, u), lerp(c0.a, c1.a, u)};
-    }
-
-    Texture texture_;
-    const Paint* paint_ = nullptr;
-    float opacity_ = 1;
-    Color color_;
-    Bytes solid_{};
-};
+using detail::Gradient;
+using detail::Paint;
+using detail::PaintOp;
 
 // --- Curves, flattened ---
 
@@ -279,13 +169,13 @@ public:
         return s;
     }
 
-    Sprite read(const Json& doc, float scale) {
+    // Checks the whole drawing and lists what it paints, in texture pixels.
+    std::vector<PaintOp> read(const Json& doc, float scale, Sprite& frameOut) {
         float pixelScale = 1;
-        Sprite s = frame(doc, scale, pixelScale);
+        frameOut = frame(doc, scale, pixelScale);
+        width_ = static_cast<int>(frameOut.width);
+        height_ = static_cast<int>(frameOut.height);
         if (doc.contains("colors")) at("colors", [&] { readPalette(doc["colors"]); });
-
-        Painter painter(static_cast<int>(s.width), static_cast<int>(s.height));
-        painter_ = &painter;
         if (doc.contains("shapes")) {
             at("shapes", [&] {
                 const Json& shapes = doc["shapes"];
@@ -293,8 +183,7 @@ public:
                 drawList(shapes, Affine::scale({pixelScale, pixelScale}), 1.0f);
             });
         }
-        s.texture = std::make_shared<Texture>(painter.finish());
-        return s;
+        return std::move(ops_);
     }
 
 private:
@@ -557,28 +446,60 @@ private:
         if (!fill.present && !hasOutline)
             path().fail("the " + k + " paints nothing: give it a \"fill\", a \"gradient\" or an \"outline\"");
 
+        auto add = [&](PaintOp::Kind opKind, bool closed, float lineWidth, const Paint& p) {
+            if (!p.present || opacity <= 0) return;
+            ops_.push_back({opKind, {shape}, closed, lineWidth, p, opacity});
+        };
         if (isLine) {
             if (!s.contains("width")) path().fail("a line needs a \"width\"");
             float width = number(s, "width", 1) * transform.meanScale();
-            if (hasOutline) painter_->stroke({shape}, false, width + 2 * outlineWidth, outline, opacity);
-            painter_->stroke({shape}, false, width, fill, opacity);
+            if (hasOutline) add(PaintOp::Kind::Stroke, false, width + 2 * outlineWidth, outline);
+            add(PaintOp::Kind::Stroke, false, width, fill);
             return;
         }
-        painter_->fill({shape}, fill, opacity);
-        if (hasOutline) painter_->stroke({shape}, true, outlineWidth, outline, opacity);
+        add(PaintOp::Kind::Fill, true, 0, fill);
+        if (hasOutline) add(PaintOp::Kind::Stroke, true, outlineWidth, outline);
     }
 
     ReadContext& ctx_;
     std::map<std::string, Color> palette_;
-    Painter* painter_ = nullptr;
+    std::vector<PaintOp> ops_;
+    int width_ = 0, height_ = 0;
 };
 
 }  // namespace
 
-Sprite rasterizeDrawing(const Json& drawing, float scale) {
+struct DrawingRaster::Impl {
+    Sprite sprite;
+    detail::DrawingPainter painter;
+    Impl(Sprite frame, std::vector<PaintOp> ops)
+        : sprite(std::move(frame)),
+          painter(static_cast<int>(sprite.width), static_cast<int>(sprite.height), std::move(ops)) {}
+};
+
+DrawingRaster::DrawingRaster(const Json& drawing, float scale) {
     ReadContext ctx;
-    return DrawingReader(ctx).read(drawing, scale);
+    Sprite frame;
+    std::vector<PaintOp> ops = DrawingReader(ctx).read(drawing, scale, frame);
+    impl_ = std::make_unique<Impl>(std::move(frame), std::move(ops));
 }
+
+DrawingRaster::~DrawingRaster() = default;
+DrawingRaster::DrawingRaster(DrawingRaster&&) noexcept = default;
+DrawingRaster& DrawingRaster::operator=(DrawingRaster&&) noexcept = default;
+
+const Sprite& DrawingRaster::frame() const { return impl_->sprite; }
+bool DrawingRaster::paint(std::size_t work) { return impl_->painter.paint(work); }
+bool DrawingRaster::finished() const { return impl_->painter.finished(); }
+float DrawingRaster::progress() const { return impl_->painter.progress(); }
+
+Sprite DrawingRaster::finish() {
+    Sprite s = impl_->sprite;
+    s.texture = std::make_shared<Texture>(impl_->painter.finish());
+    return s;
+}
+
+Sprite rasterizeDrawing(const Json& drawing, float scale) { return DrawingRaster(drawing, scale).finish(); }
 
 Sprite drawingFrame(const Json& drawing, float scale) {
     ReadContext ctx;

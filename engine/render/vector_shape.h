@@ -47,12 +47,41 @@
 // A mistake (an unknown key, a missing value, a colour name not in "colors")
 // is a ContentError naming the JSON pointer of the offending value.
 
+#include <cstddef>
+#include <memory>
 #include <string_view>
 
 #include "engine/core/content_error.h"
 #include "engine/render/sprite.h"
 
 namespace engine {
+
+// A drawing read and checked, painted into its texture a few rows at a time
+// (so that drawing a large one can be spread over frames; the pixels are the
+// same however the work is cut).
+class DrawingRaster {
+public:
+    // Reads and checks the whole drawing at `scale` (as rasterizeDrawing);
+    // throws ContentError.
+    explicit DrawingRaster(const Json& drawing, float scale = 1);
+    ~DrawingRaster();
+    DrawingRaster(DrawingRaster&&) noexcept;
+    DrawingRaster& operator=(DrawingRaster&&) noexcept;
+
+    // The sprite it makes, without the texture.
+    const Sprite& frame() const;
+    // Paints whole bands of rows, about `work` pixels of shapes (at least
+    // one band); true once every row is painted.
+    bool paint(std::size_t work);
+    bool finished() const;
+    float progress() const;  // 0..1, of the rows
+    // The sprite with its texture; paints what is left first. Once only.
+    Sprite finish();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 // Rasterises a drawing into a sprite with its own texture, with `scale`
 // times its resolution texture pixels per drawing unit (its world size stays

@@ -17,7 +17,7 @@ struct Bounds {
     }
 };
 
-constexpr int kBandRows = 32;  // rows of coverage worked out at a time
+constexpr int kBandRows = kCoverageBandRows;
 
 // The pixel rectangle touched by `b` grown by `pad`, clipped to the canvas.
 struct Area {
@@ -157,12 +157,15 @@ float distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
 
 }  // namespace
 
-void fillCoverage(const std::vector<Contour>& contours, int canvasWidth, int canvasHeight, CoverageRows& out) {
+void fillCoverage(const std::vector<Contour>& contours, int canvasWidth, int canvasHeight, CoverageRows& out,
+                  int rowTop, int rowBottom) {
     Bounds b;
     for (const auto& c : contours)
         for (Vec2 p : c) b.add(p);
     const Area a = areaFor(b, 1, canvasWidth, canvasHeight);
     if (a.empty()) return;
+    const int first = std::max(a.y0, rowTop), end = std::min(a.y0 + a.height, rowBottom);
+    if (first >= end) return;
     const Vec2 origin{static_cast<float>(a.x0), static_cast<float>(a.y0)};
     std::vector<Edge> edges;
     for (const auto& c : contours) {
@@ -172,13 +175,15 @@ void fillCoverage(const std::vector<Contour>& contours, int canvasWidth, int can
     }
     Accumulator acc(a.width);
     std::vector<float> row(static_cast<std::size_t>(a.width));
-    for (int top = 0; top < a.height; top += kBandRows) {
-        const int rows = std::min(kBandRows, a.height - top);
-        const float bandTop = static_cast<float>(top), bandBottom = static_cast<float>(top + rows);
+    // Bands on the canvas's grid of rows, clipped to the shape's area.
+    for (int bandTop = first - first % kBandRows; bandTop < end; bandTop += kBandRows) {
+        const int top = std::max(bandTop, first) - a.y0;  // in area rows
+        const int rows = std::min(bandTop + kBandRows, end) - a.y0 - top;
+        const float bandTopF = static_cast<float>(top), bandBottomF = static_cast<float>(top + rows);
         acc.begin(top, rows);
         bool touched = false;
         for (const Edge& e : edges) {
-            if (std::max(e.p0.y, e.p1.y) <= bandTop || std::min(e.p0.y, e.p1.y) >= bandBottom) continue;
+            if (std::max(e.p0.y, e.p1.y) <= bandTopF || std::min(e.p0.y, e.p1.y) >= bandBottomF) continue;
             acc.line(e.p0, e.p1);
             touched = true;
         }
@@ -191,13 +196,15 @@ void fillCoverage(const std::vector<Contour>& contours, int canvasWidth, int can
 }
 
 void strokeCoverage(const std::vector<Contour>& lines, bool closed, float width, int canvasWidth, int canvasHeight,
-                    CoverageRows& out) {
+                    CoverageRows& out, int rowTop, int rowBottom) {
     const float r = std::max(width, 0.0f) * 0.5f;
     Bounds b;
     for (const auto& c : lines)
         for (Vec2 p : c) b.add(p);
-    const Area area = areaFor(b, r + 1, canvasWidth, canvasHeight);
+    Area area = areaFor(b, r + 1, canvasWidth, canvasHeight);
     if (area.empty() || r <= 0) return;
+    const int first = std::max(area.y0, rowTop), end = std::min(area.y0 + area.height, rowBottom);
+    if (first >= end) return;
     struct Segment {
         Vec2 a, c;
         int x0, x1, y0, y1;  // the pixels it can reach, inside the area
@@ -219,8 +226,8 @@ void strokeCoverage(const std::vector<Contour>& lines, bool closed, float width,
     }
     const auto stride = static_cast<std::size_t>(area.width);
     std::vector<float> band(stride * kBandRows);
-    for (int top = area.y0; top < area.y0 + area.height; top += kBandRows) {
-        const int bottom = std::min(top + kBandRows, area.y0 + area.height);
+    for (int top = first; top < end; top += kBandRows) {
+        const int bottom = std::min(top + kBandRows, end);
         std::fill(band.begin(), band.begin() + static_cast<std::ptrdiff_t>(stride * static_cast<std::size_t>(bottom - top)), 0.0f);
         bool touched = false;
         for (const Segment& s : segments) {

@@ -91,6 +91,26 @@ TEST(VectorShapeTest, ADrawingScaledForTheScreenKeepsItsWorldSizeAndItsLook) {
     EXPECT_EQ(frame.border, small.border);
 }
 
+TEST(VectorShapeTest, ADrawingPaintedAFewRowsAtATimeIsTheSameAsOneDrawnAtOnce) {
+    const Json json = Json::parse(R"({"size": [120, 200], "shapes": [
+        {"rect": [0, 0, 120, 200], "gradient": {"from": [0, 0], "to": [0, 200], "colors": ["#102030", "#f0e0d0"]}},
+        {"circle": [60, 70, 45], "fill": "#ff000080", "outline": "#000", "outlineWidth": 3},
+        {"line": [[5, 190], [60, 100], [115, 190]], "width": 6, "smooth": true, "fill": "#00ff00"}]})");
+    Sprite whole = rasterizeDrawing(json, 0.9f);
+    DrawingRaster slices(json, 0.9f);
+    EXPECT_FALSE(slices.frame().texture);
+    int calls = 0;
+    while (!slices.paint(2000)) {
+        ++calls;
+        EXPECT_LT(slices.progress(), 1.0f);
+    }
+    EXPECT_GT(calls, 2) << "the work was cut";
+    Sprite cut = slices.finish();
+    EXPECT_EQ(cut.texture->rgba, whole.texture->rgba);
+    EXPECT_EQ(cut.width, whole.width);
+    EXPECT_EQ(cut.pixelsPerUnit, whole.pixelsPerUnit);
+}
+
 TEST(VectorShapeTest, ShapesPaintInOrderWithOutlinesGradientsAndNamedColours) {
     Sprite s = draw(R"({"size": [100, 100], "colors": {"sky": "#0000ff", "sun": [1, 1, 0]},
         "shapes": [
