@@ -27,6 +27,20 @@ struct FileKey {
         return std::tie(type, file, size, modified, variant) < std::tie(o.type, o.file, o.size, o.modified, o.variant);
     }
 };
+// The key under which engines share the asset of `relative`, if they may:
+// only while nothing is shadowed in memory (a file from disk could
+// otherwise take in a shadowed file it refers to).
+std::optional<FileKey> sharedKey(Engine& engine, bool shadowed, std::type_index type, const AssetLoaders::Entry& loader,
+                                 const std::string& relative) {
+    if (shadowed) return std::nullopt;
+    std::error_code ec;
+    std::filesystem::path file = engine.contentDir() + "/" + relative;
+    auto size = std::filesystem::file_size(file, ec);
+    auto modified = ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(file, ec);
+    if (ec) return std::nullopt;
+    return FileKey{type, file.string(), size, modified, loader.variant ? loader.variant(engine) : std::string()};
+}
+
 std::map<FileKey, std::shared_ptr<const void>>& processCache() {
     static std::map<FileKey, std::shared_ptr<const void>> cache;
     return cache;
@@ -43,6 +57,9 @@ std::map<std::type_index, AssetLoaders::Entry>& loaders() {
 }  // namespace
 
 void AssetLoaders::addEntry(std::type_index type, Entry e) { loaders()[type] = std::move(e); }
+void AssetLoaders::setPreparer(std::type_index type, Entry::Prepare prepare) {
+    loaders()[type].prepare = std::move(prepare);
+}
 
 const AssetLoaders::Entry* AssetLoaders::find(std::type_index type) {
     auto it = loaders().find(type);
@@ -133,21 +150,12 @@ ResourceStore::Attempt ResourceStore::tryLoad(std::type_index type, std::string_
     }
     for (const auto& ext : loader->extensions) {
         std::string relative = key + ext;
-        // Only while nothing is shadowed in memory: a file from disk could
-        // otherwise take in a shadowed file it refers to.
-        std::optional<FileKey> fileKey;
-        if (files_.empty()) {
-            std::error_code ec;
-            std::filesystem::path file = engine_.contentDir() + "/" + relative;
-            auto size = std::filesystem::file_size(file, ec);
-            auto modified = ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(file, ec);
-            if (!ec) fileKey = FileKey{type, file.string(), size, modified, loader->variant ? loader->variant(engine_) : std::string()};
-            if (fileKey)
-                if (auto it = processCache().find(*fileKey); it != processCache().end()) {
-                    cache_[{type, key}] = it->second;
-                    return {it->second, {}};
-                }
-        }
+        std::optional<FileKey> fileKey = sharedKey(engine_, !files_.empty(), type, *loader, relative);
+        if (fileKey)
+            if (auto it = processCache().find(*fileKey); it != processCache().end()) {
+                cache_[{type, key}] = it->second;
+                return {it->second, {}};
+            }
         auto bytes = readFile(relative);
         if (!bytes) continue;
         AssetSource src{key, displayName(relative), std::move(*bytes), &engine_};
@@ -170,6 +178,29 @@ ResourceStore::Attempt ResourceStore::tryLoad(std::type_index type, std::string_
     std::string tried;
     for (const auto& ext : loader->extensions) tried += (tried.empty() ? "" : " or ") + displayName(key + ext);
     return {nullptr, "there is no " + loader->typeName + " '" + key + "' (looked for " + tried + ")"};
+}
+
+std::function<float()> ResourceStore::prepare(std::type_index type, std::string_view path) {
+    std::string key(path);
+    if (cache_.count({type, key})) return nullptr;
+    const AssetLoaders::Entry* loader = AssetLoaders::find(type);
+    if (!loader || !loader->prepare || !isSafeResourcePath(path)) return nullptr;
+    for (const auto& ext : loader->extensions) {
+        std::string relative = key + ext;
+        if (auto fileKey = sharedKey(engine_, !files_.empty(), type, *loader, relative);
+            fileKey && processCache().count(*fileKey))
+            return nullptr;
+        auto bytes = readFile(relative);
+        if (!bytes) continue;
+        try {
+            return loader->prepare(AssetSource{key, displayName(relative), std::move(*bytes), &engine_});
+        } catch (const ContentError&) {
+            return nullptr;
+        } catch (const Json::exception&) {
+            return nullptr;
+        }
+    }
+    return nullptr;
 }
 
 std::shared_ptr<const void> ResourceStore::load(std::type_index type, std::string_view path) {

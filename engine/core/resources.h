@@ -36,6 +36,10 @@ public:
     };
     // Like load(), without logging.
     Attempt tryLoad(std::type_index type, std::string_view path);
+    // The work that loading the asset will need and that can be done ahead
+    // in slices (see AssetLoaders::Entry::prepare), or null: none needed, the
+    // asset is loaded already, or it cannot be read (the load says why).
+    std::function<float()> prepare(std::type_index type, std::string_view path);
     // The template at `path`, or empty with an error in the log.
     std::shared_ptr<const Template> loadTemplate(std::string_view path);
 

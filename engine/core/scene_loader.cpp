@@ -79,12 +79,21 @@ std::shared_ptr<AsyncSceneLoad> SceneLoader::makeLoad(int index, const std::stri
     AsyncSceneLoad* s = state.get();
     s->preparation_.add("list what " + path + " needs", [this, s, index, path] {
         ResourceStore& store = engine_.resources();
-        for (const AssetReference& r : listNeeds(engine_, path)) {
+        // Components that need work of their own (a label's glyphs) add it
+        // after the assets it may need.
+        std::vector<std::pair<const ComponentPreparer*, Json>> components;
+        auto needs = listNeeds(engine_, path, [&](const ComponentPreparer& p, const Json& fields) {
+            components.emplace_back(&p, fields);
+        });
+        for (const AssetReference& r : needs) {
             if (r.type == typeid(Template) && r.path == path) continue;  // the scene: below
             const AssetLoaders::Entry* loader = AssetLoaders::find(r.type);
-            s->preparation_.add(r.path + " (" + (loader ? loader->typeName : "asset") + ")",
-                                [&store, r] { store.tryLoad(r.type, r.path); });
+            const std::string what = r.path + " (" + (loader ? loader->typeName : "asset") + ")";
+            // Large work (a drawing) in slices first, so that no frame takes it all.
+            if (auto slices = store.prepare(r.type, r.path)) s->preparation_.addInSlices("make " + what, slices);
+            s->preparation_.add(what, [&store, r] { store.tryLoad(r.type, r.path); });
         }
+        for (const auto& [prepare, fields] : components) (*prepare)(fields, engine_, s->preparation_);
         s->preparation_.add(path + " (scene)", [this, s, path] {
             s->scene_ = engine_.resources().loadTemplate(path);
             if (!s->scene_) s->failed_ = true;

@@ -1,5 +1,7 @@
 #include "engine/core/scene_preparation.h"
 
+#include <algorithm>
+#include <map>
 #include <optional>
 #include <set>
 #include <utility>
@@ -13,20 +15,57 @@
 namespace engine {
 
 void ScenePreparation::add(std::string what, std::function<void()> run) {
-    steps_.push_back({std::move(what), std::move(run)});
+    steps_.push_back({std::move(what), [run = std::move(run)] {
+                          if (run) run();
+                          return 1.0f;
+                      }});
+}
+
+void ScenePreparation::addInSlices(std::string what, std::function<float()> slice) {
+    steps_.push_back({std::move(what), std::move(slice)});
+}
+
+bool ScenePreparation::has(std::string_view what) const {
+    for (const auto& s : steps_)
+        if (s.what == what) return true;
+    return false;
 }
 
 bool ScenePreparation::runNext() {
     if (finished()) return false;
     // The step may add steps, which moves the list: run a copy.
-    std::function<void()> run = steps_[done_].run;
-    if (run) run();
-    ++done_;
+    std::function<float()> run = steps_[done_].run;
+    const float part = run ? run() : 1.0f;
+    if (part >= 1.0f) {
+        ++done_;
+        partDone_ = 0;
+    } else {
+        partDone_ = std::max(partDone_, std::max(part, 0.0f));
+    }
     return true;
 }
 
 float ScenePreparation::progress() const {
-    return steps_.empty() ? 1.0f : static_cast<float>(done_) / static_cast<float>(steps_.size());
+    if (steps_.empty()) return 1.0f;
+    if (finished()) return 1.0f;
+    return (static_cast<float>(done_) + partDone_) / static_cast<float>(steps_.size());
+}
+
+namespace {
+std::map<std::string, ComponentPreparer, std::less<>>& preparers() {
+    static std::map<std::string, ComponentPreparer, std::less<>> m;
+    return m;
+}
+}  // namespace
+
+bool addComponentPreparer(std::string componentType, ComponentPreparer preparer) {
+    preparers()[std::move(componentType)] = std::move(preparer);
+    return true;
+}
+
+const ComponentPreparer* findComponentPreparer(std::string_view componentType) {
+    auto it = preparers().find(componentType);
+    return it == preparers().end() ? nullptr : &it->second;
 }
 
 std::vector<std::string> ScenePreparation::names() const {
@@ -45,9 +84,11 @@ public:
     bool check(std::string_view, const std::function<bool(const Component&)>&) override { return true; }
 };
 
+using ComponentSeen = std::function<void(const ComponentPreparer&, const Json& fields)>;
+
 class NeedsLister {
 public:
-    explicit NeedsLister(Engine& engine) : engine_(engine) {}
+    NeedsLister(Engine& engine, const ComponentSeen& onComponent) : engine_(engine), onComponent_(onComponent) {}
 
     void visit(std::type_index type, const std::string& path) {
         if (!seen_.insert({type, path}).second) return;
@@ -86,7 +127,11 @@ private:
                 if (!c.is_object()) continue;
                 auto type = c.find("type");
                 auto fields = c.find("fields");
-                if (type == c.end() || !type->is_string() || fields == c.end()) continue;
+                if (type == c.end() || !type->is_string()) continue;
+                if (onComponent_)
+                    if (const ComponentPreparer* p = findComponentPreparer(type->get_ref<const std::string&>()))
+                        onComponent_(*p, fields == c.end() ? Json::object() : *fields);
+                if (fields == c.end()) continue;
                 if (const ComponentType* t = TypeRegistry::instance().component(type->get<std::string>()))
                     listFields(*t, *fields);
             }
@@ -123,14 +168,15 @@ private:
     }
 
     Engine& engine_;
+    const ComponentSeen& onComponent_;
     std::set<std::pair<std::type_index, std::string>> seen_;
     std::vector<AssetReference> order_;
 };
 
 }  // namespace
 
-std::vector<AssetReference> listNeeds(Engine& engine, const std::string& path) {
-    NeedsLister lister(engine);
+std::vector<AssetReference> listNeeds(Engine& engine, const std::string& path, const ComponentSeen& onComponent) {
+    NeedsLister lister(engine, onComponent);
     lister.visit(typeid(Template), path);
     return lister.take();
 }

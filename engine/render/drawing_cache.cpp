@@ -42,10 +42,14 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 
 DrawingCache::DrawingCache(std::string folder) : folder_(std::move(folder)) {}
 
-std::string DrawingCache::fileFor(std::string_view drawing, int width, int height) const {
+std::string drawingKey(std::string_view drawing, int width, int height) {
     char name[64];
-    std::snprintf(name, sizeof name, "%016llx-%dx%d.px", static_cast<unsigned long long>(hashOf(drawing)), width, height);
-    return folder_ + "/" + name;
+    std::snprintf(name, sizeof name, "%016llx-%dx%d", static_cast<unsigned long long>(hashOf(drawing)), width, height);
+    return name;
+}
+
+std::string DrawingCache::fileFor(std::string_view drawing, int width, int height) const {
+    return folder_ + "/" + drawingKey(drawing, width, height) + ".px";
 }
 
 std::optional<Texture> DrawingCache::read(std::string_view drawing, int width, int height) const {
@@ -66,6 +70,13 @@ std::optional<Texture> DrawingCache::read(std::string_view drawing, int width, i
     if (std::fgetc(f.get()) != EOF) return std::nullopt;  // longer than it should be: not ours
     t.revision = 1;
     return t;
+}
+
+bool DrawingCache::holds(std::string_view drawing, int width, int height) const {
+    if (width <= 0 || height <= 0) return false;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(fileFor(drawing, width, height), ec);
+    return !ec && size == sizeof(Header) + static_cast<std::uintmax_t>(width) * static_cast<std::uintmax_t>(height) * 4;
 }
 
 void DrawingCache::write(std::string_view drawing, const Texture& pixels) {

@@ -17,6 +17,11 @@
 
 namespace engine {
 
+// Names a drawing (the text of its file) drawn at a size: a hash of the text,
+// and the size. The cache's file names and the drawings a load made ahead
+// are known by it.
+std::string drawingKey(std::string_view drawing, int width, int height);
+
 class DrawingCache {
 public:
     // Files go in `folder`, made when first written.
@@ -24,6 +29,8 @@ public:
 
     // The pixels of `drawing` (the text of its file) drawn at width x height.
     std::optional<Texture> read(std::string_view drawing, int width, int height) const;
+    // Whether a file of the right size is there for it (read() may still miss).
+    bool holds(std::string_view drawing, int width, int height) const;
     // Keeps `pixels` as `drawing` drawn at their size.
     void write(std::string_view drawing, const Texture& pixels);
 

@@ -55,6 +55,16 @@ void RenderSystem::setDrawingCache(std::string folder) {
     drawingCache_ = folder.empty() ? nullptr : std::make_unique<DrawingCache>(std::move(folder));
 }
 
+void RenderSystem::keepDrawn(std::string key, Sprite sprite) { drawn_[std::move(key)] = std::move(sprite); }
+
+std::optional<Sprite> RenderSystem::takeDrawn(const std::string& key) {
+    auto it = drawn_.find(key);
+    if (it == drawn_.end()) return std::nullopt;
+    Sprite s = std::move(it->second);
+    drawn_.erase(it);
+    return s;
+}
+
 void RenderSystem::addCamera(Camera& c) { addOnce(cameras_, &c); }
 void RenderSystem::removeCamera(Camera& c) {
     removeFrom(cameras_, &c);

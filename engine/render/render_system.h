@@ -14,7 +14,9 @@
 // drawing this frame is drawn with the overlays, so a canvas never vanishes
 // because its camera went away.
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/drawing_cache.h"
+#include "engine/render/sprite.h"
 
 namespace engine {
 
@@ -89,6 +92,11 @@ public:
     // (the default).
     void setDrawingCache(std::string folder);
     DrawingCache* drawingCache() { return drawingCache_.get(); }
+    // Drawings a scene load made ahead, in slices, kept by drawingKey()
+    // until their sprite loads.
+    void keepDrawn(std::string key, Sprite sprite);
+    std::optional<Sprite> takeDrawn(const std::string& key);
+    bool isDrawn(const std::string& key) const { return drawn_.count(key) != 0; }
 
     void addCamera(Camera& c);
     void removeCamera(Camera& c);
@@ -124,6 +132,7 @@ private:
     Engine& engine_;
     std::unique_ptr<RenderBackend> backend_;
     std::unique_ptr<DrawingCache> drawingCache_;
+    std::map<std::string, Sprite> drawn_;
     std::vector<Camera*> cameras_;
     std::vector<ScreenLayer*> layers_;
     std::vector<WorldRenderer*> renderers_;  // in the order they were added; null: removed

@@ -1,11 +1,41 @@
 #include "engine/ui/text_graphic.h"
 
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/resources.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/scene_preparation.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/ui_rect.h"
 
 namespace engine {
 
 namespace {
+
+// A label's glyphs made while its scene loads, not in the middle of play:
+// every printable ASCII glyph of its font, at the size the screen shows it.
+void prepareGlyphs(const Json& fields, Engine& engine, ScenePreparation& preparation) {
+    float size = 36;  // fontSize_'s default
+    if (auto it = fields.find("fontSize"); it != fields.end() && it->is_number()) size = it->get<float>();
+    std::string font;
+    if (auto it = fields.find("font"); it != fields.end() && it->is_string()) font = it->get<std::string>();
+    const RenderSystem* render = engine.findSystem<RenderSystem>();
+    const float scale = render ? render->drawingScale() : 1.0f;
+    if (!(size > 0) || !std::isfinite(size * scale)) return;
+    const std::string what = "glyphs of " + (font.empty() ? std::string("the default font") : font) + " at " +
+                             std::to_string(std::lround(size * scale)) + " px";
+    if (preparation.has(what)) return;
+    preparation.add(what, [&engine, font, size, scale] {
+        Asset<Font> f = font.empty() ? defaultFont() : engine.resources().load<Font>(font);
+        if (!f) return;  // the label's own load says why
+        for (char32_t c = 32; c < 127; ++c) f->glyphImage(c, size, scale);
+    });
+}
+
+[[maybe_unused]] const bool kGlyphPreparers =
+    addComponentPreparer("Text", prepareGlyphs) && addComponentPreparer("TextMeshLabel", prepareGlyphs);
+
 bool sameStyle(const TextStyle& a, const TextStyle& b) {
     return a.size == b.size && a.lineSpacing == b.lineSpacing && a.align == b.align &&
            a.verticalAlign == b.verticalAlign && a.wrap == b.wrap && a.pixelScale == b.pixelScale;
