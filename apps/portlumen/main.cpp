@@ -38,6 +38,7 @@ EngineConfig configFor(const Options& o, FrameStats& stats) {
     c.contentDir = o.contentDir;
     c.dataDir = o.dataDir;
     c.persistPreferences = true;
+    c.shareAssetsAcrossEngines = false;  // one engine: a scene change frees what the next scene does not use
     c.extraLogSink = stats.logSink();
     c.randomSeed = o.seed ? *o.seed
                           : o.headless ? 0x5eed

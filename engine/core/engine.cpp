@@ -97,6 +97,7 @@ Engine::Engine(EngineConfig config)
     routines_ = std::make_unique<detail::RoutineScheduler>(time_);
     world_ = std::make_unique<detail::World>(*this);
     resources_ = std::make_unique<ResourceStore>(*this);
+    resources_->setSharedAcrossEngines(config.shareAssetsAcrossEngines);
     scenes_ = std::make_unique<SceneLoader>(*this);
     if (config.readBuildSettings) {
         std::vector<std::string> scenes;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <tuple>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "engine/core/engine.h"
@@ -165,7 +166,7 @@ ResourceStore::Attempt ResourceStore::tryLoad(std::type_index type, std::string_
             auto asset = loader->load(src);
             loading_.pop_back();
             cache_[{type, key}] = asset;
-            if (fileKey) processCache()[*fileKey] = asset;
+            if (fileKey && shared_) processCache()[*fileKey] = asset;
             return {asset, {}};
         } catch (const ContentError& e) {
             error = e.what();
@@ -178,6 +179,23 @@ ResourceStore::Attempt ResourceStore::tryLoad(std::type_index type, std::string_
     std::string tried;
     for (const auto& ext : loader->extensions) tried += (tried.empty() ? "" : " or ") + displayName(key + ext);
     return {nullptr, "there is no " + loader->typeName + " '" + key + "' (looked for " + tried + ")"};
+}
+
+void ResourceStore::releaseUnused(const std::vector<std::pair<std::type_index, std::string>>& keep) {
+    std::set<std::pair<std::type_index, std::string>> kept(keep.begin(), keep.end());
+    // Until nothing more goes: a template let go may have held the last
+    // reference to another.
+    for (bool released = true; released;) {
+        released = false;
+        for (auto it = cache_.begin(); it != cache_.end();) {
+            if (it->second.use_count() == 1 && !kept.count(it->first)) {
+                it = cache_.erase(it);
+                released = true;
+            } else {
+                ++it;
+            }
+        }
+    }
 }
 
 std::function<float()> ResourceStore::prepare(std::type_index type, std::string_view path) {

@@ -54,6 +54,11 @@ public:
     // For tests and tools: a file that shadows the content folder.
     void addFile(std::string relativeFile, std::string contents);
     void clearCache() { cache_.clear(); }
+    // Forgets cached assets that nothing else holds, but for those named
+    // (what the scene now loaded needs): a scene change frees what only the
+    // old scene used. Assets shared with later engines stay.
+    void releaseUnused(const std::vector<std::pair<std::type_index, std::string>>& keep);
+    void setSharedAcrossEngines(bool shared) { shared_ = shared; }
     // "content/Prefabs/UI/ChoicePanel.json", for messages.
     std::string displayName(std::string_view relativeFile) const;
 
@@ -61,6 +66,7 @@ private:
     Engine& engine_;
     std::map<std::string, std::string, std::less<>> files_;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> cache_;
+    bool shared_ = true;
     // Assets being loaded right now, outermost first: an asset that asks for
     // one of these (through a template or an asset field) is a cycle.
     struct Loading {

@@ -86,6 +86,7 @@ std::shared_ptr<AsyncSceneLoad> SceneLoader::makeLoad(int index, const std::stri
             components.emplace_back(&p, fields);
         });
         for (const AssetReference& r : needs) {
+            s->needs_.emplace_back(r.type, r.path);
             if (r.type == typeid(Template) && r.path == path) continue;  // the scene: below
             const AssetLoaders::Entry* loader = AssetLoaders::find(r.type);
             const std::string what = r.path + " (" + (loader ? loader->typeName : "asset") + ")";
@@ -102,6 +103,12 @@ std::shared_ptr<AsyncSceneLoad> SceneLoader::makeLoad(int index, const std::stri
             if (activate(index, path, *s->scene_)) s->done_ = true;
             else s->failed_ = true;
             s->scene_.reset();
+            // What only the old scene used goes once its objects are freed,
+            // at the end of the next frame.
+            if (s->done_) {
+                releaseAfter_ = std::move(s->needs_);
+                releaseAfterFrame_ = engine_.time().frameCount;
+            }
         });
     });
     return state;
@@ -134,6 +141,10 @@ bool SceneLoader::activate(int index, const std::string& path, const Template& s
 }
 
 void SceneLoader::endOfFrame() {
+    if (releaseAfter_ && engine_.time().frameCount > releaseAfterFrame_) {
+        engine_.resources().releaseUnused(*releaseAfter_);
+        releaseAfter_.reset();
+    }
     if (requests_.empty()) return;
     // Requests made while a scene is put in place wait for the next frame.
     auto requests = std::move(requests_);

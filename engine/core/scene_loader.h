@@ -5,10 +5,13 @@
 // finishes its frame first; an asynchronous load spreads its work over the
 // end of several frames. `SceneManager` forwards to the current engine.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/scene_preparation.h"
@@ -33,6 +36,7 @@ private:
     friend class SceneLoader;
     ScenePreparation preparation_;
     std::shared_ptr<const Template> scene_;
+    std::vector<std::pair<std::type_index, std::string>> needs_;  // what the scene names
     bool done_ = false;
     bool failed_ = false;
 };
@@ -97,6 +101,9 @@ private:
     std::vector<std::string> buildList_;
     std::vector<Request> requests_;
     std::optional<LoadBudget> budget_;
+    // What the scene last put in place names, kept when the rest goes.
+    std::optional<std::vector<std::pair<std::type_index, std::string>>> releaseAfter_;
+    std::uint64_t releaseAfterFrame_ = 0;
     std::string activeName_;
     int activeIndex_ = -1;
 };

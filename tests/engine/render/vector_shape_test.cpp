@@ -1,14 +1,17 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <random>
 
 #include "engine/core/resources.h"
+#include "engine/core/scene_loader.h"
 #include "engine/render/image_file.h"
 #include "engine/render/null_backend.h"
 #include "engine/render/render_system.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/vector_shape.h"
 #include "tests/support/engine_test.h"
 
@@ -322,6 +325,30 @@ TEST_F(DrawingCacheTest, AFolderThatCannotBeWrittenOnlyCostsTime) {
     EXPECT_EQ(log().count("Drawn sprites cannot be kept in " + blocked.string() +
                           "; they are drawn again at every start (check that the folder can be written)."),
               1);
+}
+
+TEST_F(SpriteAssetTest, ASceneLoadPaintsItsDrawingsAheadInSlicesOfTheLoad) {
+    engine().system<RenderSystem>().setBackend(std::make_unique<NullRenderBackend>(540, 960));
+    const char* drawing = R"({"size": [1080, 1920], "shapes": [
+        {"rect": [0, 0, 1080, 1920], "gradient": {"from": [0, 0], "to": [0, 1920], "colors": ["#6fbdf0", "#fde3c4"]}},
+        {"circle": [540, 900, 400], "fill": "#ffffff80", "outline": "#203040", "outlineWidth": 8}]})";
+    engine().resources().addFile("Sprites/sky.json", drawing);
+    engine().resources().addFile("Scenes/Sky.json",
+                                 R"({"objects": [{"name": "Sky", "components": [{"type": "SpriteRenderer", "fields": {"sprite": "Sprites/sky"}}]}]})");
+    engine().scenes().setBuildList({"Scenes/Sky"});
+    auto load = engine().scenes().loadSceneAsync(0);
+    std::vector<float> progress;
+    while (!load->isDone() && !load->failed()) {
+        step();
+        progress.push_back(load->progress());
+    }
+    ASSERT_TRUE(load->isDone());
+    const auto names = load->preparation().names();
+    EXPECT_NE(std::find(names.begin(), names.end(), "make Sprites/sky (sprite)"), names.end()) << testing::PrintToString(names);
+    EXPECT_GT(progress.size(), names.size() + 1) << "the drawing took more than one frame";
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    const Sprite& shown = *engine().find("Sky")->getComponent<SpriteRenderer>()->sprite();
+    EXPECT_EQ(shown.texture->rgba, rasterizeDrawing(Json::parse(drawing), 0.5f).texture->rgba);
 }
 
 TEST_F(SpriteAssetTest, ABadSpriteFileLogsItsNameAndPlaceAndLoadsNothing) {
