@@ -1,5 +1,6 @@
 #include "engine/core/scene_loader.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/core/detail/world.h"
@@ -71,7 +72,7 @@ bool SceneLoader::loadScenePathNow(const std::string& scenePath) {
 LoadBudget SceneLoader::loadBudget() const {
     if (budget_) return *budget_;
     if (dynamic_cast<const FixedClock*>(&engine_.clock())) return {1, 0};
-    return {0, 0.008};
+    return {0, 0.0025};
 }
 
 std::shared_ptr<AsyncSceneLoad> SceneLoader::makeLoad(int index, const std::string& path) {
@@ -91,7 +92,15 @@ std::shared_ptr<AsyncSceneLoad> SceneLoader::makeLoad(int index, const std::stri
             const AssetLoaders::Entry* loader = AssetLoaders::find(r.type);
             const std::string what = r.path + " (" + (loader ? loader->typeName : "asset") + ")";
             // Large work (a drawing) in slices first, so that no frame takes it all.
-            if (auto slices = store.prepare(r.type, r.path)) s->preparation_.addInSlices("make " + what, slices);
+            if (loader && loader->prepare)
+                // Shared: the preparation runs a copy of the step.
+                s->preparation_.addInSlices("make " + what, [&store, r, slices = std::make_shared<std::function<float()>>()] {
+                    if (!*slices) {
+                        *slices = store.prepare(r.type, r.path);  // reading it is the first slice
+                        return *slices ? 0.0f : 1.0f;
+                    }
+                    return (*slices)();
+                });
             s->preparation_.add(what, [&store, r] { store.tryLoad(r.type, r.path); });
         }
         for (const auto& [prepare, fields] : components) (*prepare)(fields, engine_, s->preparation_);
@@ -151,10 +160,13 @@ void SceneLoader::endOfFrame() {
     requests_.clear();
     const LoadBudget budget = loadBudget();
     const auto began = std::chrono::steady_clock::now();
-    int ran = 0;  // steps of asynchronous loads this frame
+    // Work of asynchronous loads this frame, in slices: a whole step counts
+    // as many slices as the budget's slicesPerStep.
+    const int perStep = std::max(1, budget.slicesPerStep);
+    int ran = 0;
     auto mayRun = [&] {
         if (ran == 0) return true;
-        if (budget.steps > 0 && ran >= budget.steps) return false;
+        if (budget.steps > 0 && ran >= budget.steps * perStep) return false;
         return budget.seconds <= 0 ||
                std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count() < budget.seconds;
     };
@@ -162,8 +174,9 @@ void SceneLoader::endOfFrame() {
     for (auto& r : requests) {
         AsyncSceneLoad& s = *r.state;
         while (!s.failed_ && !s.preparation_.finished() && (!r.async || mayRun())) {
+            const int cost = s.preparation_.nextIsSlice() ? 1 : perStep;
             s.preparation_.runNext();
-            if (r.async) ++ran;
+            if (r.async) ran += cost;
         }
         if (!s.failed_ && !s.preparation_.finished()) waiting.push_back(std::move(r));
     }

@@ -46,6 +46,9 @@ private:
 struct LoadBudget {
     int steps = 0;
     double seconds = 0;  // real time spent on steps
+    // Slices of a step done in slices (about a millisecond each) that count
+    // as one step.
+    int slicesPerStep = 3;
 };
 
 class SceneLoader {
@@ -74,8 +77,9 @@ public:
     bool loadScenePathNow(const std::string& scenePath);
 
     // The budget of asynchronous loads. Unless set: one step a frame on a
-    // fixed clock, so that runs repeat exactly; 8 ms of work a frame on any
-    // other clock.
+    // fixed clock, so that runs repeat exactly; 2.5 ms of work a frame on any
+    // other clock (steps are cut to about a millisecond; a frame stays
+    // under 4 ms).
     void setLoadBudget(LoadBudget budget) { budget_ = budget; }
     LoadBudget loadBudget() const;
 

@@ -15,14 +15,16 @@
 namespace engine {
 
 void ScenePreparation::add(std::string what, std::function<void()> run) {
-    steps_.push_back({std::move(what), [run = std::move(run)] {
+    steps_.push_back({std::move(what),
+                      [run = std::move(run)] {
                           if (run) run();
                           return 1.0f;
-                      }});
+                      },
+                      false});
 }
 
 void ScenePreparation::addInSlices(std::string what, std::function<float()> slice) {
-    steps_.push_back({std::move(what), std::move(slice)});
+    steps_.push_back({std::move(what), std::move(slice), true});
 }
 
 bool ScenePreparation::has(std::string_view what) const {

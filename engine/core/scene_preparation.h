@@ -32,6 +32,7 @@ struct PreparationStep {
     // Runs a slice of the step and returns the part of it done (0..1); the
     // step is over once that reaches 1.
     std::function<float()> run;
+    bool sliced = false;  // added with addInSlices
 };
 
 // The list of steps of one scene load, walked in order.
@@ -40,13 +41,16 @@ public:
     // Appends a step. A step may add more while it runs; they come last.
     void add(std::string what, std::function<void()> run);
     // Appends a step done in slices, one per runNext(): `slice` returns the
-    // part of the step done so far, 1 when it is over.
+    // part of the step done so far, 1 when it is over. Each slice runs a
+    // copy of `slice`: keep what it carries over in shared state.
     void addInSlices(std::string what, std::function<float()> slice);
     // Whether a step of this name was added (to add shared work once).
     bool has(std::string_view what) const;
     // Runs the next step, or the next slice of it; false when none is left.
     bool runNext();
     bool finished() const { return done_ == steps_.size(); }
+    // The step at hand is done in slices.
+    bool nextIsSlice() const { return !finished() && steps_[done_].sliced; }
     std::size_t done() const { return done_; }
     std::size_t total() const { return steps_.size(); }
     // (done + the part of the step under way) / total: 0 before the first

@@ -148,11 +148,12 @@ private:
     int top_ = 0, rows_ = 0;
 };
 
-float distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
+float squaredDistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
     Vec2 ab = b - a, ap = p - a;
     float len2 = ab.dot(ab);
     float t = len2 > 0 ? std::clamp(ap.dot(ab) / len2, 0.0f, 1.0f) : 0.0f;
-    return (ap - ab * t).length();
+    Vec2 d = ap - ab * t;
+    return d.dot(d);
 }
 
 }  // namespace
@@ -225,6 +226,8 @@ void strokeCoverage(const std::vector<Contour>& lines, bool closed, float width,
         if (closed && c.size() > 2) segment(c.back(), c.front());
     }
     const auto stride = static_cast<std::size_t>(area.width);
+    const float outer2 = (r + 0.5f) * (r + 0.5f);
+    const float inner2 = r > 0.5f ? (r - 0.5f) * (r - 0.5f) : -1.0f;
     std::vector<float> band(stride * kBandRows);
     for (int top = first; top < end; top += kBandRows) {
         const int bottom = std::min(top + kBandRows, end);
@@ -235,9 +238,12 @@ void strokeCoverage(const std::vector<Contour>& lines, bool closed, float width,
             for (int y = y0; y < y1; ++y) {
                 float* row = &band[static_cast<std::size_t>(y - top) * stride];
                 for (int x = s.x0; x < s.x1; ++x) {
-                    float d = distanceToSegment({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, s.a, s.c);
-                    float cov = std::clamp(r + 0.5f - d, 0.0f, 1.0f);
                     float& o = row[x - area.x0];
+                    if (o >= 1) continue;
+                    // Squared distances first: only pixels on the rim need the root.
+                    const float d2 = squaredDistanceToSegment({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, s.a, s.c);
+                    if (d2 >= outer2) continue;
+                    const float cov = d2 <= inner2 ? 1.0f : std::clamp(r + 0.5f - std::sqrt(d2), 0.0f, 1.0f);
                     o = std::max(o, cov);
                 }
                 touched = true;

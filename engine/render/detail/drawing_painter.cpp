@@ -47,26 +47,50 @@ DrawingPainter::DrawingPainter(int width, int height, std::vector<PaintOp> ops) 
 }
 
 float DrawingPainter::progress() const {
-    return texture_.height > 0 ? std::min(1.0f, static_cast<float>(nextRow_) / static_cast<float>(texture_.height)) : 1.0f;
+    if (finished()) return 1.0f;
+    return texture_.height > 0 ? 0.95f * std::min(1.0f, static_cast<float>(nextRow_) / static_cast<float>(texture_.height))
+                               : 0.95f;
+}
+
+// What painting an operation over rows [top, bottom) costs, in pixels
+// looked at: its width for a fill; each segment's box for a stroke, whose
+// coverage is worked out segment by segment.
+std::size_t DrawingPainter::cost(const Prepared& p, int top, int bottom) const {
+    const auto rows = static_cast<std::size_t>(bottom - top);
+    if (p.op.kind == PaintOp::Kind::Fill) return static_cast<std::size_t>(texture_.width) * rows;
+    const float reach = p.op.width * 0.5f + 1;
+    std::size_t total = 0;
+    for (const Contour& c : p.op.contours)
+        for (std::size_t i = 0; i < c.size(); ++i) {
+            const Vec2 a = c[i], b = c[(i + 1) % c.size()];
+            if (std::max(a.y, b.y) + reach < static_cast<float>(top) || std::min(a.y, b.y) - reach > static_cast<float>(bottom))
+                continue;
+            total += static_cast<std::size_t>(std::fabs(a.x - b.x) + 2 * reach + 1) * rows;
+        }
+    return total;
 }
 
 bool DrawingPainter::paint(std::size_t work) {
+    if (finished()) return true;
     std::size_t done = 0;
-    while (!finished() && (done == 0 || done < work)) {
+    while (nextRow_ < texture_.height && (done == 0 || done < work)) {
         const int top = nextRow_, bottom = std::min(texture_.height, top + kCoverageBandRows);
         for (const Prepared& p : ops_)
-            if (p.bottom > static_cast<float>(top) && p.top < static_cast<float>(bottom))
-                done += static_cast<std::size_t>(texture_.width) * static_cast<std::size_t>(bottom - top);
+            if (p.bottom > static_cast<float>(top) && p.top < static_cast<float>(bottom)) done += cost(p, top, bottom);
         done = std::max<std::size_t>(done, 1);
         paintBand(top, bottom);
         nextRow_ = bottom;
+    }
+    // The edge colours are a slice of their own, after the last row.
+    if (nextRow_ >= texture_.height && !bled_ && done == 0) {
+        bleedEdgeColors(texture_);
+        bled_ = true;
     }
     return finished();
 }
 
 Texture DrawingPainter::finish() {
     while (!finished()) paint(static_cast<std::size_t>(-1));
-    bleedEdgeColors(texture_);
     texture_.revision = 1;
     return std::move(texture_);
 }

@@ -40,10 +40,11 @@ public:
     DrawingPainter(int width, int height, std::vector<PaintOp> ops);
 
     // Paints whole bands of rows until about `work` pixels of shapes are
-    // painted (at least one band); returns whether every row is painted.
+    // looked at (at least one band), or, once every row is painted, the
+    // edge colours (bleedEdgeColors); returns whether all is done.
     bool paint(std::size_t work);
-    bool finished() const { return nextRow_ >= texture_.height; }
-    // 0..1: the part of the rows painted so far.
+    bool finished() const { return bled_; }
+    // 0..1: the part done so far.
     float progress() const;
     // The texture, every row painted (what is left is painted now).
     Texture finish();
@@ -58,6 +59,7 @@ private:
         PaintOp op;
         float top, bottom;  // the rows it can touch
     };
+    std::size_t cost(const Prepared& p, int top, int bottom) const;
     void paintBand(int top, int bottom);
     void use(const Prepared& p);
     void blend(std::uint8_t* px, float a) const;
@@ -65,6 +67,7 @@ private:
     Texture texture_;
     std::vector<Prepared> ops_;
     int nextRow_ = 0;
+    bool bled_ = false;
     // The operation being painted.
     const Paint* paint_ = nullptr;
     float opacity_ = 1;

@@ -345,8 +345,12 @@ TEST_F(SpriteAssetTest, ASceneLoadPaintsItsDrawingsAheadInSlicesOfTheLoad) {
     ASSERT_TRUE(load->isDone());
     const auto names = load->preparation().names();
     EXPECT_NE(std::find(names.begin(), names.end(), "make Sprites/sky (sprite)"), names.end()) << testing::PrintToString(names);
-    EXPECT_GT(progress.size(), names.size() + 1) << "the drawing took more than one frame";
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    // A frame ended in the middle of the drawing, and the progress showed its part done.
+    const float steps = static_cast<float>(names.size());
+    EXPECT_TRUE(std::any_of(progress.begin(), progress.end(), [&](float p) {
+        return std::fabs(p * steps - std::round(p * steps)) > 0.01f;
+    })) << testing::PrintToString(progress);
     const Sprite& shown = *engine().find("Sky")->getComponent<SpriteRenderer>()->sprite();
     EXPECT_EQ(shown.texture->rgba, rasterizeDrawing(Json::parse(drawing), 0.5f).texture->rgba);
 }
