@@ -78,15 +78,17 @@ LoadBudget SceneLoader::loadBudget() const {
 std::shared_ptr<AsyncSceneLoad> SceneLoader::makeLoad(int index, const std::string& path) {
     auto state = std::make_shared<AsyncSceneLoad>();
     AsyncSceneLoad* s = state.get();
-    s->preparation_.add("list what " + path + " needs", [this, s, index, path] {
+    // Components that need work of their own (a label's glyphs) add it
+    // after the assets it may need.
+    using Seen = std::vector<std::pair<const ComponentPreparer*, Json>>;
+    auto components = std::make_shared<Seen>();
+    auto listing = std::make_shared<NeedsListing>(
+        engine_, path, [components](const ComponentPreparer& p, const Json& fields) { components->emplace_back(&p, fields); });
+    // One file read a slice: the listing of a large scene spreads over frames.
+    s->preparation_.addInSlices("list what " + path + " needs", [this, s, index, path, listing, components]() -> float {
+        if (!listing->step()) return 0.0f;
         ResourceStore& store = engine_.resources();
-        // Components that need work of their own (a label's glyphs) add it
-        // after the assets it may need.
-        std::vector<std::pair<const ComponentPreparer*, Json>> components;
-        auto needs = listNeeds(engine_, path, [&](const ComponentPreparer& p, const Json& fields) {
-            components.emplace_back(&p, fields);
-        });
-        for (const AssetReference& r : needs) {
+        for (const AssetReference& r : listing->take()) {
             s->needs_.emplace_back(r.type, r.path);
             if (r.type == typeid(Template) && r.path == path) continue;  // the scene: below
             const AssetLoaders::Entry* loader = AssetLoaders::find(r.type);
@@ -103,7 +105,7 @@ std::shared_ptr<AsyncSceneLoad> SceneLoader::makeLoad(int index, const std::stri
                 });
             s->preparation_.add(what, [&store, r] { store.tryLoad(r.type, r.path); });
         }
-        for (const auto& [prepare, fields] : components) (*prepare)(fields, engine_, s->preparation_);
+        for (const auto& [prepare, fields] : *components) (*prepare)(fields, engine_, s->preparation_);
         s->preparation_.add(path + " (scene)", [this, s, path] {
             s->scene_ = engine_.resources().loadTemplate(path);
             if (!s->scene_) s->failed_ = true;
@@ -119,6 +121,7 @@ std::shared_ptr<AsyncSceneLoad> SceneLoader::makeLoad(int index, const std::stri
                 releaseAfterFrame_ = engine_.time().frameCount;
             }
         });
+        return 1.0f;
     });
     return state;
 }
@@ -164,17 +167,18 @@ void SceneLoader::endOfFrame() {
     // as many slices as the budget's slicesPerStep.
     const int perStep = std::max(1, budget.slicesPerStep);
     int ran = 0;
-    auto mayRun = [&] {
+    auto mayRun = [&](int cost) {
         if (ran == 0) return true;
-        if (budget.steps > 0 && ran >= budget.steps * perStep) return false;
+        if (budget.steps > 0 && ran + cost > budget.steps * perStep) return false;
         return budget.seconds <= 0 ||
                std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count() < budget.seconds;
     };
     std::vector<Request> waiting;
     for (auto& r : requests) {
         AsyncSceneLoad& s = *r.state;
-        while (!s.failed_ && !s.preparation_.finished() && (!r.async || mayRun())) {
+        while (!s.failed_ && !s.preparation_.finished()) {
             const int cost = s.preparation_.nextIsSlice() ? 1 : perStep;
+            if (r.async && !mayRun(cost)) break;
             s.preparation_.runNext();
             if (r.async) ran += cost;
         }

@@ -88,23 +88,67 @@ public:
 
 using ComponentSeen = std::function<void(const ComponentPreparer&, const Json& fields)>;
 
+// Walks the files depth first, one file read at a time (step()), so that a
+// load can spread the listing over frames; what a file names comes before it.
 class NeedsLister {
 public:
-    NeedsLister(Engine& engine, const ComponentSeen& onComponent) : engine_(engine), onComponent_(onComponent) {}
+    NeedsLister(Engine& engine, ComponentSeen onComponent) : engine_(engine), onComponent_(std::move(onComponent)) {}
 
-    void visit(std::type_index type, const std::string& path) {
-        if (!seen_.insert({type, path}).second) return;
-        if (type == typeid(Template)) listTemplate(path);
-        else if (const RecordType* record = TypeRegistry::instance().record(type)) listDataAsset(*record, path);
-        order_.push_back({type, path});
+    void start(std::type_index type, const std::string& path) { enter(type, path); }
+
+    // Reads files until about `bytes` of them are read (at least one); true
+    // once everything is listed.
+    bool step(std::size_t bytes) {
+        read_ = 0;
+        while (!stack_.empty()) {
+            Entry& top = stack_.back();
+            if (!top.expanded) {
+                top.expanded = true;
+                expand(top);
+                if (read_ >= bytes) return stack_.empty();
+                continue;
+            }
+            if (top.next < top.children.size()) {
+                AssetReference child = top.children[top.next++];
+                enter(child.type, child.path);
+                continue;
+            }
+            order_.push_back({top.type, top.path});
+            stack_.pop_back();
+        }
+        return true;
     }
 
     std::vector<AssetReference> take() { return std::move(order_); }
 
 private:
-    std::optional<Json> read(const std::string& file) const {
+    struct Entry {
+        std::type_index type;
+        std::string path;
+        bool expanded = false;
+        std::vector<AssetReference> children;  // what the file names, in order
+        std::size_t next = 0;
+    };
+
+    void enter(std::type_index type, const std::string& path) {
+        if (!seen_.insert({type, path}).second) return;
+        stack_.push_back({type, path, false, {}, 0});
+    }
+
+    // What the entry's file names, into its children.
+    void expand(Entry& e) {
+        found_.clear();
+        if (e.type == typeid(Template)) listTemplate(e.path);
+        else if (const RecordType* record = TypeRegistry::instance().record(e.type)) listDataAsset(*record, e.path);
+        stack_.back().children = std::move(found_);
+    }
+
+    void visit(std::type_index type, const std::string& path) { found_.push_back({type, path}); }
+
+    std::optional<Json> read(const std::string& file) {
         auto text = engine_.resources().readFile(file);
         if (!text) return std::nullopt;
+        read_ += text->size();
         Json doc = Json::parse(*text, nullptr, false);
         if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
         return doc;
@@ -170,8 +214,11 @@ private:
     }
 
     Engine& engine_;
-    const ComponentSeen& onComponent_;
+    ComponentSeen onComponent_;
     std::set<std::pair<std::type_index, std::string>> seen_;
+    std::vector<Entry> stack_;
+    std::vector<AssetReference> found_;  // of the file being read
+    std::size_t read_ = 0;               // bytes read in this step
     std::vector<AssetReference> order_;
 };
 
@@ -179,8 +226,31 @@ private:
 
 std::vector<AssetReference> listNeeds(Engine& engine, const std::string& path, const ComponentSeen& onComponent) {
     NeedsLister lister(engine, onComponent);
-    lister.visit(typeid(Template), path);
+    lister.start(typeid(Template), path);
+    while (!lister.step(static_cast<std::size_t>(-1))) {
+    }
     return lister.take();
 }
+
+struct NeedsListing::Impl {
+    NeedsLister lister;
+    bool done = false;
+    Impl(Engine& engine, const std::string& path, ComponentSeen onComponent) : lister(engine, std::move(onComponent)) {
+        lister.start(typeid(Template), path);
+    }
+};
+
+NeedsListing::NeedsListing(Engine& engine, const std::string& path, ComponentSeen onComponent)
+    : impl_(std::make_unique<Impl>(engine, path, std::move(onComponent))) {}
+NeedsListing::~NeedsListing() = default;
+
+bool NeedsListing::step() {
+    // About a millisecond of reading JSON.
+    constexpr std::size_t kBytesPerStep = 24 * 1024;
+    if (!impl_->done) impl_->done = impl_->lister.step(kBytesPerStep);
+    return impl_->done;
+}
+
+std::vector<AssetReference> NeedsListing::take() { return impl_->lister.take(); }
 
 }  // namespace engine

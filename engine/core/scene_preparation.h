@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -86,5 +87,21 @@ struct AssetReference {
 std::vector<AssetReference> listNeeds(
     Engine& engine, const std::string& path,
     const std::function<void(const ComponentPreparer&, const Json& fields)>& onComponent = {});
+
+// The same listing a few files at a time, for a load that spreads it over
+// frames: step() reads the next files (about a millisecond's worth) and
+// tells whether all are listed.
+class NeedsListing {
+public:
+    NeedsListing(Engine& engine, const std::string& path,
+                 std::function<void(const ComponentPreparer&, const Json& fields)> onComponent);
+    ~NeedsListing();
+    bool step();
+    std::vector<AssetReference> take();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 }  // namespace engine

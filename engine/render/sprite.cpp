@@ -77,7 +77,7 @@ Sprite imageSprite(const Json& doc, const AssetSource& src) {
 
 // Pixels of shapes painted by one slice of a drawing made ahead: about a
 // millisecond's work.
-constexpr std::size_t kSliceWork = 300'000;
+constexpr std::size_t kSliceWork = 80'000;
 
 struct Drawing {
     RenderSystem* render = nullptr;
