@@ -1,6 +1,7 @@
 #include "engine/ui/text_graphic.h"
 
 #include <cmath>
+#include <memory>
 
 #include "engine/core/engine.h"
 #include "engine/core/resources.h"
@@ -26,10 +27,13 @@ void prepareGlyphs(const Json& fields, Engine& engine, ScenePreparation& prepara
     const std::string what = "glyphs of " + (font.empty() ? std::string("the default font") : font) + " at " +
                              std::to_string(std::lround(size * scale)) + " px";
     if (preparation.has(what)) return;
-    preparation.add(what, [&engine, font, size, scale] {
+    // A few dozen glyphs a slice; the next one to make is shared by the copies the load runs.
+    auto next = std::make_shared<char32_t>(U' ');
+    preparation.addInSlices(what, [&engine, font, size, scale, next]() -> float {
         Asset<Font> f = font.empty() ? defaultFont() : engine.resources().load<Font>(font);
-        if (!f) return;  // the label's own load says why
-        for (char32_t c = 32; c < 127; ++c) f->glyphImage(c, size, scale);
+        if (!f) return 1.0f;  // the label's own load says why
+        for (int i = 0; i < 24 && *next < U'\x7f'; ++i, ++*next) f->glyphImage(*next, size, scale);
+        return *next < U'\x7f' ? static_cast<float>(*next - U' ') / 95.0f : 1.0f;
     });
 }
 
