@@ -5,10 +5,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target portlumen
+# The content checker too: the README tells authors to run it.
+cmake --build --preset release -j "$(nproc)" --target portlumen content_check
 args=("$@")
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  # No display: the game plays itself on a fixed clock and says what happens.
-  args=(--headless --autoplay --frames 1500 "${args[@]}")
+  # No display: the game plays itself on a fixed clock, every level once, and
+  # tells the story on the terminal.
+  args=(--headless --autoplay "${args[@]}")
 fi
 exec ./build/release/apps/portlumen/portlumen "${args[@]}"

@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, once. Safe to run again: only
-# missing packages are installed.
+# missing packages are installed. --web adds what the web build and its
+# browser tests need: emscripten, Chromium, Node.js with npm, and the tests'
+# npm package (playwright-core, in tests/web/node_modules).
 set -euo pipefail
+cd "$(dirname "$0")/.."
+web=false
+[ "${1:-}" = "--web" ] && web=true
 
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -9,6 +14,13 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
 )
+
+if $web; then
+  packages+=(emscripten chromium)
+  # Node.js may come from elsewhere than Debian; only a missing one is installed.
+  command -v node >/dev/null || packages+=(nodejs)
+  command -v npm >/dev/null || packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -21,4 +33,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+fi
+
+if $web && [ ! -f tests/web/node_modules/playwright-core/package.json ]; then
+  echo "setup: installing the browser tests' npm package"
+  npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
 fi

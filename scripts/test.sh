@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds, and runs every test: the release build and the
-# address+undefined sanitizer build.
+# Sets up the machine, builds, and runs every test: the release build, the
+# address+undefined sanitizer build, and the web build played in Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -11,3 +11,5 @@ for preset in release asan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+echo "== web =="
+./scripts/web_test.sh

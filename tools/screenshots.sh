@@ -27,3 +27,15 @@ rm -rf "$data"/*
   --tap 200:82,82 --tap 240:820,890 \
   --screenshot 290:docs/screenshots/settings.png
 "$build/tools/minigame_screenshots/minigame_screenshots" --out docs/screenshots
+# One moment of each of Levels 4 to 6, the game started at that level (its
+# index in a fresh data folder) with the built-in player choosing: the three
+# lanterns at nightfall, the flour-covered baker, the surprise.
+level_shot() {  # level index, frame, file
+  local d; d=$(mktemp -d)
+  printf '{"format": "portlumen-preferences", "version": 1, "values": {"PlayerPrebs_currentLevel": {"int": %d}}}\n' "$1" >"$d/preferences.json"
+  "$game" --headless --autoplay --seed 2 --data "$d" --frames "$2" --screenshot "$2:$3" >/dev/null
+  rm -rf "$d"
+}
+level_shot 3 2790 docs/screenshots/level_4.png
+level_shot 4 4360 docs/screenshots/level_5.png
+level_shot 5 500 docs/screenshots/level_6.png

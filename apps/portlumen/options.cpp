@@ -1,6 +1,7 @@
 #include "options.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -12,21 +13,48 @@ namespace {
 void usage(std::FILE* out) {
     std::fprintf(out,
                  "usage: portlumen [options]\n"
+                 "Plays Port Lumen in a window, or headless where there is no display.\n"
+                 "\n"
                  "  --headless               no window: a fixed 60 Hz clock, run as fast as possible\n"
-                 "  --frames N               stop after N frames (headless default 600)\n"
-                 "  --autoplay               a built-in player makes the choices, presses the buttons and plays the mini-games\n"
-                 "  --screenshot FRAME:FILE  save the screen after that frame as PNG (repeatable)\n"
-                 "  --tap FRAME:X,Y          headless: tap the screen there (pixels from the top left, as\n"
-                 "                           in a screenshot) from that frame on (repeatable)\n"
-                 "  --size WxH               headless screen size in pixels (default 1080x1920)\n"
-                 "  --content DIR            where the game's content is\n"
-                 "  --data DIR               where preferences and analytics are kept\n"
-                 "  --cache DIR              where drawn sprites are kept between runs\n"
-                 "  --stats FILE             write each frame's time and allocations to FILE\n"
+                 "  --frames N               stop after N frames (headless default: 600, or with\n"
+                 "                           --autoplay until the story is back at its first level)\n"
+                 "  --autoplay               a built-in player reads the bubbles, makes the choices and\n"
+                 "                           wins the mini-games, through simulated touches only\n"
                  "  --seed N                 the random seed (default: fixed when headless, the time otherwise)\n"
-                 "  --scene NAME             start in this scene instead of the first of the build list\n"
-                 "                           (one of content/Scenes/ outside the build list, such as\n"
-                 "                           Demo, for developers)\n");
+                 "  --level K                start at level K (1-6), as a player who got there would\n"
+                 "  --reset                  forget the progress first: start at level 1\n"
+                 "  --data DIR               where preferences, analytics and the log are kept\n"
+                 "                           (default: $XDG_DATA_HOME or ~/.local/share, then com.portlumen.story)\n"
+                 "  --content DIR            where the game's content is (default: the source tree's content/)\n"
+                 "  --cache DIR              where drawn sprites are kept between runs\n"
+                 "                           (default: $XDG_CACHE_HOME or ~/.cache, then com.portlumen.story/drawings)\n"
+                 "  --stats FILE             write each frame's time and heap allocations to FILE\n"
+                 "                           (bench/game/game_bench.py reads it)\n"
+                 "  --scene SCENE            start in this entry of content/build.json (\"Scenes/GamePlay\")\n"
+                 "  --size WxH               headless screen size in pixels (default 1080x1920)\n"
+                 "  --screenshot FRAME:FILE  save the screen after that frame as PNG (repeatable; in a\n"
+                 "                           window too, which then runs on the fixed clock)\n"
+                 "  --screenshot FILE --at SECONDS\n"
+                 "                           save it once that much game time has passed\n"
+                 "  --trace FILE             write one JSON line per event (levels, bubbles, choices,\n"
+                 "                           mini-games, panels, sounds, haptics, analytics)\n"
+                 "  --record FILE            write every input with its frame (runs on the fixed clock)\n"
+                 "  --replay FILE            play a recording back instead of live input\n"
+                 "  --watch                  reload the level when a content file changes (window)\n"
+                 "  --explore N              N random walks over all levels; reports what they reached\n"
+                 "                           and exits non-zero on a stuck level or an error in the log\n"
+                 "  --jobs N                 walk in N processes at once (default: one per core, at most 8)\n"
+                 "  --verbose                every log line on the terminal too (they always go to the log file)\n"
+                 "  --help                   this text\n");
+}
+
+bool decimalNumber(std::string_view text, double min, double max, double& out) {
+    std::string s(text);
+    char* end = nullptr;
+    double v = std::strtod(s.c_str(), &end);
+    if (s.empty() || *end != '\0' || !(v >= min && v <= max)) return false;
+    out = v;
+    return true;
 }
 
 // Digits only: no sign, no spaces around.
@@ -40,13 +68,38 @@ bool wholeNumber(std::string_view text, long min, long max, long& out) {
     return true;
 }
 
+// What no single option can say alone.
+template <class Fail>
+std::optional<Options> checkTogether(Options& o, Fail fail) {
+    if (!o.replayFile.empty() && (o.autoplay || o.explore))
+        return fail("--replay plays the recorded input; it does not go with --autoplay or --explore");
+    if (!o.replayFile.empty() && !o.recordFile.empty()) return fail("--record and --replay do not go together");
+    if (o.explore && (o.watch || !o.recordFile.empty() || !o.screenshots.empty()))
+        return fail("--explore runs headless on its own; leave out --watch, --record and --screenshot");
+    if (o.watch && o.headless) return fail("--watch needs the window; leave out --headless");
+    if (o.jobs && !o.explore) return fail("--jobs is for --explore");
+    if (o.explore) o.headless = true;
+    // Headless without a player nothing happens after the first moments.
+    if (o.headless && o.frames == 0 && !o.autoplay && o.replayFile.empty()) o.frames = 600;
+    // Headless, a time is a frame of the 60 Hz clock: the first at or after it.
+    if (o.headless)
+        for (Screenshot& s : o.screenshots)
+            if (s.frame == 0) s.frame = std::max(1L, static_cast<long>(std::ceil(s.seconds * 60.0 - 1e-6)));
+    if (o.frames > 0)
+        for (const Screenshot& s : o.screenshots) {
+            if (o.headless && s.frame > o.frames)
+                return fail("the screenshot " + s.file + " falls after the last frame (" + std::to_string(o.frames) +
+                            "); raise --frames or take it earlier");
+        }
+    return std::optional<Options>(std::move(o));
+}
+
 }  // namespace
 
 std::optional<Options> parseOptions(int argc, char** argv) {
     Options o;
     auto fail = [](const std::string& what) -> std::optional<Options> {
-        std::fprintf(stderr, "portlumen: %s\n", what.c_str());
-        usage(stderr);
+        std::fprintf(stderr, "portlumen: %s\n(portlumen --help lists the options)\n", what.c_str());
         return std::nullopt;
     };
     std::set<std::string_view> seen;
@@ -75,23 +128,24 @@ std::optional<Options> parseOptions(int argc, char** argv) {
                 return fail("--frames needs a whole number from 1 to 100000000");
         } else if (a == "--screenshot") {
             auto v = value("--screenshot");
-            std::size_t colon = v ? v->find(':') : std::string_view::npos;
+            if (!v || v->empty()) return fail("--screenshot needs FRAME:FILE or FILE --at SECONDS, for example 300:choice.png");
+            std::size_t colon = v->find(':');
             long frame = 0;
-            if (!v || colon == std::string_view::npos || !wholeNumber(v->substr(0, colon), 1, 100'000'000, frame) ||
-                colon + 1 >= v->size())
-                return fail("--screenshot needs FRAME:FILE, for example 300:choice.png");
-            o.screenshots.push_back({frame, std::string(v->substr(colon + 1))});
-        } else if (a == "--tap") {
-            auto v = value("--tap");
-            std::size_t colon = v ? v->find(':') : std::string_view::npos;
-            std::size_t comma = v ? v->find(',', colon) : std::string_view::npos;
-            long frame = 0, x = 0, y = 0;
-            if (!v || colon == std::string_view::npos || comma == std::string_view::npos ||
-                !wholeNumber(v->substr(0, colon), 1, 100'000'000, frame) ||
-                !wholeNumber(v->substr(colon + 1, comma - colon - 1), 0, 8192, x) ||
-                !wholeNumber(v->substr(comma + 1), 0, 8192, y))
-                return fail("--tap needs FRAME:X,Y, for example 400:90,90");
-            o.taps.push_back({frame, static_cast<int>(x), static_cast<int>(y)});
+            if (colon != std::string_view::npos && wholeNumber(v->substr(0, colon), 1, 100'000'000, frame)) {
+                if (colon + 1 >= v->size()) return fail("--screenshot " + std::string(*v) + " names no file after the colon");
+                o.screenshots.push_back({frame, 0, std::string(v->substr(colon + 1))});
+            } else {
+                if (i + 2 >= argc || std::string_view(argv[i + 1]) != "--at")
+                    return fail("--screenshot " + std::string(*v) + " needs --at SECONDS after it, or the form FRAME:FILE");
+                ++i;
+                auto at = value("--at");
+                double seconds = 0;
+                if (!at || !decimalNumber(*at, 0, 1'000'000, seconds))
+                    return fail("--at needs a number of seconds from 0 to 1000000, for example 12.5");
+                o.screenshots.push_back({0, seconds, std::string(*v)});
+            }
+        } else if (a == "--at") {
+            return fail("--at goes right after --screenshot FILE");
         } else if (a == "--size") {
             auto v = value("--size");
             std::size_t x = v ? v->find('x') : std::string_view::npos;
@@ -104,8 +158,33 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             sizeGiven = true;
         } else if (a == "--scene") {
             auto v = value("--scene");
-            if (!v || v->empty()) return fail("--scene needs the name of a scene in content/Scenes/");
+            if (!v || v->empty()) return fail("--scene needs an entry of content/build.json, for example Scenes/GamePlay");
             o.scene = std::string(*v);
+        } else if (a == "--level") {
+            auto v = value("--level");
+            long level = 0;
+            if (!v || !wholeNumber(*v, 1, 1000, level)) return fail("--level needs a level number, 1 for the first");
+            o.level = static_cast<int>(level);
+        } else if (a == "--reset") {
+            o.reset = true;
+        } else if (a == "--trace" || a == "--record" || a == "--replay") {
+            auto v = value(argv[i]);
+            if (!v || v->empty()) return fail(std::string(a) + " needs a file");
+            (a == "--trace" ? o.traceFile : a == "--record" ? o.recordFile : o.replayFile) = std::string(*v);
+        } else if (a == "--watch") {
+            o.watch = true;
+        } else if (a == "--explore") {
+            auto v = value("--explore");
+            long walks = 0;
+            if (!v || !wholeNumber(*v, 1, 100'000, walks)) return fail("--explore needs a number of walks from 1 to 100000");
+            o.explore = static_cast<int>(walks);
+        } else if (a == "--jobs") {
+            auto v = value("--jobs");
+            long jobs = 0;
+            if (!v || !wholeNumber(*v, 1, 64, jobs)) return fail("--jobs needs a number of processes from 1 to 64");
+            o.jobs = static_cast<int>(jobs);
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--content" || a == "--data" || a == "--cache") {
             auto v = value(argv[i]);
             if (!v || v->empty()) return fail(std::string(a) + " needs a folder");
@@ -123,9 +202,6 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             return fail("unknown argument '" + std::string(a) + "'");
         }
     }
-    if (!o.headless && (sizeGiven || !o.screenshots.empty()))
-        return fail(std::string(sizeGiven ? "--size" : "--screenshot") +
-                    " works only with --headless (a window has its own size and is not saved)");
-    if (o.headless && o.frames == 0) o.frames = 600;
-    return o;
+    if (!o.headless && sizeGiven) return fail("--size works only with --headless (a window has its own size)");
+    return checkTogether(o, fail);
 }

@@ -6,7 +6,8 @@
 #include <vector>
 
 struct Screenshot {
-    long frame;
+    long frame = 0;      // after this frame; 0: at `seconds` instead
+    double seconds = 0;  // of game time (--at)
     std::string file;
 };
 
@@ -18,7 +19,7 @@ struct Tap {
 
 struct Options {
     bool headless = false;
-    long frames = 0;  // 0: until the window closes (headless: 600)
+    long frames = 0;  // 0: until the window closes; headless: see usage
     bool autoplay = false;
     std::vector<Screenshot> screenshots;
     std::vector<Tap> taps;  // headless only
@@ -28,10 +29,17 @@ struct Options {
     std::string cacheDir;             // empty: the user's cache folder
     std::string statsFile;            // empty: no record of the frames
     std::optional<unsigned long> seed;
-    std::string scene;  // empty: the first scene of the build list
+    std::string scene;  // a build list entry or its name; empty: the first
+    int level = 0;      // 1-based level to start at; 0: the stored one
+    bool reset = false;
+    std::string traceFile, recordFile, replayFile;
+    bool watch = false;
+    int explore = 0;  // random walks; 0: play normally
+    int jobs = 0;     // processes for the walks; 0: one per core, at most 8
+    bool verbose = false;
 };
 
 // Parses the arguments; on a mistake (a malformed number, a flag given twice,
-// --size or --screenshot without --headless), writes what is wrong to
+// --size without --headless, options that do not go together), writes what is wrong to
 // standard error and returns nothing. `--help` prints the usage and exits.
 std::optional<Options> parseOptions(int argc, char** argv);

@@ -43,6 +43,9 @@ class AudioBackend {
     }
     // Every start, pause, resume, stop and end, in order, on the main thread.
     virtual void onEvent(const AudioEvent& event) { (void)event; }
+    // The game was paused or resumed (a minimised window): output that goes
+    // on by itself falls silent at once, and picks up again on resume.
+    virtual void setOutputPaused(bool paused) { (void)paused; }
 };
 
 }  // namespace engine

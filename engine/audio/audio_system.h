@@ -60,6 +60,8 @@ class AudioSystem final : public EngineSystem {
     void removeListener(ListenerId id);
 
     void step() override;
+    // Tells the backend; voices stand still anyway while no frame runs.
+    void onApplicationPause(bool paused) override { backend_->setOutputPaused(paused); }
 
   private:
     friend class SoundSource;

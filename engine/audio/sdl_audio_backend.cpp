@@ -48,6 +48,12 @@ SdlAudioBackend::~SdlAudioBackend() {
     if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+void SdlAudioBackend::setOutputPaused(bool paused) {
+    if (!device_) return;
+    if (paused) SDL_ClearQueuedAudio(device_);
+    SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
 std::size_t SdlAudioBackend::queuedFrames() const {
     return device_ ? SDL_GetQueuedAudioSize(device_) / kBytesPerFrame : 0;
 }

@@ -25,6 +25,8 @@ class SdlAudioBackend final : public AudioBackend {
     bool isOpen() const { return device_ != 0; }
     bool wantsSamples() const override { return isOpen(); }
     void submit(const float* samples, std::size_t frames) override;
+    // Pausing drops what is queued, so nothing is heard late on resume.
+    void setOutputPaused(bool paused) override;
     // Frames waiting in the device's queue.
     std::size_t queuedFrames() const;
     // Frames dropped because the queue was full.

@@ -8,6 +8,9 @@
 //   update / lateUpdate / onGUI   every frame while enabled and active
 //   onDisable  each time it stops being enabled and active
 //   onDestroy  once, when it is destroyed (only if awake ran)
+//   onApplicationPause / onApplicationFocus   when the platform pauses or
+//              resumes the game (a minimised window, a hidden browser tab)
+//              or it gains or loses focus, while enabled and active
 // Per-frame hooks cost nothing for types that do not override them. Override
 // hooks as public members: the engine inspects them at compile time.
 
@@ -65,6 +68,8 @@ public:
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onGUI() {}
+    virtual void onApplicationPause(bool paused) { (void)paused; }
+    virtual void onApplicationFocus(bool focused) { (void)focused; }
 
     enum Hook : std::uint8_t { kUpdate = 1, kLateUpdate = 2, kGUI = 4 };
     template <class T>

@@ -76,6 +76,11 @@ double WallClock::tick() {
     return std::clamp(dt, 0.0, maxDelta_);
 }
 
+void WallClock::resume() {
+    lastNs_ = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                  .count();
+}
+
 double WallClock::realtimeSinceStart() const {
     std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
                            std::chrono::steady_clock::now().time_since_epoch())
@@ -163,6 +168,34 @@ EngineSystem* Engine::lookupSystem(std::type_index type) const {
 void Engine::notifySceneChanged() {
     for (auto& e : systems_) e.system->onSceneChanged();
     preferences_->saveInBackground();
+}
+
+void Engine::forEachLiveComponent(const std::function<void(Component&)>& call) {
+    // Gathered first: a hook may create, destroy or deactivate objects.
+    std::vector<Handle<Component>> live;
+    forEachActiveObject([&](SceneObject& o) {
+        for (const auto& c : o.components())
+            if (c->isActiveAndEnabled()) live.emplace_back(c.get());
+        return true;
+    });
+    for (const Handle<Component>& c : live)
+        if (c && c->isActiveAndEnabled()) call(*c);
+}
+
+void Engine::setApplicationPaused(bool paused) {
+    ENGINE_ASSERT(!inFrame_, "setApplicationPaused() is for the program, between frames");
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (!paused) clock_->resume();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->onApplicationPause(paused);
+    forEachLiveComponent([paused](Component& c) { c.onApplicationPause(paused); });
+}
+
+void Engine::setApplicationFocused(bool focused) {
+    ENGINE_ASSERT(!inFrame_, "setApplicationFocused() is for the program, between frames");
+    if (focused == focused_) return;
+    focused_ = focused;
+    forEachLiveComponent([focused](Component& c) { c.onApplicationFocus(focused); });
 }
 
 void Engine::runPhase(FramePhase phase) {

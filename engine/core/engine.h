@@ -66,6 +66,8 @@ public:
     virtual void step() = 0;
     // Called when a scene is replaced, after the old objects are gone.
     virtual void onSceneChanged() {}
+    // The platform paused or resumed the game (see Engine::setApplicationPaused).
+    virtual void onApplicationPause(bool paused) { (void)paused; }
     FramePhase phase() const { return phase_; }
     int order() const { return order_; }
 
@@ -170,6 +172,17 @@ public:
     // Tells the systems that the scene was replaced.
     void notifySceneChanged();
 
+    // The platform's state, as the window or the browser reports it; only
+    // outside a frame. Paused: the game is out of sight (a minimised window)
+    // and the program stops stepping it; the systems are told (sound goes
+    // quiet) and, like a change of focus, every enabled component on an
+    // active object hears it. On resume the clock skips the time spent
+    // paused. Repeating the current state does nothing.
+    void setApplicationPaused(bool paused);
+    void setApplicationFocused(bool focused);
+    bool applicationPaused() const { return paused_; }
+    bool applicationFocused() const { return focused_; }
+
     detail::World& world() { return *world_; }
     detail::RoutineScheduler& routines() { return *routines_; }
 
@@ -198,7 +211,11 @@ private:
     };
     std::vector<SystemEntry> systems_;
     std::vector<EngineSystem*> byPhase_[static_cast<int>(FramePhase::EndOfFrame) + 1];
+    void forEachLiveComponent(const std::function<void(Component&)>& call);
+
     bool inFrame_ = false;
+    bool paused_ = false;
+    bool focused_ = true;
     FramePhase phase_ = FramePhase::EndOfFrame;
     Engine* previous_ = nullptr;
 };

@@ -59,13 +59,18 @@ public:
     // old scene used. Assets shared with later engines stay.
     void releaseUnused(const std::vector<std::pair<std::type_index, std::string>>& keep);
     void setSharedAcrossEngines(bool shared) { shared_ = shared; }
+    // What is loaded, to put back with restoreCache(): a content reload that
+    // is refused keeps the assets loaded before it.
+    using Cache = std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>>;
+    Cache cachedAssets() const { return cache_; }
+    void restoreCache(Cache cache) { cache_ = std::move(cache); }
     // "content/Prefabs/UI/ChoicePanel.json", for messages.
     std::string displayName(std::string_view relativeFile) const;
 
 private:
     Engine& engine_;
     std::map<std::string, std::string, std::less<>> files_;
-    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> cache_;
+    Cache cache_;
     bool shared_ = true;
     // Assets being loaded right now, outermost first: an asset that asks for
     // one of these (through a template or an asset field) is a cycle.

@@ -22,6 +22,9 @@ public:
     virtual double tick() = 0;
     // Real seconds since the clock was made.
     virtual double realtimeSinceStart() const = 0;
+    // The game was paused: the next tick() leaves out the time since the
+    // last one.
+    virtual void resume() {}
 };
 
 class FixedClock final : public Clock {
@@ -46,6 +49,7 @@ public:
     explicit WallClock(double maxDelta = 1.0 / 3.0);
     double tick() override;
     double realtimeSinceStart() const override;
+    void resume() override;
 
 private:
     double maxDelta_;

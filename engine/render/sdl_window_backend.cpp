@@ -231,11 +231,20 @@ WindowEvents SdlWindowBackend::pollEvents() {
         switch (e.type) {
             case SDL_QUIT:
             case SDL_APP_TERMINATING: out.quit = true; break;
+            case SDL_APP_WILLENTERBACKGROUND: out.minimized = true; break;
+            case SDL_APP_DIDENTERFOREGROUND: out.minimized = false; break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
                     m.refreshSize();
                     out.resized = true;
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    out.focused = true;
+                } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                    out.minimized = true;
+                } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+                    out.minimized = false;
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    out.focused = false;
                     // Presses still held would never see their release.
                     for (Uint8 b : m.heldButtons) pointer(PointerEvent::Kind::Cancel, false, b, {});
                     for (SDL_FingerID f : m.heldFingers) pointer(PointerEvent::Kind::Cancel, true, f, {});

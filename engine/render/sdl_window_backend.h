@@ -7,6 +7,7 @@
 // once per frame and passes the pointer events on to the input system.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct WindowEvents {
     std::vector<PointerEvent> pointers;
     bool quit = false;     // the window was closed
     bool resized = false;  // the drawable size changed
+    // The last change since the previous poll, if any: keyboard focus
+    // gained or lost; minimised or hidden (true), restored or shown (false).
+    std::optional<bool> focused;
+    std::optional<bool> minimized;
 };
 
 class SdlWindowBackend final : public RenderBackend {

@@ -417,11 +417,11 @@ void SoftwareRasterizer::draw(const DrawList& list, Color clear, Texture& target
         }
     };
 
-    const int bands = bandCount(W, H);
-    const int rows = (H + bands - 1) / bands;
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     drawBand(0, H);
 #else
+    const int bands = bandCount(W, H);
+    const int rows = (H + bands - 1) / bands;
     std::vector<std::thread> workers;
     for (int k = 1; k < bands; ++k) {
         const int y0 = std::min(H, k * rows), y1 = std::min(H, (k + 1) * rows);

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string_view>
 
-#if __has_include(<ifaddrs.h>)
+#if __has_include(<ifaddrs.h>) && !defined(__EMSCRIPTEN__)  // the browser has no interface list
 #include <ifaddrs.h>
 #include <net/if.h>
 #define PL_HAVE_IFADDRS 1

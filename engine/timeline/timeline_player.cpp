@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
+#include "engine/core/resources.h"
 #include "engine/core/scene_object.h"
 #include "engine/timeline/signal_receiver.h"
 #include "engine/timeline/timeline_system.h"
@@ -23,6 +24,7 @@ ENGINE_REFLECT_COMPONENT(TimelinePlayer) {
     type.method("stop", &TimelinePlayer::stop);
     type.method("pause", &TimelinePlayer::pause);
     type.method("resume", &TimelinePlayer::resume);
+    type.method("pauseThenPlay", &TimelinePlayer::pauseThenPlay);
 }
 
 namespace detail {
@@ -160,6 +162,7 @@ void TimelinePlayer::onDisable() {
 
 void TimelinePlayer::syncAsset() {
     if (!assetChanged()) return;
+    cued_ = {};
     bound_ = playableAsset.shared();
     bindings_.clear();
     bindingsReady_ = false;
@@ -187,6 +190,7 @@ void TimelinePlayer::play() {
     bind();
     for (auto& b : bindings_)
         if (live(b)) snapshot(b);
+    cued_ = {};
     state_ = PlayState::Playing;
     time_ = 0;
     fromInclusive_ = true;
@@ -196,6 +200,7 @@ void TimelinePlayer::play() {
 
 void TimelinePlayer::stop() {
     syncAsset();
+    cued_ = {};
     state_ = PlayState::Stopped;
     time_ = 0;
     ++generation_;
@@ -211,7 +216,19 @@ void TimelinePlayer::pause() {
 void TimelinePlayer::resume() {
     syncAsset();
     if (state_ != PlayState::Paused) return;
+    if (cued_) {
+        play(std::move(cued_));
+        return;
+    }
     state_ = PlayState::Playing;
+}
+
+void TimelinePlayer::pauseThenPlay(const std::string& path) {
+    syncAsset();
+    if (state_ != PlayState::Playing) return;
+    Asset<TimelineAsset> next = engine().resources().load<TimelineAsset>(path);
+    pause();
+    cued_ = std::move(next);
 }
 
 double TimelinePlayer::time() const { return assetChanged() ? 0 : time_; }

@@ -39,6 +39,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/asset.h"
@@ -77,6 +78,11 @@ public:
     // Only a playing player pauses, and only a paused one resumes.
     void pause();
     void resume();
+    // Pauses, and cues the timeline at `path`: the next resume() plays it from
+    // its start instead of going on. For a cut-scene that halts until the
+    // player taps and then moves on to the next one. play(), stop() and a new
+    // asset drop the cue; a path that loads nothing gives a plain pause.
+    void pauseThenPlay(const std::string& path);
 
     // Seconds from the start of the timeline.
     double time() const;
@@ -106,6 +112,7 @@ private:
     void fireMarkers(const TimelineAsset& asset, double from, double to, bool includeFrom, std::uint64_t generation);
 
     std::shared_ptr<const TimelineAsset> bound_;
+    Asset<TimelineAsset> cued_;
     std::vector<detail::TrackBinding> bindings_;
     bool bindingsReady_ = false;
     PlayState state_ = PlayState::Stopped;

@@ -2,6 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "core/GameManager.h"
+#include "core/StoryEvents.h"
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
 #include "engine/core/reflection.h"
@@ -70,6 +71,7 @@ void LevelManager::LoadCurrentLevel() {
                 break;
             }
     }
+    if (o) StoryEvents::LevelStart(index + 1, *o);
     if (ILevel* script = currentLevel()) {
         script->InitLevel();
     } else if (o) {
@@ -80,6 +82,7 @@ void LevelManager::LoadCurrentLevel() {
 }
 
 void LevelManager::LevelComplete() {
+    StoryEvents::LevelComplete(GetLevelNumber());
     GameManager::Instance()->panelLoader->LoadPanelByName(Constants::Panel_LevelComplete, LoadPanel::panelParentType::top);
     GameAnalyticsController::LevelBasedProgressionRelated::LogLevelEndEvent(GetLevelNumber());
     AudioManager::Instance()->PlaySFX(EAudio::SFX_LevelComplete, HapticKind::Success);

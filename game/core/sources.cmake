@@ -1,5 +1,6 @@
 set(sources
   GameManager.cpp
   LevelManager.cpp
+  StoryEvents.cpp
   TypeName.cpp
 )

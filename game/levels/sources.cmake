@@ -1,5 +1,14 @@
 set(sources
+  AnimationController_wrapper.cpp
+  CustomSignal.cpp
   EnumClass.cpp
   LevelData.cpp
-  SampleLevel.cpp
+  LevelRunner.cpp
+  Level_1.cpp
+  Level_2.cpp
+  Level_3.cpp
+  Level_4.cpp
+  Level_5.cpp
+  Level_6.cpp
+  ParameterizedEmitter.cpp
 )

@@ -1,6 +1,7 @@
 #include "minigames/MiniGameHandler.h"
 
 #include "audio/AudioManager.h"
+#include "core/StoryEvents.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/core/resources.h"
@@ -53,10 +54,12 @@ void MiniGameHandler::create(Type type, std::function<void()> onCompleteEvent, c
     SceneObject* game = engine().resources().instantiate(*tpl, parent);
     activeMiniGame = game;
     if (!game) return;  // the template's own error is in the log
+    StoryEvents::MiniGameStart(type, msg);
     std::function<void()> close = closeCurrentMiniGame();
     std::function<void()> list = [self = Handle<MiniGameHandler>(this), made = Handle<SceneObject>(game),
-                                  caller = std::move(onCompleteEvent), close] {
+                                  caller = std::move(onCompleteEvent), close, type] {
         if (!self || !made || self->activeMiniGame.get() != made.get()) return;
+        StoryEvents::MiniGameWon(type);
         if (caller) caller();
         close();
     };

@@ -23,24 +23,18 @@ void MoveTheArrowPointer::init() {
     RotateLeft();
 }
 
-void MoveTheArrowPointer::RotateLeft() {
-    Handle<MoveTheArrowPointer> self(this);
-    leftId = Tween::moveLocalX(*niddle, clampPos.x, kSlideSeconds)
-                 .setEase(Ease::InOutCubic)
-                 .setOnComplete([self] {
-                     if (self) self->RotateRight();
-                 })
-                 .id();
-}
+void MoveTheArrowPointer::RotateLeft() { leftId = slideTo(clampPos.x, &MoveTheArrowPointer::RotateRight); }
 
-void MoveTheArrowPointer::RotateRight() {
+void MoveTheArrowPointer::RotateRight() { rightId = slideTo(clampPos.y, &MoveTheArrowPointer::RotateLeft); }
+
+TweenId MoveTheArrowPointer::slideTo(float x, void (MoveTheArrowPointer::*then)()) {
     Handle<MoveTheArrowPointer> self(this);
-    rightId = Tween::moveLocalX(*niddle, clampPos.y, kSlideSeconds)
-                  .setEase(Ease::InOutCubic)
-                  .setOnComplete([self] {
-                      if (self) self->RotateLeft();
-                  })
-                  .id();
+    return Tween::moveLocalX(*niddle, x, kSlideSeconds)
+        .setEase(Ease::InOutCubic)
+        .setOnComplete([self, then] {
+            if (self) (self.get()->*then)();
+        })
+        .id();
 }
 
 float MoveTheArrowPointer::OnClickToStop() {

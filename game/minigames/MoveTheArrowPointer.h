@@ -22,4 +22,7 @@ public:
     void RotateRight();
     // Stops the needle where it is: the absolute local x, in the meter's units.
     float OnClickToStop();
+
+private:
+    engine::TweenId slideTo(float x, void (MoveTheArrowPointer::*then)());
 };

@@ -21,24 +21,18 @@ void TapToBirth::init() {
     RotateLeft();
 }
 
-void TapToBirth::RotateLeft() {
-    Handle<TapToBirth> self(this);
-    leftId = Tween::rotateLocal(*niddle, rightSideMaxAngle, moveTime)
-                 .setEase(Ease::InOutCubic)
-                 .setOnComplete([self] {
-                     if (self) self->RotateRight();
-                 })
-                 .id();
-}
+void TapToBirth::RotateLeft() { leftId = turnTo(rightSideMaxAngle, &TapToBirth::RotateRight); }
 
-void TapToBirth::RotateRight() {
+void TapToBirth::RotateRight() { rightId = turnTo(leftSideMaxAngle, &TapToBirth::RotateLeft); }
+
+TweenId TapToBirth::turnTo(Vec3 angles, void (TapToBirth::*then)()) {
     Handle<TapToBirth> self(this);
-    rightId = Tween::rotateLocal(*niddle, leftSideMaxAngle, moveTime)
-                  .setEase(Ease::InOutCubic)
-                  .setOnComplete([self] {
-                      if (self) self->RotateLeft();
-                  })
-                  .id();
+    return Tween::rotateLocal(*niddle, angles, moveTime)
+        .setEase(Ease::InOutCubic)
+        .setOnComplete([self, then] {
+            if (self) (self.get()->*then)();
+        })
+        .id();
 }
 
 float TapToBirth::OnClickToStop() {

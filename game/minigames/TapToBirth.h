@@ -25,4 +25,7 @@ public:
     void RotateRight();
     // Stops the needle where it is: degrees from upright, either side.
     float OnClickToStop();
+
+private:
+    engine::TweenId turnTo(engine::Vec3 angles, void (TapToBirth::*then)());
 };

@@ -14,6 +14,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/timeline/timeline_asset.h"
+#include "tools/content_check/story_checks.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -72,6 +73,7 @@ ContentReport checkContent(Engine& engine) {
         {"Fonts", typeid(Font), {".ttf"}},             {"Data", typeid(void), {".json"}},
     };
     auto problem = [&](const std::string& text) { report.problems.push_back(text); };
+    std::vector<LoadedTemplate> templates;
 
     std::error_code ec;
     if (!fs::is_directory(root, ec)) {
@@ -117,6 +119,8 @@ ContentReport checkContent(Engine& engine) {
         }
         auto attempt = store.tryLoad(type, path);
         if (!attempt.asset) problem(attempt.error);
+        else if (type == typeid(Template))
+            templates.push_back({path, std::static_pointer_cast<const Template>(attempt.asset)});
     }
 
     if (ec) problem(root.string() + ": the content folder cannot be listed: " + ec.message());
@@ -132,5 +136,15 @@ ContentReport checkContent(Engine& engine) {
         else if (!std::static_pointer_cast<const Template>(attempt.asset)->isScene())
             problem(store.displayName(scene + ".json") + ": listed as a scene in build.json, but it is a template");
     }
+    // In the order files are found, which differs between machines.
+    std::sort(templates.begin(), templates.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
+    checkStory(engine, templates, report);
+
+    // A file that fails is also named by every file that refers to it, and a
+    // scene by the build list: each line once.
+    std::vector<std::string> unique;
+    for (auto& p : report.problems)
+        if (std::find(unique.begin(), unique.end(), p) == unique.end()) unique.push_back(std::move(p));
+    report.problems = std::move(unique);
     return report;
 }

@@ -27,14 +27,26 @@ TweenRef swell(SceneObject& target, float factor, float duration) {
     return Tween::scale(target, s, duration).setEase(Ease::InOutBack);
 }
 
+// Switches UI input off for `duration`. The switch back is a delayed call of
+// its own, not the swell's completion: a tween whose target is destroyed ends
+// without calling back, and a press whose follow-up replaces the button (a
+// pick that leads at once to the next choice point) would leave input off for
+// good. Made before the swell, so in the frame both end input is back on
+// before the follow-up runs.
+void holdInput(UIInputDispatcher& dispatcher, float duration) {
+    dispatcher.setEnabled(false);
+    Handle<UIInputDispatcher> d(dispatcher);
+    Tween::delayedCall(duration, [d] {
+        if (d) d->setEnabled(true);
+    });
+}
+
 }  // namespace
 
 void EffectsUtil::ButtonClickEffect(SceneObject& target, std::function<void()> onAnimationDone, float duretion) {
-    Handle<UIInputDispatcher> dispatcher(UIInputDispatcher::current());
-    if (dispatcher) dispatcher->setEnabled(false);
+    if (UIInputDispatcher* dispatcher = UIInputDispatcher::current()) holdInput(*dispatcher, duretion);
     Handle<SceneObject> t(target);
-    swell(target, 1.1f, duretion).setOnComplete([dispatcher, done = std::move(onAnimationDone), t] {
-        if (dispatcher) dispatcher->setEnabled(true);
+    swell(target, 1.1f, duretion).setOnComplete([done = std::move(onAnimationDone), t] {
         if (done) done();
         if (t) t->transform().setLocalScale({1, 1, 1});
     });
@@ -45,9 +57,8 @@ void EffectsUtil::ButtonClickEffect(SceneObject& target, std::function<void()> o
     SceneObject* system = target.engine().find("EventSystem");
     Handle<UIInputDispatcher> dispatcher(system ? system->getComponent<UIInputDispatcher>() : nullptr);
     if (dispatcher && dispatcher->enabled()) {
-        dispatcher->setEnabled(false);
-        swell(target, 1.1f, duretion).setOnComplete([dispatcher, done = std::move(onAnimationDone)] {
-            if (dispatcher) dispatcher->setEnabled(true);
+        holdInput(*dispatcher, duretion);
+        swell(target, 1.1f, duretion).setOnComplete([done = std::move(onAnimationDone)] {
             if (done) {
                 Log::info("Main Action");
                 done();

@@ -15,7 +15,8 @@ class UIRect;
 class EffectsUtil {
 public:
     // Input off, swell, spring back over `duretion`; then input on, the
-    // follow-up, and the scale set to 1.
+    // follow-up, and the scale set to 1. Input comes back after `duretion`
+    // even when the target is destroyed first; the follow-up then never runs.
     static void ButtonClickEffect(engine::SceneObject& target, std::function<void()> onAnimationDone,
                                   float duretion = 0.2f);
     // The guarded variant: refuses to run while input is already off, and

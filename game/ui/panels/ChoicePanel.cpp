@@ -2,6 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "core/GameManager.h"
+#include "core/StoryEvents.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/ui/text_mesh_label.h"
@@ -47,10 +48,22 @@ void ChoicePanel::AssignPropertiesToButton(int _index, const Choices& _data, std
     if (SceneObject* label = btn->object().child(0))
         if (auto* text = label->getComponent<TextMeshLabel>()) text->setText(_data.choiceText);
     int index = _data.index;
-    btn->onClick.add([index, event = std::move(_event)] {
+    if (optionTexts_.size() <= static_cast<std::size_t>(_index)) optionTexts_.resize(static_cast<std::size_t>(_index) + 1);
+    optionTexts_[static_cast<std::size_t>(_index)] = _data.choiceText;
+    shownReported_ = false;
+    btn->onClick.add([index, text = _data.choiceText, event = std::move(_event)] {
         Log::info(std::to_string(index));
+        StoryEvents::ChoicePicked(index, text);
         if (event) event(index);
     });
+}
+
+void ChoicePanel::update() {
+    // The options are assigned one by one right after the panel opens; by its
+    // first frame they are all there.
+    if (shownReported_ || optionTexts_.empty()) return;
+    shownReported_ = true;
+    StoryEvents::ChoiceShown(optionTexts_);
 }
 
 void ChoicePanel::ButtonAnimation(SceneObject& btn) {

@@ -4,6 +4,7 @@
 // the effect ends the panel closes itself and the button sound plays.
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -23,4 +24,9 @@ public:
     void AssignProperties();
     void AssignPropertiesToButton(int _index, const Choices& _data, std::function<void(int)> _event);
     void ButtonAnimation(engine::SceneObject& btn);
+    void update() override;
+
+private:
+    std::vector<std::string> optionTexts_;  // by button, as assigned
+    bool shownReported_ = false;
 };

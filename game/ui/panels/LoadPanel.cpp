@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
 #include "engine/core/resources.h"
+#include "core/StoryEvents.h"
 #include "levels/LevelData.h"
 #include "toolkit/Constants.h"
 #include "ui/panels/IUserInterface.h"
@@ -40,6 +41,7 @@ SceneObject* LoadPanel::LoadPrfabFormResources(const std::string& name, panelPar
     SceneObject* panel = engine().resources().instantiate("Prefabs/UI/" + name, parent);
     if (!panel) return nullptr;
     panel->setName(name);
+    StoryEvents::PanelOpen(name);
     return panel;
 }
 
@@ -55,11 +57,15 @@ SceneObject* LoadPanel::LoadandReturnPanelByName(const std::string& v, panelPare
 void LoadPanel::LoadDialoguePanel(const DialogueData& data) {
     SceneObject* panel = LoadPrfabFormResources("Dialoguepopup", panelParentType::normal);
     currentDialogue = panel;
-    if (panel)
-        if (auto* ui = panel->getComponent<IUserInterface>()) ui->Init(data);
+    if (!panel) return;
+    StoryEvents::Bubble(data);
+    if (auto* ui = panel->getComponent<IUserInterface>()) ui->Init(data);
 }
 
-void LoadPanel::ClosePrefab(SceneObject& obj) { engine().destroy(obj); }
+void LoadPanel::ClosePrefab(SceneObject& obj) {
+    if (!obj.destroyRequested()) StoryEvents::PanelClose(obj.name());
+    engine().destroy(obj);
+}
 
 void LoadPanel::ClosePrefab(const std::string& name) { closeByName(*this, name); }
 

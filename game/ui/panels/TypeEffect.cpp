@@ -7,6 +7,7 @@
 using namespace engine;
 
 ENGINE_REFLECT_COMPONENT(TypeEffect) {
+    type.field("typeOnStart", &TypeEffect::typeOnStart);
     type.method("StartShowingText", &TypeEffect::StartShowingText);
     type.method("StartRevelEffect", &TypeEffect::StartRevelEffect);
 }
@@ -62,7 +63,17 @@ std::string toUtf8(std::u16string_view s) {
 }
 }  // namespace
 
-void TypeEffect::start() { m_text = getComponent<TextMeshLabel>(); }
+void TypeEffect::awake() {
+    if (typeOnStart)
+        if (auto* label = getComponent<TextMeshLabel>()) label->setMaxVisibleCharacters(0);
+}
+
+void TypeEffect::start() {
+    m_text = getComponent<TextMeshLabel>();
+    if (!typeOnStart) return;
+    if (m_text) m_text->setMaxVisibleCharacters(TextMeshLabel::kAllCharacters);
+    StartShowingText();
+}
 
 void TypeEffect::StartShowingText() {
     if (!m_text) m_text = getComponent<TextMeshLabel>();

@@ -11,6 +11,9 @@ class TypeEffect : public engine::Component {
 public:
     engine::Handle<engine::TextMeshLabel> m_text;  // the label of this object, taken on the first frame
     std::u16string charA;                          // the text being revealed, as 16-bit code units
+    // Authored: types out whatever the label holds on the first frame (a
+    // bubble filled in when it is made). Until then the label draws nothing.
+    bool typeOnStart = false;
 
     void StartShowingText();
     // One more character every 0.03 s, then a 0.05 s pause.
@@ -19,5 +22,6 @@ public:
     engine::Routine RevelEffect();
     void StartRevelEffect();
 
+    void awake() override;
     void start() override;
 };

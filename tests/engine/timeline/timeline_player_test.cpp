@@ -318,6 +318,53 @@ TEST_F(MarkerTest, AnActionThatRestartsThePlayerPlaysFromTheStartNextFrame) {
     EXPECT_THAT(fired, ElementsAre("zero@1", "b@7", "zero@8", "b@14", "c@14"));
 }
 
+// A cut-scene that halts at its end until the player taps, then moves on to
+// the cued one: the tap-to-fill game reads the held time as its span and
+// expects the time to come back to 0 after the first tap.
+TEST_F(MarkerTest, PauseThenPlayHoldsTheTimeAndTheNextResumePlaysTheCuedTimelineFromItsStart) {
+    auto cued = timeline(R"({"duration": 2, "markers": [[0, "zero"], [0.51, "half"]]})");
+    receiver->add("b", [&] { player->pauseThenPlay(cued.path()); });
+    player->play(timeline(kMarked));
+    step(10);
+    double held = time();
+    EXPECT_NEAR(held, 7 * kFrame, 1e-9);
+    EXPECT_EQ(player->state(), PlayState::Paused);
+    EXPECT_THAT(fired, ElementsAre("zero@1", "b@7", "c@7"));
+    player->resume();
+    EXPECT_EQ(player->playableAsset.path(), cued.path());
+    EXPECT_EQ(time(), 0);
+    step(40);
+    EXPECT_THAT(fired, ElementsAre("zero@1", "b@7", "c@7", "zero@11", "half@41"));  // resumed between frames: 1/60 at frame 11
+    player->pause();
+    player->resume();  // the cue was used up: this one goes on
+    EXPECT_EQ(player->playableAsset.path(), cued.path());
+    EXPECT_GT(time(), 0.5);
+}
+
+TEST_F(MarkerTest, PlayStopAndANewAssetDropTheCue) {
+    auto cued = timeline(R"({"duration": 1, "markers": [[0, "other"]]})");
+    auto first = timeline(kMarked);
+    for (int way = 0; way < 3; ++way) {
+        SCOPED_TRACE(way);
+        player->play(first);
+        step(2);
+        player->pauseThenPlay(cued.path());
+        if (way == 0) player->play();
+        if (way == 1) player->stop();
+        if (way == 2) player->setAsset(timeline(R"({"duration": 1})"));
+        player->play();
+        step();
+        player->pause();
+        player->resume();
+        EXPECT_NE(player->playableAsset.path(), cued.path());
+    }
+    player->play(first);
+    player->pauseThenPlay("Timelines/nowhere");
+    EXPECT_EQ(player->state(), PlayState::Paused);
+    player->resume();
+    EXPECT_EQ(player->playableAsset, first) << "nothing cued: a plain pause";
+}
+
 TEST_F(MarkerTest, PlayersSwitchedOffAndOnByAnActionTakeEffectFromTheNextFrame) {
     SceneObject& next = engine().createObject("Next");
     next.setActive(false);

@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <unistd.h>
 
+#include "engine/core/content_error.h"
 #include "tests/support/engine_test.h"
 #include "tools/content_check/content_checker.h"
 
@@ -125,6 +127,102 @@ TEST(ContentCheckerTest, AFolderMadeOfLinksIsCheckedLikeTheFilesItLinksTo) {
     fs::remove(f.dir() / "linked/Prefabs/Loop");
     ContentReport clean = f.check(f.dir() / "linked");
     EXPECT_TRUE(clean.ok()) << joined(clean);
+}
+
+}  // namespace
+
+namespace {
+
+// The game's own content, copied so that a test can spoil it.
+class StoryCheckTest : public testing::Test {
+protected:
+    StoryCheckTest() {
+        dir = fs::temp_directory_path() / ("pl-story-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::copy(PL_TEST_CONTENT_DIR, dir, fs::copy_options::recursive);
+    }
+    ~StoryCheckTest() override { fs::remove_all(dir); }
+
+    Json read(const std::string& file) { return Json::parse(std::ifstream(dir / file)); }
+    void write(const std::string& file, const Json& j) { std::ofstream(dir / file) << j.dump(1); }
+    // The first level of the level manager's list.
+    std::string firstLevelFile() {
+        std::string found;
+        Json scene = read("Scenes/GamePlay.json");
+        visit(scene, [&](Json& j) {
+            if (found.empty() && j.contains("levels") && j["levels"].is_array()) found = j["levels"][0].get<std::string>();
+        });
+        return found + ".json";
+    }
+    // Calls `f` on every JSON object inside `j`, depth first.
+    template <class F>
+    static void visit(Json& j, const F& f) {
+        if (j.is_object()) f(j);
+        if (j.is_object() || j.is_array())
+            for (auto& v : j) visit(v, f);
+    }
+    std::string problems() {
+        auto log = std::make_shared<RecordingLogSink>();
+        EngineConfig c = testsupport::testConfig(log);
+        c.contentDir = dir.string();
+        Engine e(std::move(c));
+        std::string all;
+        for (const auto& p : checkContent(e).problems) all += p + "\n";
+        return all;
+    }
+    fs::path dir;
+};
+
+TEST_F(StoryCheckTest, ChoicePointsMiniGamesAndTextsThatTheGameCannotShowAreNamedWithTheirPlace) {
+    std::string level = firstLevelFile();
+    Json tpl = read(level);
+    bool choiceDone = false, bubbleDone = false;
+    visit(tpl, [&](Json& j) {
+        if (!choiceDone && j.contains("choices") && j["choices"].is_array()) {
+            for (int i = 0; i < 4; ++i)
+                j["choices"].push_back({{"choiceText", "An option far too long to ever fit on one of the buttons, whichever"},
+                                        {"minigame", "FindKey_MINIGAME"}});
+            choiceDone = true;
+        }
+        if (!bubbleDone && j.contains("speakerDialogue") && j.value("dialogueType", "none") != "none") {
+            j["speakerDialogue"] = std::string(400, 'o');
+            bubbleDone = true;
+        }
+    });
+    ASSERT_TRUE(choiceDone && bubbleDone) << level << " has no choice point or no bubble to spoil";
+    write(level, tpl);
+    // A timeline the level plays: a track for an object it lacks, a signal it does not bind.
+    std::string timeline;
+    std::function<void(const Json&)> findTimeline = [&](const Json& j) {
+        if (j.is_string() && timeline.empty() && j.get<std::string>().rfind("Timelines/", 0) == 0) timeline = j;
+        if (j.is_structured())
+            for (const auto& v : j) findTimeline(v);
+    };
+    findTimeline(tpl);
+    ASSERT_FALSE(timeline.empty()) << level << " plays no timeline";
+    Json clip = read(timeline + ".json");
+    clip["tracks"].push_back({{"object", "Nobody"}, {"active", Json::array({Json::array({0, 1})})}});
+    clip["markers"].push_back(Json::array({0.5, "noSuchSignal"}));
+    write(timeline + ".json", clip);
+    Json panel = read("Prefabs/UI/ChoicePanel.json");
+    visit(panel, [](Json& j) {
+        if (j.value("type", "") == "ChoicePanel") j["fields"]["btn_images"] = Json::array();
+    });
+    write("Prefabs/UI/ChoicePanel.json", panel);
+    // The folder the handler looks in, without the key game.
+    fs::remove(dir / "Prefabs/MiniGames/FindKey_MINIGAME.json");
+
+    std::string all = problems();
+    EXPECT_THAT(all, testing::ContainsRegex(level + ": /components/[0-9]+/fields/.*/minigame: the mini-game "
+                                                    "FindKey_MINIGAME has no template"));
+    EXPECT_THAT(all, testing::ContainsRegex(level + ": /components/[0-9]+/fields/[a-zA-Z_]+: [0-9]+ options, but the "
+                                                    "choice panel .* has [0-9]+ buttons"));
+    EXPECT_THAT(all, testing::HasSubstr("Prefabs/UI/ChoicePanel.json: the choice panel has"));
+    EXPECT_THAT(all, testing::ContainsRegex(level + ": .*/choiceText: the option \"An option far too long.*\" runs [0-9]+ "
+                                                    "units out of its label on a 9:16 screen"));
+    EXPECT_THAT(all, testing::ContainsRegex(level + ": .*/speakerDialogue: the line \"ooo.*\" runs [0-9]+ units out"));
+    EXPECT_THAT(all, testing::HasSubstr(timeline + " animates 'Nobody'"));
+    EXPECT_THAT(all, testing::HasSubstr(timeline + " signals 'noSuchSignal' at 0.500 s, which no binding"));
 }
 
 }  // namespace

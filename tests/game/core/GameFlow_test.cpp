@@ -31,16 +31,16 @@ TEST_F(GameFlowTest, TheStoredLevelIsLoadedOneFrameAfterTheSceneStartsAndReporte
     EXPECT_TRUE(analytics().empty());
     step();
     ASSERT_NE(levelObject(), nullptr);
-    EXPECT_EQ(levelObject()->name(), "Sample_2(Clone)");
+    EXPECT_EQ(levelObject()->name(), "Level_2(Clone)");
     ASSERT_NE(levels().currentLevel(), nullptr);
     EXPECT_EQ(levels().currentLevel()->getObject(), levelObject());
     EXPECT_THAT(analytics(), ElementsAre("start level_002"));
-    EXPECT_EQ(log().count("Init level called : Sample_2(Clone)"), 1);
+    EXPECT_EQ(log().count("Init level called : Level_2(Clone)"), 1);
 }
 
 TEST_F(GameFlowTest, AFirstRunStartsAtLevelOne) {
     step(2);
-    EXPECT_EQ(levelObject()->name(), "Sample_1(Clone)");
+    EXPECT_EQ(levelObject()->name(), "Level_1(Clone)");
     EXPECT_EQ(levels().GetLevelNumber(), 1);
     EXPECT_THAT(analytics(), ElementsAre("start level_001"));
 }
@@ -51,10 +51,10 @@ TEST_F(GameFlowTest, AStoredIndexOutsideTheListStartsAtTheFirstLevelAndIsRewritt
         Prefs::setInt("PlayerPrebs_currentLevel", stored);
         levels().LoadCurrentLevel();
         step();
-        EXPECT_EQ(levelObject()->name(), "Sample_1(Clone)");
+        EXPECT_EQ(levelObject()->name(), "Level_1(Clone)");
         EXPECT_EQ(Prefs::getInt("PlayerPrebs_currentLevel"), 0);
     }
-    EXPECT_EQ(log().countContaining("outside the 2 levels"), 2);
+    EXPECT_EQ(log().countContaining("outside the 6 levels"), 2);
 }
 
 TEST_F(GameFlowTest, NextLevelAfterAStoredIndexOutsideTheListGoesToTheFirstAndSaysSo) {
@@ -92,7 +92,7 @@ TEST_F(GameFlowTest, CompletingShowsThePanelOnTopReportsAndPlaysTheSound) {
 }
 
 TEST_F(GameFlowTest, NextLevelWrapsAfterTheLastAndReplacesTheLevelAtTheEndOfTheFrame) {
-    Prefs::setInt("PlayerPrebs_currentLevel", 1);
+    Prefs::setInt("PlayerPrebs_currentLevel", 5);
     step(2);
     Handle<SceneObject> old(levelObject());
     levels().LoadNextLevel();
@@ -101,8 +101,8 @@ TEST_F(GameFlowTest, NextLevelWrapsAfterTheLastAndReplacesTheLevelAtTheEndOfTheF
     EXPECT_EQ(engine().find("Level")->childCount(), 2u);
     step();
     EXPECT_FALSE(old);
-    EXPECT_EQ(levelObject()->name(), "Sample_1(Clone)");
-    EXPECT_THAT(analytics(), ElementsAre("start level_002", "start level_001"));
+    EXPECT_EQ(levelObject()->name(), "Level_1(Clone)");
+    EXPECT_THAT(analytics(), ElementsAre("start level_006", "start level_001"));
 }
 
 TEST_F(GameFlowTest, ProgressPersistsAcrossARestart) {
@@ -114,7 +114,7 @@ TEST_F(GameFlowTest, ProgressPersistsAcrossARestart) {
         Services::of(engine()).useRecorders();
         ASSERT_TRUE(engine().scenes().loadSceneNow(engine().scenes().buildIndexOf("GamePlay")));
         step(2);
-        EXPECT_EQ(levelObject()->name(), run % 2 == 0 ? "Sample_1(Clone)" : "Sample_2(Clone)");
+        EXPECT_EQ(levelObject()->name(), "Level_" + std::to_string(run + 1) + "(Clone)");
         levels().LoadNextLevel();  // quit while the next level plays
         step();
     }
@@ -124,16 +124,16 @@ TEST_F(GameFlowTest, ASavedIndexTakesEffectAtTheNextLoad) {
     step(2);
     auto& o = engine().createObject("Test");
     auto* t = o.addComponent<TestScript>();
-    t->levelIndex = 1;
+    t->levelIndex = 5;
     t->SaveLevelIndexToPlayerprefs();
-    EXPECT_EQ(levelObject()->name(), "Sample_1(Clone)");
+    EXPECT_EQ(levelObject()->name(), "Level_1(Clone)");
     levels().LevelComplete();
     step();
     EXPECT_EQ(find("LevelCompletePanel")->findChild("Card/LevelText")->getComponent<TextMeshLabel>()->text(),
-              "Level 2");
-    levels().LoadNextLevel();  // 1 + 1 wraps past the two levels
+              "Level 6");
+    levels().LoadNextLevel();  // 5 + 1 wraps past the six levels
     step();
-    EXPECT_EQ(levelObject()->name(), "Sample_1(Clone)");
+    EXPECT_EQ(levelObject()->name(), "Level_1(Clone)");
 }
 
 }  // namespace

@@ -68,18 +68,20 @@ TEST_F(CutTheSackTest, EachLineDraggedOverIsCutOnceAndTheLastCutWins) {
     EXPECT_EQ(wins, 1);
 }
 
-TEST_F(CutTheSackTest, TheNextCutCanBeginTheClipsLengthAndAFifthOfASecondAfterTheLineWasReached) {
+class CutTheSackPointerTest : public CutTheSackTest, public testing::WithParamInterface<SimPointer> {};
+
+TEST_P(CutTheSackPointerTest, TheNextCutCanBeginTheClipsLengthAndAFifthOfASecondAfterTheLineWasReached) {
     start(Type::CutTheSack_minigame);
     Vec2 from = onScreen(scissors()), to = onScreen(zone("buttom"));
-    input().press(from);
+    input().press(from, GetParam());
     step();
     for (int i = 1; i <= 20 && scissors().activeSelf(); ++i) {
-        input().move(from + (to - from) * (static_cast<float>(i) / 20));
+        input().move(from + (to - from) * (static_cast<float>(i) / 20), GetParam());
         step();
     }
     ASSERT_FALSE(scissors().activeSelf());
     double reached = now();
-    input().release();
+    input().release(GetParam());
     while (now() < reached + kCut - 2.0 / 60) {
         EXPECT_FALSE(scissors().activeSelf()) << "at " << now() - reached;
         step();
@@ -87,6 +89,10 @@ TEST_F(CutTheSackTest, TheNextCutCanBeginTheClipsLengthAndAFifthOfASecondAfterTh
     advance(4.0 / 60);
     EXPECT_TRUE(scissors().activeSelf());
 }
+
+INSTANTIATE_TEST_SUITE_P(FingerAndMouse, CutTheSackPointerTest,
+                         testing::Values(SimPointer::finger(), SimPointer::mouse()),
+                         [](const auto& p) { return p.param.touch ? "Finger" : "Mouse"; });
 
 TEST_F(CutTheSackTest, OnlyTheScissorsCutAndAFiredLineNeverFiresAgain) {
     start(Type::CutTheSack_minigame);

@@ -21,10 +21,11 @@ protected:
     CameraShake& shake() { return *Camera::main()->getComponent<CameraShake>(); }
     bool warningShown() { return part("UI/RedCorners").activeSelf(); }
     // Taps the body of a key, below the hook it hangs from.
-    void pick(const std::string& key) {
+    void pick(const std::string& key, SimPointer pointer = SimPointer::finger()) {
         SceneObject& k = part("Keys/" + key);
         // 2 units below the hook, 100 screen pixels a unit.
-        tapAt(onScreen(k) - Vec2{0, 200});
+        input().tap(onScreen(k) - Vec2{0, 200}, pointer);
+        play();
     }
     std::string wrongKey(int n) {
         int seen = 0;
@@ -85,13 +86,19 @@ TEST_F(FindKeyTest, WrongKeysShakeWarnAndFlashTheCornersAndTheRightKeyWinsOnce) 
     EXPECT_THAT(soundsSince(), ElementsAre("SFX_TaskComplete one-shot volume=1.00"));
 }
 
-TEST_F(FindKeyTest, TheRightKeyPickedFirstWinsAtOnceWithoutShakeOrWarning) {
+class FindKeyPointerTest : public FindKeyTest, public testing::WithParamInterface<SimPointer> {};
+
+TEST_P(FindKeyPointerTest, TheRightKeyPickedFirstWinsAtOnceWithoutShakeOrWarning) {
     start(Type::FindKey_MINIGAME);
-    pick(rightKey());
+    pick(rightKey(), GetParam());
     EXPECT_EQ(wins, 1);
     EXPECT_FALSE(warningShown());
     EXPECT_EQ(shake().activeShakeCount(), 0);
     EXPECT_EQ(log().count("wrong key found"), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(FingerAndMouse, FindKeyPointerTest,
+                         testing::Values(SimPointer::finger(), SimPointer::mouse()),
+                         [](const auto& p) { return p.param.touch ? "Finger" : "Mouse"; });
 
 }  // namespace

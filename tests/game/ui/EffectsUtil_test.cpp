@@ -45,6 +45,26 @@ TEST_F(EffectsUtilTest, ThePressSwellsSpringsBackAndHoldsInputForItsDuration) {
     EXPECT_EQ(scale(), 1.0f);
 }
 
+// A follow-up never comes for a button destroyed during its press, but input
+// must come back all the same, for both variants that switch it off.
+TEST_F(EffectsUtilTest, InputComesBackWhenThePressedButtonIsDestroyed) {
+    for (bool guarded : {false, true}) {
+        SCOPED_TRACE(guarded ? "guarded" : "plain");
+        SceneObject& doomed = engine().createObject("Doomed", button->parent());
+        bool followedUp = false;
+        if (guarded)
+            EffectsUtil::ButtonClickEffect(doomed, [&] { followedUp = true; }, nullptr, 0.2f);
+        else
+            EffectsUtil::ButtonClickEffect(doomed, [&] { followedUp = true; }, 0.2f);
+        engine().destroy(doomed);
+        step(11);
+        EXPECT_FALSE(dispatcher->enabled());
+        step();  // 0.2 s after the press
+        EXPECT_TRUE(dispatcher->enabled());
+        EXPECT_FALSE(followedUp);
+    }
+}
+
 TEST_F(EffectsUtilTest, AButtonAuthoredSmallerEndsAtScaleOne) {
     button->transform().setLocalScale({0.8f, 0.8f, 0.8f});
     float seenInFollowUp = 0;

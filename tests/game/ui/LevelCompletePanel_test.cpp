@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Indices, LevelNumberTest,
                                          NumberCase{5, "Level 6"}));
 
 TEST_F(LevelCompletePanelTest, NextLoadsTheFollowingLevelThenClosesAndClicks) {
-    Prefs::setInt("PlayerPrebs_currentLevel", 1);  // the last of the two levels
+    Prefs::setInt("PlayerPrebs_currentLevel", 5);  // the last of the six levels
     step(2);
     LevelCompletePanel& panel = open();
     Handle<SceneObject> p(panel.object());
@@ -49,7 +49,7 @@ TEST_F(LevelCompletePanelTest, NextLoadsTheFollowingLevelThenClosesAndClicks) {
     advance(0.2);
     EXPECT_FALSE(p);
     EXPECT_EQ(Prefs::getInt("PlayerPrebs_currentLevel"), 0);
-    EXPECT_EQ(engine().find("Level")->child(0)->name(), "Sample_1(Clone)");
+    EXPECT_EQ(engine().find("Level")->child(0)->name(), "Level_1(Clone)");
     // The next level started (its start event) before the click sound played.
     auto sent = analytics();
     ASSERT_GE(sent.size(), 2u);

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/detail/routine_scheduler.h"
+#include "engine/core/resources.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text_mesh_label.h"
 #include "engine/ui/ui_rect.h"
@@ -70,6 +71,22 @@ TEST_F(TypeEffectTest, TheRevealCountsUpHoldsTheWholeTextAndStartsAgain) {
     EXPECT_THAT(changes, ElementsAre(std::pair{0ull, 0}, std::pair{3ull, 1}, std::pair{6ull, 2}, std::pair{9ull, 3},
                                      std::pair{12ull, 4}, std::pair{15ull, 5}, std::pair{78ull, 0},
                                      std::pair{81ull, 1}, std::pair{84ull, 2}));
+}
+
+// A bubble is filled in right after it is made; its line must not show whole
+// for a frame before the typewriter starts on it.
+TEST_F(TypeEffectTest, TypingOnStartHidesTheLineUntilItsFirstFrameThenTypesIt) {
+    engine().resources().addFile("Prefabs/Line.json", R"({"name": "Line", "components": [{"type": "UIRect"},
+        {"type": "TextMeshLabel", "fields": {"font": "Fonts/DejaVuSans"}}, {"type": "TypeEffect", "fields": {"typeOnStart": true}}]})");
+    SceneObject* line = Resources::store().instantiate("Prefabs/Line", label->object().parent());
+    auto* text = line->getComponent<TextMeshLabel>();
+    text->setText("Hi!");
+    EXPECT_EQ(text->maxVisibleCharacters(), 0);
+    step();
+    EXPECT_EQ(text->text(), "H");
+    EXPECT_EQ(text->maxVisibleCharacters(), TextMeshLabel::kAllCharacters);
+    step(4);
+    EXPECT_EQ(text->text(), "Hi!");
 }
 
 TEST_F(TypeEffectTest, AnObjectWithoutALabelIsReported) {

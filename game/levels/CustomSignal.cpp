@@ -1,0 +1,5 @@
+#include "levels/CustomSignal.h"
+
+#include "engine/core/reflection.h"
+
+ENGINE_REFLECT_COMPONENT(CustomSignal) {}

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# The browser tests: Debian's Chromium plays the web build as a phone would
+# (tests/web). Builds the site first unless --no-build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [ "${1:-}" != "--no-build" ]; then
+  ./scripts/web_build.sh
+else
+  ./scripts/setup.sh --web
+fi
+node --test --test-concurrency=1 tests/web/

@@ -1,0 +1,176 @@
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "game_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readAll(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Each test gets a folder of its own for data, traces and recordings.
+class GameRunTest : public testing::Test {
+protected:
+    GameRunTest() {
+        dir = fs::path(testing::TempDir()) / ("pl-run-" + std::to_string(::getpid()) + "-" +
+                                              testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+    }
+    ~GameRunTest() override { fs::remove_all(dir); }
+
+    Options headless(long frames) const {
+        Options o;
+        o.headless = true;
+        o.frames = frames;
+        o.contentDir = PL_TEST_CONTENT_DIR;
+        o.dataDir = (dir / "data").string();
+        return o;
+    }
+    // Runs with the story written to a file; returns the exit code.
+    int run(const Options& o) {
+        std::FILE* out = std::fopen((dir / "story.txt").string().c_str(), "w");
+        int code = runGame(o, out);
+        std::fclose(out);
+        story = readAll(dir / "story.txt");
+        return code;
+    }
+    std::string file(const char* name) const { return (dir / name).string(); }
+
+    fs::path dir;
+    std::string story;
+};
+
+// Long enough for the first level's first choice and a mini-game.
+constexpr long kFramesToAChoice = 1500;
+
+TEST_F(GameRunTest, ARecordedRunReplaysToTheSameTraceByteForByte) {
+    Options o = headless(kFramesToAChoice);
+    o.autoplay = true;
+    o.seed = 77;
+    o.traceFile = file("played.jsonl");
+    o.recordFile = file("input.jsonl");
+    ASSERT_EQ(run(o), kRunOk);
+    std::string played = readAll(o.traceFile);
+    EXPECT_THAT(played, testing::HasSubstr("\"event\":\"choice_picked\""));
+    EXPECT_THAT(story, testing::HasSubstr("Picked: "));
+
+    Options r = headless(0);
+    r.dataDir.clear();  // the replay keeps to a folder of its own
+    r.replayFile = o.recordFile;
+    r.traceFile = file("replayed.jsonl");
+    ASSERT_EQ(run(r), kRunOk);
+    EXPECT_EQ(readAll(r.traceFile), played);
+}
+
+TEST_F(GameRunTest, AReplayStopsAtThePressThatNoLongerLandsWhereItDid) {
+    Options o = headless(kFramesToAChoice);
+    o.autoplay = true;
+    o.recordFile = file("input.jsonl");
+    ASSERT_EQ(run(o), kRunOk);
+    // As if the content had moved the button that was pressed.
+    std::string text = readAll(o.recordFile);
+    std::size_t on = text.find("\"on\":\"");
+    ASSERT_NE(on, std::string::npos) << "no press in the first " << kFramesToAChoice << " frames";
+    text.insert(on + 6, "Moved/");
+    std::ofstream(o.recordFile) << text;
+
+    Options r = headless(0);
+    r.replayFile = o.recordFile;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run(r), kRunReplayDiverged);
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                testing::ContainsRegex("the replay stopped: the touch down at \\([0-9]+, [0-9]+\\) of frame [0-9]+ "
+                                       "landed on 'Moved/.*' when it was recorded and now lands on '.*'"));
+}
+
+TEST_F(GameRunTest, LevelStartsThereResetStartsAgainAndProgressIsKept) {
+    auto firstLevel = [&](Options o) {
+        o.traceFile = file("trace.jsonl");
+        EXPECT_EQ(run(o), kRunOk);
+        std::string trace = readAll(o.traceFile);
+        std::size_t at = trace.find("\"event\":\"level_start\",\"level\":");
+        return at == std::string::npos ? -1 : std::stoi(trace.substr(at + 30));
+    };
+    Options o = headless(3);
+    o.level = 2;
+    EXPECT_EQ(firstLevel(o), 2);
+    EXPECT_EQ(firstLevel(headless(3)), 2);  // kept in the data folder
+    Options again = headless(3);
+    again.reset = true;
+    EXPECT_EQ(firstLevel(again), 1);
+}
+
+TEST_F(GameRunTest, ScreenshotsAreTakenAtTheirTimeOrTheRunFails) {
+    Options o = headless(30);
+    o.width = 270;  // small: quick to draw
+    o.height = 480;
+    o.screenshots = {{12, 0, file("early.png")}};
+    ASSERT_EQ(run(o), kRunOk);
+    EXPECT_GT(fs::file_size(file("early.png")), 500u);
+}
+
+struct Refusal {
+    const char* name;
+    std::function<void(Options&, const fs::path&)> change;
+    int code;
+    std::string message;
+};
+
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
+
+class GameRunRefusalTest : public GameRunTest, public testing::WithParamInterface<Refusal> {};
+
+TEST_P(GameRunRefusalTest, ExplainsBeforeAnythingRuns) {
+    Options o = headless(5);
+    GetParam().change(o, dir);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run(o), GetParam().code);
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr(GetParam().message));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GameRunRefusalTest,
+    testing::Values(
+        Refusal{"MissingContent", [](Options& o, const fs::path& d) { o.contentDir = (d / "nowhere").string(); },
+                kRunBadArguments, "there is no content folder at '"},
+        Refusal{"ScreenshotFolder",
+                [](Options& o, const fs::path& d) { o.screenshots = {{2, 0, (d / "no/such/shot.png").string()}}; },
+                kRunBadArguments, "/no/such' for --screenshot"},
+        Refusal{"TraceFolder", [](Options& o, const fs::path& d) { o.traceFile = (d / "no/trace.jsonl").string(); },
+                kRunBadArguments, "for --trace"},
+        Refusal{"SceneNotListed", [](Options& o, const fs::path&) { o.scene = "Scenes/Nope"; }, kRunBadArguments,
+                "--scene Scenes/Nope is not in "},
+        Refusal{"LevelTooHigh", [](Options& o, const fs::path&) { o.level = 99; }, kRunBadArguments,
+                "--level 99: the game has levels 1 to "},
+        Refusal{"ReplayMissing", [](Options& o, const fs::path& d) { o.replayFile = (d / "none.jsonl").string(); },
+                kRunBadArguments, "cannot read the recording"},
+        Refusal{"ReplayNotARecording",
+                [](Options& o, const fs::path& d) {
+                    std::ofstream(d / "notes.jsonl") << "{\"hello\":1}\n";
+                    o.replayFile = (d / "notes.jsonl").string();
+                },
+                kRunBadArguments, "notes.jsonl:1: not a recording of this game"},
+        Refusal{"ScreenshotAfterTheEnd",
+                [](Options& o, const fs::path& d) {
+                    o.frames = 0;
+                    o.replayFile = (d / "short.jsonl").string();
+                    std::ofstream(o.replayFile)
+                        << R"({"recording":"portlumen input","version":1,"seed":1,"width":1080,"height":1920,)"
+                        << R"("scene":"Scenes/GamePlay","preferences":""})" << "\n{\"end\":4}\n";
+                    o.screenshots = {{50, 0, (d / "late.png").string()}};
+                },
+                kRunFailed, "late.png was not taken: the run ended first"}),
+    [](const testing::TestParamInfo<Refusal>& p) { return std::string(p.param.name); });
+
+}  // namespace

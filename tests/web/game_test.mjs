@@ -1,0 +1,160 @@
+// The web build in Chromium, played as a phone with touch: Level 1 played
+// through to the level-complete panel, kept across a reload with the sound
+// switches; a hidden page paused and resumed; and the game going on in
+// memory, with one warning on the page, when the browser refuses or has no
+// room for its storage.
+//
+//   node --test tests/web/game_test.mjs     (scripts/web_test.sh builds first)
+
+import assert from "node:assert/strict";
+import { after, before, describe, test } from "node:test";
+
+import {
+    byPath, inPanel, openGame, phone, playToLevelComplete, reachGamePlay, startBrowser, stateOf, tapButton, waitFor,
+} from "./browser.mjs";
+
+let session;
+before(async () => {
+    session = await startBrowser();
+});
+after(async () => {
+    await session?.close();
+});
+
+
+// Opens the settings, flips the sound and music switches and closes them;
+// returns the stored values.
+async function flipSoundSwitches(page) {
+    await tapButton(page, "the settings button", byPath("SettingButton"));
+    await tapButton(page, "the music switch", byPath("MusicRow/Switch"));
+    await waitFor(page, "music off", (s) => s.switches.Music === 1);
+    await tapButton(page, "the sound switch", byPath("SoundRow/Switch"));
+    await waitFor(page, "sound off", (s) => s.switches.SFX === 1);
+    await tapButton(page, "the close button", byPath("CloseButton"));
+    return (await stateOf(page)).switches;
+}
+
+// The settings button, if this build's gameplay scene has one: it shows with
+// the first level.
+async function settingsButton(page) {
+    await waitFor(page, "a level", (s) => s.level.name);
+    try {
+        return await waitFor(page, "the settings button", (s) => s.buttons.find(byPath("SettingButton")), 3000);
+    } catch {
+        return null;
+    }
+}
+
+test("a phone plays Level 1 to its end; after a reload Level 2 comes next and the switches are kept", async (t) => {
+    const context = await session.browser.newContext(phone);
+    try {
+        const { page, problems } = await openGame(context, session.url);
+
+        // The canvas fills the screen at the device pixel ratio.
+        const canvas = await page.evaluate(() => {
+            const c = document.getElementById("game");
+            return { width: c.width, height: c.height, cssWidth: c.clientWidth, cssHeight: c.clientHeight };
+        });
+        assert.deepEqual(canvas, { width: 720, height: 1280, cssWidth: 360, cssHeight: 640 });
+        assert.equal((await stateOf(page)).audio, "locked", "sound waits for the first tap");
+
+        await reachGamePlay(page);
+        const settings = await settingsButton(page);
+        let switches = null;
+        if (settings) switches = await flipSoundSwitches(page);
+        else t.diagnostic("this build's gameplay scene has no settings button: the switches are not checked");
+
+        const ended = await playToLevelComplete(page);
+        assert.equal(ended.level.index, 0);
+        assert.equal(ended.audio, "running", "the first tap started the sound");
+        await tapButton(page, "the level-complete panel's button", inPanel("LevelCompletePanel"));
+        await waitFor(page, "Level 2", (s) => s.level.index === 1 && !s.panels.includes("LevelCompletePanel"));
+        const left = await waitFor(page, "Level 2 loaded", (s) => s.level.name && s);
+
+        await page.reload();
+        await page.waitForFunction(() => window.portlumen && window.portlumen.firstFrameMs, null, { timeout: 60000 });
+        const downloads = await page.evaluate(() => window.portlumen.downloads);
+        assert.ok(downloads.wasm.cached && downloads.content.cached, `the second visit downloads nothing: ${JSON.stringify(downloads)}`);
+        await reachGamePlay(page);
+        const back = await waitFor(page, "a level", (s) => s.level.name && s);
+        assert.equal(back.level.index, 1, "Level 2 comes next");
+        assert.equal(back.level.name, left.level.name);
+        if (switches) assert.deepEqual(back.switches, switches);
+        assert.equal(back.storage.kept, "localStorage");
+        assert.equal(await page.locator("#notice").isVisible(), false);
+        assert.deepEqual(problems, []);
+    } finally {
+        await context.close();
+    }
+});
+
+test("a hidden page stands still and is quiet; shown again, the game goes on where it was", async () => {
+    const context = await session.browser.newContext(phone);
+    try {
+        const { page, problems } = await openGame(context, session.url);
+        await reachGamePlay(page);
+        // The first tap (on the scene, away from every button) starts the sound.
+        await waitFor(page, "a level", (s) => s.level.name);
+        await page.touchscreen.tap(180, 320);
+        await waitFor(page, "sound", (s) => s.audio === "running");
+
+        const show = (hidden) => page.evaluate((hidden) => {
+            Object.defineProperty(document, "hidden", { value: hidden, configurable: true });
+            Object.defineProperty(document, "visibilityState", { value: hidden ? "hidden" : "visible", configurable: true });
+            document.dispatchEvent(new Event("visibilitychange"));
+        }, hidden);
+        await show(true);
+        const hidden = await stateOf(page);
+        assert.equal(hidden.paused, true);
+        assert.equal(hidden.audio, "muted");
+        await page.waitForTimeout(3000);
+        const still = await stateOf(page);
+        assert.equal(still.frame, hidden.frame, "no frame runs while hidden");
+
+        await show(false);
+        const back = await waitFor(page, "frames again", (s) => s.frame > hidden.frame + 5 && s);
+        assert.equal(back.paused, false);
+        assert.equal(back.audio, "running");
+        assert.ok(back.time - hidden.time < 1.5, `the 3 s hidden are left out (${hidden.time} s, then ${back.time} s)`);
+        assert.equal(back.level.name, hidden.level.name);
+        assert.deepEqual(problems, []);
+    } finally {
+        await context.close();
+    }
+});
+
+describe("storage the browser will not give", () => {
+    const cases = [
+        { name: "refused", error: "SecurityError", message: "does not let the game save" },
+        { name: "full", error: "QuotaExceededError", message: "storage for this page is full" },
+    ];
+    for (const c of cases)
+        test(`storage ${c.name}: the game plays on in memory with one warning`, async () => {
+            const context = await session.browser.newContext(phone);
+            try {
+                await context.addInitScript((c) => {
+                    const fail = () => { throw new DOMException("storage " + c.name, c.error); };
+                    if (c.name === "refused") {
+                        Object.defineProperty(window, "localStorage", { get: fail });
+                    } else {
+                        Storage.prototype.setItem = fail;
+                    }
+                }, c);
+                const { page, problems } = await openGame(context, session.url);
+                const notice = page.locator("#notice");
+                assert.ok(await notice.isVisible(), "the warning shows");
+                assert.match(await notice.textContent(), new RegExp(c.message));
+                assert.equal(await page.locator("[role=alert]:visible").count(), 1, "one warning");
+
+                const s = await reachGamePlay(page);
+                assert.equal(s.storage.kept, "memory");
+                // Still plays: the story reaches its first choice, which a tap answers.
+                const option = await tapButton(page, "Level 1's first choice", inPanel("ChoicePanel"));
+                await waitFor(page, "the choice taken", (s) => !s.buttons.some((b) => b.path === option.path));
+                assert.equal(await page.locator("[role=alert]:visible").count(), 1, "still one warning");
+                assert.deepEqual(problems, []);
+            } finally {
+                await context.close();
+            }
+        });
+});
