@@ -13,29 +13,31 @@ data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 # A fresh data folder, so the run starts at the first level. The boot scene
 # loads the loading scene after about 70 frames, which has the gameplay
-# scene in place about 45 frames later; the built-in player picks an option
-# 1.2 s after the choice appears.
-"$game" --headless --autoplay --data "$data" --frames 600 \
+# scene in place about 60 frames later; Level 1's opening cut-scene runs to
+# its first choice (frame 1000), the built-in player picks about two seconds
+# later, and Level 2 opens with Mira speaking (frame 1890).
+"$game" --headless --autoplay --data "$data" --frames 2000 \
   --screenshot 50:docs/screenshots/boot.png \
-  --screenshot 96:docs/screenshots/loading.png \
-  --screenshot 316:docs/screenshots/speech_bubble.png \
-  --screenshot 456:docs/screenshots/choice_point.png \
-  --screenshot 586:docs/screenshots/level_complete.png
+  --screenshot 100:docs/screenshots/loading.png \
+  --screenshot 1040:docs/screenshots/choice_point.png \
+  --screenshot 1855:docs/screenshots/level_complete.png \
+  --screenshot 1990:docs/screenshots/speech_bubble.png
 # The settings: the gear at the top left, then the music switch.
 rm -rf "$data"/*
-"$game" --headless --data "$data" --frames 300 \
-  --tap 200:82,82 --tap 240:820,890 \
-  --screenshot 290:docs/screenshots/settings.png
+"$game" --headless --data "$data" --frames 500 \
+  --tap 400:82,82 --tap 440:820,890 \
+  --screenshot 490:docs/screenshots/settings.png
 "$build/tools/minigame_screenshots/minigame_screenshots" --out docs/screenshots
 # One moment of each of Levels 4 to 6, the game started at that level (its
 # index in a fresh data folder) with the built-in player choosing: the three
-# lanterns at nightfall, the flour-covered baker, the surprise.
+# lanterns at nightfall, the flour-covered baker, the surprise. The level
+# starts after the boot and the loading screen, at frame 134.
 level_shot() {  # level index, frame, file
   local d; d=$(mktemp -d)
   printf '{"format": "portlumen-preferences", "version": 1, "values": {"PlayerPrebs_currentLevel": {"int": %d}}}\n' "$1" >"$d/preferences.json"
   "$game" --headless --autoplay --seed 2 --data "$d" --frames "$2" --screenshot "$2:$3" >/dev/null
   rm -rf "$d"
 }
-level_shot 3 2790 docs/screenshots/level_4.png
-level_shot 4 4360 docs/screenshots/level_5.png
-level_shot 5 500 docs/screenshots/level_6.png
+level_shot 3 2922 docs/screenshots/level_4.png
+level_shot 4 4492 docs/screenshots/level_5.png
+level_shot 5 632 docs/screenshots/level_6.png

@@ -15,8 +15,9 @@ using namespace engine;
 
 namespace {
 
-// Panels the player answers, the most pressing first.
-constexpr const char* kPanels[] = {"LevelCompletePanel", "RateUs", "ChoicePanel"};
+// Panels the player answers, the most pressing first; the loading screen's
+// no-internet panel has one button, its retry.
+constexpr const char* kPanels[] = {"LevelCompletePanel", "RateUs", "ChoicePanel", "NoInternetPanel"};
 
 // A retried tap waits this long: the first may have come while input was off.
 constexpr double kRetrySeconds = 2.0;

@@ -24,6 +24,8 @@
 #include "engine/render/offscreen_backend.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sdl_window_backend.h"
+#include "engine/services/services.h"
+#include "engine/services/social_sdk_local.h"
 #include "event_sources.h"
 #include "frame_stats.h"
 #include "input_recording.h"
@@ -84,6 +86,16 @@ int sceneIndex(Engine& e, const std::string& wanted, std::string& error) {
     for (const auto& s : list) entries += (entries.empty() ? "" : ", ") + s;
     error = "--scene " + wanted + " is not in " + e.resources().displayName("build.json") + ", which lists " + entries;
     return -1;
+}
+
+// A developer scene of content/Scenes/ that the build list leaves out (the
+// engine's demo), by name or path; empty when there is none.
+std::string developerScene(Engine& e, const std::string& wanted) {
+    if (wanted.empty()) return {};
+    std::string path = wanted.starts_with("Scenes/") ? wanted : "Scenes/" + wanted;
+    for (const auto& s : e.scenes().buildList())
+        if (s == path) return {};
+    return e.resources().readFile(path + ".json") ? path : std::string();
 }
 
 // The number of levels in the level manager of the gameplay scene, or 0
@@ -220,6 +232,13 @@ int runGame(const Options& o, std::FILE* story) {
     if (!o.statsFile.empty() && !stats.open(o.statsFile)) return kRunBadArguments;
     Engine e(std::move(config));
     if (auto sink = stats.logSink()) e.logger().addSink(sink);
+    if (fixedClock) {
+        // The social SDK finishes at the end of the first frame rather than on
+        // a thread of its own, so that the boot takes the same frames each run.
+        LocalSocialSdk::Options social;
+        social.useThreads = false;
+        Services::of(e).use<LocalSocialSdk>(social);
+    }
     const std::string dataProblem = dataFolderProblem(e.dataDir());
     if (!dataProblem.empty())
         complain("progress and settings will NOT be kept: the data folder " + e.dataDir() + " cannot be written (" +
@@ -232,6 +251,8 @@ int runGame(const Options& o, std::FILE* story) {
     std::string scenePath;
     if (recording) {
         scenePath = recording->header.scene;
+    } else if (std::string developer = developerScene(e, o.scene); !developer.empty()) {
+        scenePath = developer;
     } else {
         int index = sceneIndex(e, o.scene, error);
         if (index < 0) {
@@ -240,8 +261,9 @@ int runGame(const Options& o, std::FILE* story) {
         }
         scenePath = e.scenes().buildList()[static_cast<std::size_t>(index)];
     }
-    int firstScene = sceneIndex(e, scenePath, error);
-    if (firstScene < 0) {
+    const bool outsideBuild = !developerScene(e, scenePath).empty();
+    int firstScene = outsideBuild ? -1 : sceneIndex(e, scenePath, error);
+    if (firstScene < 0 && !outsideBuild) {
         complain(o.replayFile + ": the recording starts in " + scenePath + ", which the content no longer has");
         return kRunReplayDiverged;
     }
@@ -310,7 +332,7 @@ int runGame(const Options& o, std::FILE* story) {
     }
     ProgressWatch progress(e, kLevelTimeLimit);
 
-    if (!e.scenes().loadSceneNow(firstScene)) {
+    if (!(outsideBuild ? e.scenes().loadScenePathNow(scenePath) : e.scenes().loadSceneNow(firstScene))) {
         auto attempt = e.resources().tryLoad(typeid(Template), scenePath);
         complain("the scene " + scenePath + " could not be loaded: " +
                  (attempt.asset ? std::string("its objects could not be made (the log says which)") : attempt.error));
@@ -358,6 +380,8 @@ int runGame(const Options& o, std::FILE* story) {
             replayer->beforeFrame();
         }
         if (player) player->beforeFrame();
+        for (const Tap& t : o.taps)
+            if (t.frame == f) input.simulator().tap({static_cast<float>(t.x), static_cast<float>(height - t.y)});
         stats.frameStarted();
         e.step();
         stats.frameEnded(e);

@@ -30,12 +30,15 @@ void usage(std::FILE* out) {
                  "                           (default: $XDG_CACHE_HOME or ~/.cache, then com.portlumen.story/drawings)\n"
                  "  --stats FILE             write each frame's time and heap allocations to FILE\n"
                  "                           (bench/game/game_bench.py reads it)\n"
-                 "  --scene SCENE            start in this entry of content/build.json (\"Scenes/GamePlay\")\n"
+                 "  --scene SCENE            start in this entry of content/build.json (\"Scenes/GamePlay\"),\n"
+                 "                           or in a developer scene of content/Scenes/ outside it (\"Demo\")\n"
                  "  --size WxH               headless screen size in pixels (default 1080x1920)\n"
                  "  --screenshot FRAME:FILE  save the screen after that frame as PNG (repeatable; in a\n"
                  "                           window too, which then runs on the fixed clock)\n"
                  "  --screenshot FILE --at SECONDS\n"
                  "                           save it once that much game time has passed\n"
+                 "  --tap FRAME:X,Y          headless: tap there (pixels from the top left, as in a\n"
+                 "                           screenshot) before that frame (repeatable)\n"
                  "  --trace FILE             write one JSON line per event (levels, bubbles, choices,\n"
                  "                           mini-games, panels, sounds, haptics, analytics)\n"
                  "  --record FILE            write every input with its frame (runs on the fixed clock)\n"
@@ -106,9 +109,9 @@ std::optional<Options> parseOptions(int argc, char** argv) {
     bool sizeGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
-        // Only --screenshot may come more than once; a second value of any
-        // other is a mistake rather than a choice.
-        if (a.starts_with("--") && a != "--screenshot" && !seen.insert(a).second)
+        // Only --screenshot and --tap may come more than once; a second
+        // value of any other is a mistake rather than a choice.
+        if (a.starts_with("--") && a != "--screenshot" && a != "--tap" && !seen.insert(a).second)
             return fail(std::string(a) + " was given twice");
         auto value = [&](const char* name) -> std::optional<std::string_view> {
             if (i + 1 >= argc) return std::nullopt;
@@ -144,6 +147,17 @@ std::optional<Options> parseOptions(int argc, char** argv) {
                     return fail("--at needs a number of seconds from 0 to 1000000, for example 12.5");
                 o.screenshots.push_back({0, seconds, std::string(*v)});
             }
+        } else if (a == "--tap") {
+            auto v = value("--tap");
+            std::size_t colon = v ? v->find(':') : std::string_view::npos;
+            std::size_t comma = v ? v->find(',', colon) : std::string_view::npos;
+            long frame = 0, x = 0, y = 0;
+            if (!v || colon == std::string_view::npos || comma == std::string_view::npos ||
+                !wholeNumber(v->substr(0, colon), 1, 100'000'000, frame) ||
+                !wholeNumber(v->substr(colon + 1, comma - colon - 1), 0, 8192, x) ||
+                !wholeNumber(v->substr(comma + 1), 0, 8192, y))
+                return fail("--tap needs FRAME:X,Y, for example 400:90,90");
+            o.taps.push_back({frame, static_cast<int>(x), static_cast<int>(y)});
         } else if (a == "--at") {
             return fail("--at goes right after --screenshot FILE");
         } else if (a == "--size") {
@@ -203,5 +217,6 @@ std::optional<Options> parseOptions(int argc, char** argv) {
         }
     }
     if (!o.headless && sizeGiven) return fail("--size works only with --headless (a window has its own size)");
+    if (!o.headless && !o.taps.empty()) return fail("--tap works only with --headless (in a window, tap yourself)");
     return checkTogether(o, fail);
 }

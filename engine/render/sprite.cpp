@@ -75,9 +75,9 @@ Sprite imageSprite(const Json& doc, const AssetSource& src) {
     return sprite;
 }
 
-// Pixels of shapes painted by one slice of a drawing made ahead: about a
-// millisecond's work.
-constexpr std::size_t kSliceWork = 80'000;
+// Pixels of shapes looked at by one slice of a drawing made ahead: about
+// half a millisecond's work here.
+constexpr std::size_t kSliceWork = 40'000;
 
 struct Drawing {
     RenderSystem* render = nullptr;

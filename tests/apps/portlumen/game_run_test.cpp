@@ -51,8 +51,9 @@ protected:
     std::string story;
 };
 
-// Long enough for the first level's first choice and a mini-game.
-constexpr long kFramesToAChoice = 1500;
+// Long enough for the boot and the loading screen (about 130 frames), the
+// first level's first choice and a mini-game.
+constexpr long kFramesToAChoice = 1700;
 
 TEST_F(GameRunTest, ARecordedRunReplaysToTheSameTraceByteForByte) {
     Options o = headless(kFramesToAChoice);
@@ -96,6 +97,7 @@ TEST_F(GameRunTest, AReplayStopsAtThePressThatNoLongerLandsWhereItDid) {
 
 TEST_F(GameRunTest, LevelStartsThereResetStartsAgainAndProgressIsKept) {
     auto firstLevel = [&](Options o) {
+        o.scene = "Scenes/GamePlay";  // past the boot and the loading screen, so the level starts in 3 frames
         o.traceFile = file("trace.jsonl");
         EXPECT_EQ(run(o), kRunOk);
         std::string trace = readAll(o.traceFile);
@@ -109,6 +111,25 @@ TEST_F(GameRunTest, LevelStartsThereResetStartsAgainAndProgressIsKept) {
     Options again = headless(3);
     again.reset = true;
     EXPECT_EQ(firstLevel(again), 1);
+}
+
+TEST_F(GameRunTest, ATapLandsLikeAFingerAtItsPlaceInTheScreenshotsPixels) {
+    Options o = headless(240);
+    o.scene = "Scenes/GamePlay";
+    o.taps = {{100, 82, 82}};  // the settings button, at the top left
+    o.traceFile = file("trace.jsonl");
+    ASSERT_EQ(run(o), kRunOk);
+    EXPECT_THAT(readAll(o.traceFile), testing::HasSubstr("LightImpact"));  // the settings button's tap
+}
+
+TEST_F(GameRunTest, ADeveloperSceneOutsideTheBuildListOpensByName) {
+    Options o = headless(5);
+    o.scene = "Demo";
+    EXPECT_EQ(run(o), kRunOk);
+    o.scene = "NoSuchScene";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run(o), kRunBadArguments);
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("--scene NoSuchScene is not in"));
 }
 
 TEST_F(GameRunTest, ScreenshotsAreTakenAtTheirTimeOrTheRunFails) {

@@ -55,6 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"ReplayAndRecord", {"--replay", "a.jsonl", "--record", "b.jsonl"}, "do not go together"},
         Refused{"WatchHeadless", {"--watch", "--headless"}, "--watch needs the window"},
         Refused{"TraceWithoutFile", {"--trace"}, "--trace needs a file"},
+        Refused{"TapInAWindow", {"--tap", "5:10,20"}, "--tap works only with --headless"},
+        Refused{"TapWithoutPlace", {"--headless", "--tap", "5"}, "--tap needs FRAME:X,Y"},
+        Refused{"TapWithHalfAPlace", {"--headless", "--tap", "5:10"}, "--tap needs FRAME:X,Y"},
         Refused{"Unknown", {"--bogus"}, "unknown argument '--bogus'"}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -67,6 +70,15 @@ TEST(CommandLine, ScreenshotsRepeatAndHeadlessTakesSizeAndScreenshots) {
     ASSERT_EQ(o->screenshots.size(), 2u);
     EXPECT_EQ(o->screenshots[1].frame, 9);
     EXPECT_EQ(o->frames, 10);
+}
+
+TEST(CommandLine, TapsRepeat) {
+    auto o = parse({"--headless", "--tap", "200:82,82", "--tap", "240:820,890"});
+    ASSERT_TRUE(o);
+    ASSERT_EQ(o->taps.size(), 2u);
+    EXPECT_EQ(o->taps[1].frame, 240);
+    EXPECT_EQ(o->taps[1].x, 820);
+    EXPECT_EQ(o->taps[1].y, 890);
 }
 
 TEST(CommandLine, AScreenshotTimeBecomesTheFirstFrameAtOrAfterItHeadless) {

@@ -25,6 +25,7 @@ protected:
         engine().resources().addFile("Scenes/GamePlay.json",
                                      R"({"objects": [{"name": "GameManager"}, {"name": "Level", "children": [{"name": "Stage"}]}]})");
         engine().scenes().setBuildList({"Scenes/Boot", "Scenes/GamePlay"});
+        engine().scenes().setLoadBudget({1, 0});  // a step a frame: each one seen
         EXPECT_TRUE(engine().scenes().loadSceneNow(0));
     }
 };
@@ -65,7 +66,7 @@ TEST_F(SceneTest, AnAsynchronousLoadStepsThroughItsPreparationAndThenReplacesThe
     auto op = SceneManager::loadSceneAsync(1);
     ASSERT_NE(op, nullptr);
     auto progress = progressUntilDone(*op, [&] { EXPECT_NE(engine().find("BootThing"), nullptr); });
-    // Listing, the scene file, putting it in place: one step a frame on the test clock.
+    // Listing, the scene file, putting it in place: one step a frame.
     EXPECT_THAT(progress, ElementsAre(0.0f, 1 / 3.0f, 2 / 3.0f));
     EXPECT_THAT(op->preparation().names(),
                 ElementsAre("list what Scenes/GamePlay needs", "Scenes/GamePlay (scene)", "put Scenes/GamePlay in place"));

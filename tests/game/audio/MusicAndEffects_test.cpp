@@ -134,6 +134,26 @@ TEST_F(LoopEffectTest, ANonLoopingEffectIsNotRememberedWhileSoundsAreOff) {
     EXPECT_FALSE(bell.audioSource->isPlaying());
 }
 
+TEST_F(LoopEffectTest, PlayOnAwakeStartsOnTheFirstFrameOrWhenSoundsComeOn) {
+    LoopSFXController& waves = addEffect("waves", true);
+    waves.playOnAwake = true;
+    step();
+    EXPECT_TRUE(waves.audioSource->isPlaying());
+    waves.Stop_sound();
+    manager->SFX_valueChange(1);
+    manager->SFX_valueChange(0);
+    EXPECT_FALSE(waves.audioSource->isPlaying());  // stopped stays stopped
+
+    manager->setting->sfxStatus = 1;  // sounds already off when the next one starts
+    LoopSFXController& gulls = addEffect("gulls", true);
+    gulls.playOnAwake = true;
+    step();
+    EXPECT_FALSE(gulls.audioSource->isPlaying());
+    manager->setting->sfxStatus = 0;
+    manager->SFX_valueChange(0);
+    EXPECT_TRUE(gulls.audioSource->isPlaying());
+}
+
 class HapticFrontEndTest : public testsupport::EngineTest {
 protected:
     HapticsRecorder& haptics = Services::of(engine()).use<HapticsRecorder>();

@@ -60,11 +60,12 @@ TEST_F(BootSequenceTest, FromTheBootThroughTheLoadingScreenToTheFirstLevel) {
 
     Text* percent = engine().find("LoadingCanvas/LoadingPanel/Percent")->getComponent<Text>();
     std::vector<std::string> shown;
-    while (SceneManager::activeSceneName() == "Loading" && shown.size() < 300) {
+    // Drawn cold at 1080 x 1920, a few slices a frame: some hundreds of frames.
+    while (SceneManager::activeSceneName() == "Loading" && shown.size() < 1200) {
         step();
         if (SceneManager::activeSceneName() == "Loading") shown.push_back(percent->text());
     }
-    // The gameplay scene's load takes a step per frame: many readings, rising.
+    // The gameplay scene's load takes a few steps a frame: many readings, rising.
     EXPECT_GT(shown.size(), 20u);
     EXPECT_EQ(shown.front(), "0 %");
     std::vector<int> values;
@@ -74,7 +75,7 @@ TEST_F(BootSequenceTest, FromTheBootThroughTheLoadingScreenToTheFirstLevel) {
 
     step(2);
     EXPECT_EQ(SceneManager::activeSceneName(), "GamePlay");
-    EXPECT_EQ(log().count("Init level called : Sample_1(Clone)"), 1);
+    EXPECT_EQ(log().countContaining("Init level called : "), 1);
     EXPECT_THAT(analytics(), ElementsAre("start level_001"));
     EXPECT_TRUE(log().texts(LogLevel::Error).empty()) << testing::PrintToString(log().texts(LogLevel::Error));
     EXPECT_EQ(reachability->queries(), 1);
@@ -92,7 +93,7 @@ TEST_F(BootSequenceTest, OfflineTheLoadingScreenWaitsUntilRetryIsTapped) {
     tap(*panel->findChild("Card/Retry"));  // loads the gameplay scene at the end of the frame
     step(2);
     EXPECT_EQ(SceneManager::activeSceneName(), "GamePlay");
-    EXPECT_EQ(log().count("Init level called : Sample_1(Clone)"), 1);
+    EXPECT_EQ(log().countContaining("Init level called : "), 1);
 }
 
 }  // namespace

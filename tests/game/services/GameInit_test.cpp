@@ -20,6 +20,7 @@ protected:
         files.addFile("Scenes/Boot.json", R"({"objects": [{"name": "Splash"}]})");
         files.addFile("Scenes/Next.json", R"({"objects": [{"name": "Next"}]})");
         engine().scenes().setBuildList({"Scenes/Boot", "Scenes/Next"});
+        engine().scenes().setLoadBudget({1, 0});  // a step a frame: each one seen
         EXPECT_TRUE(engine().scenes().loadSceneNow(0));
         SceneObject& o = engine().createObject("GameInit");
         bar = o.addComponent<Image>();

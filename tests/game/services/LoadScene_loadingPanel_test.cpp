@@ -37,6 +37,7 @@ protected:
         for (const char* name : {"Data/A.json", "Data/B.json", "Data/C.json"})
             files.addFile(name, R"({"asset": "SoundData", "fields": {"AudioDatas": []}})");
         engine().scenes().setBuildList({"Scenes/Loading", "Scenes/GamePlay"});
+        engine().scenes().setLoadBudget({1, 0});  // a step a frame: each one seen
     }
     void start() {
         EXPECT_TRUE(engine().scenes().loadSceneNow(0)) << testing::PrintToString(log().texts());
