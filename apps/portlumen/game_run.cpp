@@ -28,6 +28,7 @@
 #include "engine/services/services.h"
 #include "engine/services/social_sdk_local.h"
 #include "event_sources.h"
+#include "frame_stats.h"
 #include "input_recording.h"
 #include "level_report.h"
 #include "mouse_as_touch.h"
@@ -174,6 +175,14 @@ private:
     std::vector<bool> taken_;
 };
 
+// $XDG_CACHE_HOME or ~/.cache, then the application identifier.
+std::string defaultCacheDir(const Engine& e) {
+    const std::string folder = "/" + e.application().identifier + "/drawings";
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return xdg + folder;
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.cache" + folder;
+    return {};
+}
+
 }  // namespace
 
 int runGame(const Options& o, std::FILE* story) {
@@ -210,6 +219,7 @@ int runGame(const Options& o, std::FILE* story) {
     config.contentDir = o.contentDir;
     config.dataDir = dataDir;
     config.persistPreferences = true;
+    config.shareAssetsAcrossEngines = false;  // one engine: a scene change frees what the next scene does not use
     if (recording) {
         auto shared = std::make_shared<MemoryPreferenceBackend::Shared>();
         if (!recording->header.preferences.empty()) shared->text = recording->header.preferences;
@@ -219,7 +229,10 @@ int runGame(const Options& o, std::FILE* story) {
     config.logToTerminal = false;
     config.extraLogSink = log;
 
+    FrameStats stats;  // outlives the engine, which logs into it
+    if (!o.statsFile.empty() && !stats.open(o.statsFile)) return kRunBadArguments;
     Engine e(std::move(config));
+    if (auto sink = stats.logSink()) e.logger().addSink(sink);
     if (fixedClock) {
         // The social SDK finishes at the end of the first frame rather than on
         // a thread of its own, so that the boot takes the same frames each run.
@@ -302,6 +315,9 @@ int runGame(const Options& o, std::FILE* story) {
         e.system<AudioSystem>().useBackend<SdlAudioBackend>();
     }
 
+    // Set once the screen is known: drawings are kept at the size it shows them.
+    e.system<RenderSystem>().setDrawingCache(o.cacheDir.empty() ? defaultCacheDir(e) : o.cacheDir);
+
     std::unique_ptr<StoryTeller> teller;
     if (story) teller = std::make_unique<StoryTeller>(e, story);
     TraceFile trace;
@@ -370,7 +386,9 @@ int runGame(const Options& o, std::FILE* story) {
         if (player) player->beforeFrame();
         for (const Tap& t : o.taps)
             if (t.frame == f) input.simulator().tap({static_cast<float>(t.x), static_cast<float>(height - t.y)});
+        stats.frameStarted();
         e.step();
+        stats.frameEnded(e);
         if (!shots.afterFrame(e, *screen, o.headless)) result = kRunFailed;
         if (replayer && replayer->mismatch()) {
             complain(o.replayFile + ": the replay stopped: " + *replayer->mismatch() +

@@ -26,6 +26,10 @@ void usage(std::FILE* out) {
                  "  --data DIR               where preferences, analytics and the log are kept\n"
                  "                           (default: $XDG_DATA_HOME or ~/.local/share, then com.portlumen.story)\n"
                  "  --content DIR            where the game's content is (default: the source tree's content/)\n"
+                 "  --cache DIR              where drawn sprites are kept between runs\n"
+                 "                           (default: $XDG_CACHE_HOME or ~/.cache, then com.portlumen.story/drawings)\n"
+                 "  --stats FILE             write each frame's time and heap allocations to FILE\n"
+                 "                           (bench/game/game_bench.py reads it)\n"
                  "  --scene SCENE            start in this entry of content/build.json (\"Scenes/GamePlay\"),\n"
                  "                           or in a developer scene of content/Scenes/ outside it (\"Demo\")\n"
                  "  --size WxH               headless screen size in pixels (default 1080x1920)\n"
@@ -195,10 +199,14 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             o.jobs = static_cast<int>(jobs);
         } else if (a == "--verbose") {
             o.verbose = true;
-        } else if (a == "--content" || a == "--data") {
+        } else if (a == "--content" || a == "--data" || a == "--cache") {
             auto v = value(argv[i]);
             if (!v || v->empty()) return fail(std::string(a) + " needs a folder");
-            (a == "--content" ? o.contentDir : o.dataDir) = std::string(*v);
+            (a == "--content" ? o.contentDir : a == "--data" ? o.dataDir : o.cacheDir) = std::string(*v);
+        } else if (a == "--stats") {
+            auto v = value("--stats");
+            if (!v || v->empty()) return fail("--stats needs a file");
+            o.statsFile = std::string(*v);
         } else if (a == "--seed") {
             auto v = value("--seed");
             long seed = 0;

@@ -26,6 +26,8 @@ struct Options {
     int width = 1080, height = 1920;  // headless screen, pixels
     std::string contentDir;           // empty: the built-in default
     std::string dataDir;              // empty: the user's data folder
+    std::string cacheDir;             // empty: the user's cache folder
+    std::string statsFile;            // empty: no record of the frames
     std::optional<unsigned long> seed;
     std::string scene;  // a build list entry or its name; empty: the first
     int level = 0;      // 1-based level to start at; 0: the stored one

@@ -1,8 +1,9 @@
-// The mixer with 32 voices (half mono, half stereo, some looping): one second
-// of output mixed in 60 frame-sized blocks, as the audio system does it.
-// Reports the share of real time the mixing takes and heap allocations per
-// second of output. Also: moving the same voices on without mixing (the null
-// backend), and decoding a 30 s clip that needs resampling at load.
+// The mixer with 32 voices (half mono, half stereo, some looping, half at
+// 22050 Hz like the game's sounds, which the mixer converts as it plays): one
+// second of output mixed in 60 frame-sized blocks, as the audio system does
+// it. Reports the share of real time the mixing takes and heap allocations
+// per second of output. Also: moving the same voices on without mixing (the
+// null backend), and making a 30 s clip at 22050 Hz.
 
 #include <benchmark/benchmark.h>
 
@@ -22,22 +23,22 @@ namespace {
 constexpr int kVoices = 32;
 constexpr std::size_t kBlock = AudioClip::kSampleRate / 60;  // one frame at 60 Hz
 
-std::shared_ptr<const AudioClip> tone(double seconds, double hz, int channels) {
-    auto frames = static_cast<std::size_t>(seconds * AudioClip::kSampleRate);
+std::shared_ptr<const AudioClip> tone(double seconds, double hz, int channels, int rate) {
+    auto frames = static_cast<std::size_t>(seconds * rate);
     std::vector<float> s(frames * static_cast<std::size_t>(channels));
     for (std::size_t i = 0; i < s.size(); ++i)
         s[i] = 0.1f * static_cast<float>(
                           std::sin(6.283185307179586 * hz *
-                                   static_cast<double>(i / static_cast<std::size_t>(channels)) /
-                                   AudioClip::kSampleRate));
-    return AudioClip::fromSamples(std::move(s), channels, AudioClip::kSampleRate, "tone");
+                                   static_cast<double>(i / static_cast<std::size_t>(channels)) / rate));
+    return AudioClip::fromSamples(std::move(s), channels, rate, "tone");
 }
 
 // Voices that never end during the run: long clips, every fourth one looping.
 Mixer busyMixer(std::vector<std::shared_ptr<const AudioClip>>& clips) {
     Mixer m;
     for (int i = 0; i < kVoices; ++i) {
-        clips.push_back(tone(i % 4 == 0 ? 0.5 : 30.0, 220.0 + 20.0 * i, i % 2 == 0 ? 1 : 2));
+        clips.push_back(tone(i % 4 == 0 ? 0.5 : 30.0, 220.0 + 20.0 * i, i % 2 == 0 ? 1 : 2,
+                             i % 4 < 2 ? 22050 : AudioClip::kSampleRate));
         m.start(clips.back(), 0.5f + 0.01f * static_cast<float>(i), i % 4 == 0);
     }
     return m;

@@ -21,9 +21,10 @@ bool startsWith(std::string_view bytes, std::string_view magic) {
 AudioClip::AudioClip(Parts parts)
     : samples_(std::move(parts.samples)),
       channels_(parts.channels),
-      sourceRate_(parts.sourceSampleRate),
+      sampleRate_(parts.sampleRate),
       name_(std::move(parts.name)) {
     frames_ = static_cast<std::int64_t>(samples_.size() / static_cast<std::size_t>(channels_));
+    mixerFrames_ = detail::framesAtRate(frames_, sampleRate_, kSampleRate);
 }
 
 std::shared_ptr<const AudioClip> AudioClip::decode(std::string_view bytes, std::string name) {
@@ -49,9 +50,9 @@ std::shared_ptr<const AudioClip> AudioClip::fromSamples(std::vector<float> sampl
         throw ContentError("samples", "a clip needs at least one sample");
     samples.resize(samples.size() - samples.size() % static_cast<std::size_t>(channels));
     Parts parts;
-    parts.samples = detail::resample(samples, channels, sampleRate, kSampleRate);
+    parts.samples = detail::bandLimit(std::move(samples), channels, sampleRate, kSampleRate);
     parts.channels = channels;
-    parts.sourceSampleRate = sampleRate;
+    parts.sampleRate = sampleRate;
     parts.name = std::move(name);
     return std::make_shared<const AudioClip>(std::move(parts));
 }

@@ -1,8 +1,8 @@
 #pragma once
-// Audio clips: a sound decoded once, at load, to the mixer's format (32-bit
-// float samples at kSampleRate, mono or stereo interleaved), so that playing
-// it never decodes or resamples. Loaded from WAV (PCM 8/16/24/32-bit or 32-bit
-// float) or Ogg Vorbis as the asset type "audio clip":
+// Audio clips: a sound decoded once, at load, to 32-bit float samples at the
+// file's own rate (mono or stereo interleaved), so that playing it never
+// decodes; the mixer converts the rate as it plays. Loaded from WAV (PCM
+// 8/16/24/32-bit or 32-bit float) or Ogg Vorbis as the asset type "audio clip":
 //
 //     Asset<AudioClip> click = Resources::load<AudioClip>("Sounds/SFX_ButtonClick");
 //
@@ -18,7 +18,7 @@ namespace engine {
 
 class AudioClip {
   public:
-    // Frames per second of every decoded clip and of the mixer's output.
+    // Frames per second of the mixer's output.
     static constexpr int kSampleRate = 44100;
 
     // Decodes a WAV or Ogg Vorbis file, told apart by its first bytes.
@@ -27,26 +27,29 @@ class AudioClip {
     static std::shared_ptr<const AudioClip> decode(std::string_view bytes, std::string name);
 
     // A clip from interleaved samples in -1..1 (`channels` 1 or 2) at any
-    // rate, resampled to kSampleRate. For tools, tests and generated sounds.
+    // rate from 1000 to 768000 Hz. For tools, tests and generated sounds.
     // Throws ContentError for bad arguments (no samples, 3 channels, ...).
     static std::shared_ptr<const AudioClip> fromSamples(std::vector<float> samples, int channels,
                                                         int sampleRate, std::string name);
 
-    // Seconds, at the mixer's rate: frames() / kSampleRate.
-    double length() const { return static_cast<double>(frames_) / kSampleRate; }
+    // Seconds, as played: mixerFrames() / kSampleRate.
+    double length() const { return static_cast<double>(mixerFrames_) / kSampleRate; }
+    // Frames held, at sampleRate().
     std::int64_t frames() const { return frames_; }
+    // Frames it lasts at the mixer's rate (at least 1).
+    std::int64_t mixerFrames() const { return mixerFrames_; }
     int channels() const { return channels_; }
-    // Interleaved, frames() * channels() values.
+    // Interleaved, frames() * channels() values at sampleRate().
     const std::vector<float>& samples() const { return samples_; }
     const std::string& name() const { return name_; }
-    // The rate the file was stored at, before resampling.
-    int sourceSampleRate() const { return sourceRate_; }
+    // The rate the samples are held at: the file's own.
+    int sampleRate() const { return sampleRate_; }
 
     // What a clip is made of; decode() and fromSamples() build it.
     struct Parts {
-        std::vector<float> samples;  // interleaved, already at kSampleRate
+        std::vector<float> samples;  // interleaved, at sampleRate
         int channels = 1;
-        int sourceSampleRate = kSampleRate;
+        int sampleRate = kSampleRate;
         std::string name;
     };
     explicit AudioClip(Parts parts);
@@ -54,8 +57,9 @@ class AudioClip {
   private:
     std::vector<float> samples_;
     std::int64_t frames_ = 0;
+    std::int64_t mixerFrames_ = 0;
     int channels_ = 1;
-    int sourceRate_ = kSampleRate;
+    int sampleRate_ = kSampleRate;
     std::string name_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/audio/detail/decoders.h"
+
 namespace engine {
 
 namespace {
@@ -11,7 +13,15 @@ constexpr Mixer::VoiceId makeId(std::uint32_t index, std::uint32_t generation) {
            (static_cast<Mixer::VoiceId>(index) + 1);
 }
 
-void mixSpan(const float* in, int channels, float gain, std::size_t frames, float* out) {
+// Frames [first, first + frames) of the clip as played at the mixer's rate.
+void mixSpan(const AudioClip& clip, std::int64_t first, float gain, std::size_t frames, float* out) {
+    const int channels = clip.channels();
+    if (clip.sampleRate() != AudioClip::kSampleRate) {
+        detail::mixResampled(clip.samples().data(), clip.frames(), channels, clip.sampleRate(),
+                             AudioClip::kSampleRate, first, frames, gain, out);
+        return;
+    }
+    const float* in = clip.samples().data() + static_cast<std::size_t>(first) * static_cast<std::size_t>(channels);
     if (channels == 1) {
         for (std::size_t i = 0; i < frames; ++i) {
             float s = in[i] * gain;
@@ -102,16 +112,13 @@ const AudioClip* Mixer::clip(VoiceId id) const {
 
 bool Mixer::play(Voice& v, std::size_t frames, float* out) {
     const AudioClip& clip = *v.clip;
-    const std::int64_t length = clip.frames();
-    const auto channels = static_cast<std::size_t>(clip.channels());
+    const std::int64_t length = clip.mixerFrames();
     bool audible = out && v.gain != 0.0f;
     std::size_t done = 0;
     while (done < frames) {
         auto span = static_cast<std::size_t>(
             std::min<std::int64_t>(static_cast<std::int64_t>(frames - done), length - v.position));
-        if (audible)
-            mixSpan(clip.samples().data() + static_cast<std::size_t>(v.position) * channels,
-                    clip.channels(), v.gain, span, out + done * kChannels);
+        if (audible) mixSpan(clip, v.position, v.gain, span, out + done * kChannels);
         v.position += static_cast<std::int64_t>(span);
         done += span;
         if (v.position >= length) {

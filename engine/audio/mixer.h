@@ -1,9 +1,10 @@
 #pragma once
 // The mixer: every clip being played is a voice with a gain, a loop flag, a
-// paused flag and a position in frames. advance() moves all voices on by a
-// number of output frames and, when asked, mixes them into interleaved stereo
-// at AudioClip::kSampleRate. Timing is the positions alone: it is the same
-// whether samples are mixed or not.
+// paused flag and a position in output frames. advance() moves all voices on
+// by a number of output frames and, when asked, mixes them into interleaved
+// stereo at AudioClip::kSampleRate, converting each clip from its own rate as
+// it goes. Timing is the positions alone: it is the same whether samples are
+// mixed or not.
 //
 // Mono clips go to both channels at full gain; the sum is clipped to -1..1.
 
@@ -34,7 +35,7 @@ class Mixer {
     // Started and not yet stopped or ended; a paused voice is alive.
     bool alive(VoiceId id) const { return find(id) != nullptr; }
     bool paused(VoiceId id) const;
-    // Frames into the clip, 0 for a voice that is gone.
+    // Output frames into the clip (at AudioClip::kSampleRate), 0 for a voice that is gone.
     std::int64_t position(VoiceId id) const;
     float gain(VoiceId id) const;
     bool loop(VoiceId id) const;

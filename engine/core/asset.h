@@ -47,12 +47,31 @@ public:
         std::string typeName;
         std::vector<std::string> extensions;  // tried in order: ".json", ".wav", ...
         Load load;
+        // What the asset depends on besides its file, in this engine (for a
+        // drawing, the screen's scale); engines share an asset of one file
+        // only when this agrees. Empty: nothing.
+        std::function<std::string(Engine&)> variant;
+        // Optional: work the load will need that can be done ahead, in
+        // slices a scene load spreads over frames (drawing a sprite): a
+        // function that runs one slice and returns the part done (1 when
+        // over), or null when there is nothing to do ahead. May throw
+        // ContentError; the load then reports it.
+        using Prepare = std::function<std::function<float()>(const AssetSource&)>;
+        Prepare prepare;
     };
     template <class T>
     static bool add(std::string typeName, std::vector<std::string> extensions,
-                    std::function<std::shared_ptr<const T>(const AssetSource&)> load) {
+                    std::function<std::shared_ptr<const T>(const AssetSource&)> load,
+                    std::function<std::string(Engine&)> variant = {}) {
         addEntry(typeid(T), {std::move(typeName), std::move(extensions),
-                             [load](const AssetSource& s) { return std::shared_ptr<const void>(load(s)); }});
+                             [load](const AssetSource& s) { return std::shared_ptr<const void>(load(s)); },
+                             std::move(variant), {}});
+        return true;
+    }
+    // Adds work done ahead to the loader of T (registered before).
+    template <class T>
+    static bool addPreparer(Entry::Prepare prepare) {
+        setPreparer(typeid(T), std::move(prepare));
         return true;
     }
     // The loader for a type; reflected records without one of their own load
@@ -61,6 +80,7 @@ public:
 
 private:
     static void addEntry(std::type_index type, Entry e);
+    static void setPreparer(std::type_index type, Entry::Prepare prepare);
 };
 
 namespace detail {

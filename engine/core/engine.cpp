@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "engine/core/background_preference_writer.h"
 #include "engine/core/detail/routine_scheduler.h"
 #include "engine/core/detail/world.h"
 #include "engine/core/resources.h"
@@ -101,6 +102,7 @@ Engine::Engine(EngineConfig config)
     routines_ = std::make_unique<detail::RoutineScheduler>(time_);
     world_ = std::make_unique<detail::World>(*this);
     resources_ = std::make_unique<ResourceStore>(*this);
+    resources_->setSharedAcrossEngines(config.shareAssetsAcrossEngines);
     scenes_ = std::make_unique<SceneLoader>(*this);
     if (config.readBuildSettings) {
         std::vector<std::string> scenes;
@@ -110,8 +112,8 @@ Engine::Engine(EngineConfig config)
     dataDir_ = !config.dataDir.empty() ? config.dataDir : defaultDataDir(application_.identifier);
     if (!config.preferences)
         config.preferences = config.persistPreferences
-                                 ? std::unique_ptr<PreferenceBackend>(
-                                       std::make_unique<FilePreferenceBackend>(dataDir_ + "/preferences.json"))
+                                 ? std::unique_ptr<PreferenceBackend>(std::make_unique<BackgroundPreferenceWriter>(
+                                       std::make_unique<FilePreferenceBackend>(dataDir_ + "/preferences.json")))
                                  : std::make_unique<MemoryPreferenceBackend>();
     preferences_ = std::make_unique<PreferenceStore>(std::move(config.preferences));
 }
@@ -165,7 +167,7 @@ EngineSystem* Engine::lookupSystem(std::type_index type) const {
 
 void Engine::notifySceneChanged() {
     for (auto& e : systems_) e.system->onSceneChanged();
-    preferences_->save();
+    preferences_->saveInBackground();
 }
 
 void Engine::forEachLiveComponent(const std::function<void(Component&)>& call) {

@@ -84,7 +84,8 @@ struct ApplicationInfo {
 
 struct EngineConfig {
     std::unique_ptr<Clock> clock;                     // default: fixed 60 Hz
-    // Default: a file in the data folder when persistPreferences, else memory.
+    // Default: a file in the data folder when persistPreferences (written on
+    // a thread of its own, so that no frame waits for the disk), else memory.
     std::unique_ptr<PreferenceBackend> preferences;
     bool persistPreferences = false;
     std::string contentDir;                           // default: the source tree's content/
@@ -95,6 +96,11 @@ struct EngineConfig {
     std::string dataDir;
     std::uint64_t randomSeed = 0x5eed;
     bool logToTerminal = true;
+    // Assets decoded from unchanged files are shared with later engines of
+    // the process (tests make one engine after another). A program with one
+    // engine turns this off, so that a scene change can free what the new
+    // scene does not use.
+    bool shareAssetsAcrossEngines = true;
     std::shared_ptr<LogSink> extraLogSink;            // for example a recorder in tests
     // When empty, read from the build settings in content/ if present.
     ApplicationInfo application;

@@ -202,19 +202,50 @@ std::string PreferenceStore::serialize() const {
 }
 
 void PreferenceStore::saveIfDue(double now) {
+    takeBackgroundFailure();
     if (!dirty_ || now < lastWrite_ + kWriteInterval) return;
     lastWrite_ = now;
-    save();
+    write(false);
 }
 
 void PreferenceStore::save() {
+    backend_->finishWrites();
+    takeBackgroundFailure();
+    write(true);
+}
+
+void PreferenceStore::saveInBackground() {
+    takeBackgroundFailure();
+    write(false);
+}
+
+void PreferenceStore::write(bool wait) {
     if (!dirty_ || readFailed_) return;
-    if (backend_->write(serialize())) {
+    bool ok = backend_->write(serialize());
+    if (ok && wait) {
+        backend_->finishWrites();
+        ok = !backend_->backgroundWriteFailed();
+    }
+    if (ok) {
         dirty_ = false;
-        if (writeFailing_) Log::info("Preferences are written to " + backend_->describe() + " again.");
-        writeFailing_ = false;
+        // Handed to a background writer is not yet written: only a write
+        // seen through tells that the trouble is over.
+        if (wait || !backend_->writesInBackground()) {
+            if (writeFailing_) Log::info("Preferences are written to " + backend_->describe() + " again.");
+            writeFailing_ = false;
+        }
         return;
     }
+    reportFailure();
+}
+
+void PreferenceStore::takeBackgroundFailure() {
+    if (!backend_->backgroundWriteFailed()) return;
+    dirty_ = true;
+    reportFailure();
+}
+
+void PreferenceStore::reportFailure() {
     // Still dirty: tried again later, but said only once.
     if (!writeFailing_)
         Log::error("Preferences could not be written to " + backend_->describe() +

@@ -42,6 +42,13 @@ public:
     virtual std::string setAside() = 0;
     // Where the store lives, for messages.
     virtual std::string describe() const = 0;
+    // Backends that write on a thread of their own: write() only hands the
+    // text over (its result tells of earlier writes)...
+    virtual bool writesInBackground() const { return false; }
+    // ...finishWrites() returns once the writes under way are done...
+    virtual void finishWrites() {}
+    // ...and this tells whether one of them failed since the last look.
+    virtual bool backgroundWriteFailed() { return false; }
 };
 
 // A JSON file; writes go to a temporary file that replaces the old one, and
@@ -100,9 +107,14 @@ public:
     void deleteKey(std::string_view key);
     void deleteAll();
 
-    // Writes now if anything changed since the last write.
+    // Writes now if anything changed since the last write, and waits until
+    // the backend has it (dirty() tells whether it failed).
     void save();
-    // The frame loop's write: at most once per kWriteInterval of `now`.
+    // The same without waiting for a backend that writes in the background
+    // (a scene change).
+    void saveInBackground();
+    // The frame loop's write, without waiting: at most once per
+    // kWriteInterval of `now`.
     void saveIfDue(double now);
     bool dirty() const { return dirty_; }
     PreferenceBackend& backend() { return *backend_; }
@@ -119,6 +131,10 @@ private:
     using Value = std::variant<std::int32_t, float, std::string, Kept>;
     void load();
     void set(std::string_view key, Value v);
+    void write(bool wait);
+    // A write the backend made in the background failed: dirty again, retried.
+    void takeBackgroundFailure();
+    void reportFailure();
 
     std::unique_ptr<PreferenceBackend> backend_;
     std::map<std::string, Value, std::less<>> values_;

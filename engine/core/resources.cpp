@@ -5,6 +5,7 @@
 #include <fstream>
 #include <tuple>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "engine/core/engine.h"
@@ -22,10 +23,25 @@ struct FileKey {
     std::string file;
     std::uintmax_t size;
     std::filesystem::file_time_type modified;
+    std::string variant;
     bool operator<(const FileKey& o) const {
-        return std::tie(type, file, size, modified) < std::tie(o.type, o.file, o.size, o.modified);
+        return std::tie(type, file, size, modified, variant) < std::tie(o.type, o.file, o.size, o.modified, o.variant);
     }
 };
+// The key under which engines share the asset of `relative`, if they may:
+// only while nothing is shadowed in memory (a file from disk could
+// otherwise take in a shadowed file it refers to).
+std::optional<FileKey> sharedKey(Engine& engine, bool shadowed, std::type_index type, const AssetLoaders::Entry& loader,
+                                 const std::string& relative) {
+    if (shadowed) return std::nullopt;
+    std::error_code ec;
+    std::filesystem::path file = engine.contentDir() + "/" + relative;
+    auto size = std::filesystem::file_size(file, ec);
+    auto modified = ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(file, ec);
+    if (ec) return std::nullopt;
+    return FileKey{type, file.string(), size, modified, loader.variant ? loader.variant(engine) : std::string()};
+}
+
 std::map<FileKey, std::shared_ptr<const void>>& processCache() {
     static std::map<FileKey, std::shared_ptr<const void>> cache;
     return cache;
@@ -42,6 +58,9 @@ std::map<std::type_index, AssetLoaders::Entry>& loaders() {
 }  // namespace
 
 void AssetLoaders::addEntry(std::type_index type, Entry e) { loaders()[type] = std::move(e); }
+void AssetLoaders::setPreparer(std::type_index type, Entry::Prepare prepare) {
+    loaders()[type].prepare = std::move(prepare);
+}
 
 const AssetLoaders::Entry* AssetLoaders::find(std::type_index type) {
     auto it = loaders().find(type);
@@ -97,8 +116,15 @@ std::string ResourceStore::displayName(std::string_view relativeFile) const {
 std::optional<std::string> ResourceStore::readFile(std::string_view relativeFile) const {
     if (!isSafeResourcePath(relativeFile)) return std::nullopt;
     if (auto it = files_.find(relativeFile); it != files_.end()) return it->second;
-    std::ifstream in(engine_.contentDir() + "/" + std::string(relativeFile), std::ios::binary);
+    std::ifstream in(engine_.contentDir() + "/" + std::string(relativeFile), std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
+    // Read at its size in one go: no growing buffer, no copy of a sound's bytes.
+    if (const std::streamoff size = in.tellg(); size >= 0 && in.seekg(0)) {
+        std::string bytes(static_cast<std::size_t>(size), '\0');
+        if (in.read(bytes.data(), size) && in.peek() == std::ifstream::traits_type::eof()) return bytes;
+        in.clear();
+        in.seekg(0);
+    }
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
@@ -125,21 +151,12 @@ ResourceStore::Attempt ResourceStore::tryLoad(std::type_index type, std::string_
     }
     for (const auto& ext : loader->extensions) {
         std::string relative = key + ext;
-        // Only while nothing is shadowed in memory: a file from disk could
-        // otherwise take in a shadowed file it refers to.
-        std::optional<FileKey> fileKey;
-        if (files_.empty()) {
-            std::error_code ec;
-            std::filesystem::path file = engine_.contentDir() + "/" + relative;
-            auto size = std::filesystem::file_size(file, ec);
-            auto modified = ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(file, ec);
-            if (!ec) fileKey = FileKey{type, file.string(), size, modified};
-            if (fileKey)
-                if (auto it = processCache().find(*fileKey); it != processCache().end()) {
-                    cache_[{type, key}] = it->second;
-                    return {it->second, {}};
-                }
-        }
+        std::optional<FileKey> fileKey = sharedKey(engine_, !files_.empty(), type, *loader, relative);
+        if (fileKey)
+            if (auto it = processCache().find(*fileKey); it != processCache().end()) {
+                cache_[{type, key}] = it->second;
+                return {it->second, {}};
+            }
         auto bytes = readFile(relative);
         if (!bytes) continue;
         AssetSource src{key, displayName(relative), std::move(*bytes), &engine_};
@@ -149,7 +166,7 @@ ResourceStore::Attempt ResourceStore::tryLoad(std::type_index type, std::string_
             auto asset = loader->load(src);
             loading_.pop_back();
             cache_[{type, key}] = asset;
-            if (fileKey) processCache()[*fileKey] = asset;
+            if (fileKey && shared_) processCache()[*fileKey] = asset;
             return {asset, {}};
         } catch (const ContentError& e) {
             error = e.what();
@@ -162,6 +179,46 @@ ResourceStore::Attempt ResourceStore::tryLoad(std::type_index type, std::string_
     std::string tried;
     for (const auto& ext : loader->extensions) tried += (tried.empty() ? "" : " or ") + displayName(key + ext);
     return {nullptr, "there is no " + loader->typeName + " '" + key + "' (looked for " + tried + ")"};
+}
+
+void ResourceStore::releaseUnused(const std::vector<std::pair<std::type_index, std::string>>& keep) {
+    std::set<std::pair<std::type_index, std::string>> kept(keep.begin(), keep.end());
+    // Until nothing more goes: a template let go may have held the last
+    // reference to another.
+    for (bool released = true; released;) {
+        released = false;
+        for (auto it = cache_.begin(); it != cache_.end();) {
+            if (it->second.use_count() == 1 && !kept.count(it->first)) {
+                it = cache_.erase(it);
+                released = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+std::function<float()> ResourceStore::prepare(std::type_index type, std::string_view path) {
+    std::string key(path);
+    if (cache_.count({type, key})) return nullptr;
+    const AssetLoaders::Entry* loader = AssetLoaders::find(type);
+    if (!loader || !loader->prepare || !isSafeResourcePath(path)) return nullptr;
+    for (const auto& ext : loader->extensions) {
+        std::string relative = key + ext;
+        if (auto fileKey = sharedKey(engine_, !files_.empty(), type, *loader, relative);
+            fileKey && processCache().count(*fileKey))
+            return nullptr;
+        auto bytes = readFile(relative);
+        if (!bytes) continue;
+        try {
+            return loader->prepare(AssetSource{key, displayName(relative), std::move(*bytes), &engine_});
+        } catch (const ContentError&) {
+            return nullptr;
+        } catch (const Json::exception&) {
+            return nullptr;
+        }
+    }
+    return nullptr;
 }
 
 std::shared_ptr<const void> ResourceStore::load(std::type_index type, std::string_view path) {

@@ -36,6 +36,10 @@ public:
     };
     // Like load(), without logging.
     Attempt tryLoad(std::type_index type, std::string_view path);
+    // The work that loading the asset will need and that can be done ahead
+    // in slices (see AssetLoaders::Entry::prepare), or null: none needed, the
+    // asset is loaded already, or it cannot be read (the load says why).
+    std::function<float()> prepare(std::type_index type, std::string_view path);
     // The template at `path`, or empty with an error in the log.
     std::shared_ptr<const Template> loadTemplate(std::string_view path);
 
@@ -50,6 +54,11 @@ public:
     // For tests and tools: a file that shadows the content folder.
     void addFile(std::string relativeFile, std::string contents);
     void clearCache() { cache_.clear(); }
+    // Forgets cached assets that nothing else holds, but for those named
+    // (what the scene now loaded needs): a scene change frees what only the
+    // old scene used. Assets shared with later engines stay.
+    void releaseUnused(const std::vector<std::pair<std::type_index, std::string>>& keep);
+    void setSharedAcrossEngines(bool shared) { shared_ = shared; }
     // What is loaded, to put back with restoreCache(): a content reload that
     // is refused keeps the assets loaded before it.
     using Cache = std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>>;
@@ -62,6 +71,7 @@ private:
     Engine& engine_;
     std::map<std::string, std::string, std::less<>> files_;
     Cache cache_;
+    bool shared_ = true;
     // Assets being loaded right now, outermost first: an asset that asks for
     // one of these (through a template or an asset field) is a cycle.
     struct Loading {

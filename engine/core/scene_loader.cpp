@@ -1,5 +1,6 @@
 #include "engine/core/scene_loader.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/core/detail/world.h"
@@ -70,23 +71,41 @@ bool SceneLoader::loadScenePathNow(const std::string& scenePath) {
 
 LoadBudget SceneLoader::loadBudget() const {
     if (budget_) return *budget_;
-    if (dynamic_cast<const FixedClock*>(&engine_.clock())) return {4, 0};
-    return {0, 0.008};
+    if (dynamic_cast<const FixedClock*>(&engine_.clock())) return {4, 0, 1};
+    return {0, 0.0025};
 }
 
 std::shared_ptr<AsyncSceneLoad> SceneLoader::makeLoad(int index, const std::string& path) {
     auto state = std::make_shared<AsyncSceneLoad>();
     AsyncSceneLoad* s = state.get();
-    // More kinds of preparation (glyphs, say) belong in this listing step,
-    // before the scene's own step, so that the total is known after it.
-    s->preparation_.add("list what " + path + " needs", [this, s, index, path] {
+    // Components that need work of their own (a label's glyphs) add it
+    // after the assets it may need.
+    using Seen = std::vector<std::pair<const ComponentPreparer*, Json>>;
+    auto components = std::make_shared<Seen>();
+    auto listing = std::make_shared<NeedsListing>(
+        engine_, path, [components](const ComponentPreparer& p, const Json& fields) { components->emplace_back(&p, fields); });
+    // One file read a slice: the listing of a large scene spreads over frames.
+    s->preparation_.addInSlices("list what " + path + " needs", [this, s, index, path, listing, components]() -> float {
+        if (!listing->step()) return 0.0f;
         ResourceStore& store = engine_.resources();
-        for (const AssetReference& r : listNeeds(engine_, path)) {
+        for (const AssetReference& r : listing->take()) {
+            s->needs_.emplace_back(r.type, r.path);
             if (r.type == typeid(Template) && r.path == path) continue;  // the scene: below
             const AssetLoaders::Entry* loader = AssetLoaders::find(r.type);
-            s->preparation_.add(r.path + " (" + (loader ? loader->typeName : "asset") + ")",
-                                [&store, r] { store.tryLoad(r.type, r.path); });
+            const std::string what = r.path + " (" + (loader ? loader->typeName : "asset") + ")";
+            // Large work (a drawing) in slices first, so that no frame takes it all.
+            if (loader && loader->prepare)
+                // Shared: the preparation runs a copy of the step.
+                s->preparation_.addInSlices("make " + what, [&store, r, slices = std::make_shared<std::function<float()>>()] {
+                    if (!*slices) {
+                        *slices = store.prepare(r.type, r.path);  // reading it is the first slice
+                        return *slices ? 0.0f : 1.0f;
+                    }
+                    return (*slices)();
+                });
+            s->preparation_.add(what, [&store, r] { store.tryLoad(r.type, r.path); });
         }
+        for (const auto& [prepare, fields] : *components) (*prepare)(fields, engine_, s->preparation_);
         s->preparation_.add(path + " (scene)", [this, s, path] {
             s->scene_ = engine_.resources().loadTemplate(path);
             if (!s->scene_) s->failed_ = true;
@@ -95,7 +114,14 @@ std::shared_ptr<AsyncSceneLoad> SceneLoader::makeLoad(int index, const std::stri
             if (activate(index, path, *s->scene_)) s->done_ = true;
             else s->failed_ = true;
             s->scene_.reset();
+            // What only the old scene used goes once its objects are freed,
+            // at the end of the next frame.
+            if (s->done_) {
+                releaseAfter_ = std::move(s->needs_);
+                releaseAfterFrame_ = engine_.time().frameCount;
+            }
         });
+        return 1.0f;
     });
     return state;
 }
@@ -127,25 +153,34 @@ bool SceneLoader::activate(int index, const std::string& path, const Template& s
 }
 
 void SceneLoader::endOfFrame() {
+    if (releaseAfter_ && engine_.time().frameCount > releaseAfterFrame_) {
+        engine_.resources().releaseUnused(*releaseAfter_);
+        releaseAfter_.reset();
+    }
     if (requests_.empty()) return;
     // Requests made while a scene is put in place wait for the next frame.
     auto requests = std::move(requests_);
     requests_.clear();
     const LoadBudget budget = loadBudget();
     const auto began = std::chrono::steady_clock::now();
-    int ran = 0;  // steps of asynchronous loads this frame
-    auto mayRun = [&] {
+    // Work of asynchronous loads this frame, in slices: a whole step counts
+    // as many slices as the budget's slicesPerStep.
+    const int perStep = std::max(1, budget.slicesPerStep);
+    int ran = 0;
+    auto mayRun = [&](int cost) {
         if (ran == 0) return true;
-        if (budget.steps > 0 && ran >= budget.steps) return false;
+        if (budget.steps > 0 && ran + cost > budget.steps * perStep) return false;
         return budget.seconds <= 0 ||
                std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count() < budget.seconds;
     };
     std::vector<Request> waiting;
     for (auto& r : requests) {
         AsyncSceneLoad& s = *r.state;
-        while (!s.failed_ && !s.preparation_.finished() && (!r.async || mayRun())) {
+        while (!s.failed_ && !s.preparation_.finished()) {
+            const int cost = s.preparation_.nextIsSlice() ? 1 : perStep;
+            if (r.async && !mayRun(cost)) break;
             s.preparation_.runNext();
-            if (r.async) ++ran;
+            if (r.async) ran += cost;
         }
         if (!s.failed_ && !s.preparation_.finished()) waiting.push_back(std::move(r));
     }

@@ -5,10 +5,13 @@
 // finishes its frame first; an asynchronous load spreads its work over the
 // end of several frames. `SceneManager` forwards to the current engine.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/scene_preparation.h"
@@ -33,6 +36,7 @@ private:
     friend class SceneLoader;
     ScenePreparation preparation_;
     std::shared_ptr<const Template> scene_;
+    std::vector<std::pair<std::type_index, std::string>> needs_;  // what the scene names
     bool done_ = false;
     bool failed_ = false;
 };
@@ -42,6 +46,9 @@ private:
 struct LoadBudget {
     int steps = 0;
     double seconds = 0;  // real time spent on steps
+    // Slices of a step done in slices (about a millisecond each) that count
+    // as one step.
+    int slicesPerStep = 3;
 };
 
 class SceneLoader {
@@ -70,8 +77,9 @@ public:
     bool loadScenePathNow(const std::string& scenePath);
 
     // The budget of asynchronous loads. Unless set: four steps a frame on a
-    // fixed clock, so that runs repeat exactly; 8 ms of work a frame on any
-    // other clock.
+    // fixed clock, so that runs repeat exactly (a slice of a step in slices
+    // counting as a step); 2.5 ms of work a frame on any other clock (steps
+    // are cut to about a millisecond, so that a frame stays under 4 ms).
     void setLoadBudget(LoadBudget budget) { budget_ = budget; }
     LoadBudget loadBudget() const;
 
@@ -97,6 +105,9 @@ private:
     std::vector<std::string> buildList_;
     std::vector<Request> requests_;
     std::optional<LoadBudget> budget_;
+    // What the scene last put in place names, kept when the rest goes.
+    std::optional<std::vector<std::pair<std::type_index, std::string>>> releaseAfter_;
+    std::uint64_t releaseAfterFrame_ = 0;
     std::string activeName_;
     int activeIndex_ = -1;
 };

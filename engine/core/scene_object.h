@@ -3,9 +3,11 @@
 // children. Objects are made by Engine::createObject or by instantiating a
 // template, and owned by the engine until destroyed.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/assert.h"
@@ -19,7 +21,10 @@ class Engine;
 struct ComponentType;
 namespace detail {
 class World;
-}
+// One address per type: the key of getComponent's lookups.
+template <class T>
+inline constexpr char kTypeKey = 0;
+}  // namespace detail
 
 class SceneObject : public Trackable {
 public:
@@ -57,7 +62,9 @@ public:
     // Adds a component by its reflected type.
     Component* addComponent(const ComponentType& type);
 
-    // The first component of type T (or derived from it), or null.
+    // The first component of type T (or derived from it), or null. The
+    // answer is remembered until the object's components change, so asking
+    // every frame costs no type search.
     template <class T>
     T* getComponent() const;
     template <class T>
@@ -69,6 +76,9 @@ public:
     template <class T>
     std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Changes whenever a component is added or removed, so that callers can
+    // keep what they found among the components until then.
+    std::uint32_t componentsRevision() const { return componentsRevision_; }
 
     Engine& engine() const { return *engine_; }
     // Destroy() was called; the object goes at the end of the frame.
@@ -80,6 +90,11 @@ private:
     friend class Engine;
     SceneObject(Engine& engine, std::string name);
     Component* attach(std::unique_ptr<Component> c, const ComponentType* type, std::uint8_t hooks);
+    // Called whenever components_ changes.
+    void componentsChanged() {
+        lookups_.clear();
+        ++componentsRevision_;
+    }
 
     Engine* engine_;
     std::string name_;
@@ -88,6 +103,12 @@ private:
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    struct Lookup {
+        const void* type;  // &detail::kTypeKey<T>
+        void* found;       // the T*, or null
+    };
+    mutable std::vector<Lookup> lookups_;  // getComponent's answers so far
+    std::uint32_t componentsRevision_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool attached_ = false;  // false while a template is still being built
@@ -99,9 +120,17 @@ private:
 
 template <class T>
 T* SceneObject::getComponent() const {
+    const void* key = &detail::kTypeKey<T>;
+    for (const Lookup& l : lookups_)
+        if (l.type == key) return static_cast<T*>(l.found);
+    T* found = nullptr;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+        if (auto* t = dynamic_cast<T*>(c.get())) {
+            found = t;
+            break;
+        }
+    lookups_.push_back({key, const_cast<std::remove_const_t<T>*>(found)});
+    return found;
 }
 
 template <class T>

@@ -1,5 +1,7 @@
 #include "engine/core/scene_preparation.h"
 
+#include <algorithm>
+#include <map>
 #include <optional>
 #include <set>
 #include <utility>
@@ -13,20 +15,59 @@
 namespace engine {
 
 void ScenePreparation::add(std::string what, std::function<void()> run) {
-    steps_.push_back({std::move(what), std::move(run)});
+    steps_.push_back({std::move(what),
+                      [run = std::move(run)] {
+                          if (run) run();
+                          return 1.0f;
+                      },
+                      false});
+}
+
+void ScenePreparation::addInSlices(std::string what, std::function<float()> slice) {
+    steps_.push_back({std::move(what), std::move(slice), true});
+}
+
+bool ScenePreparation::has(std::string_view what) const {
+    for (const auto& s : steps_)
+        if (s.what == what) return true;
+    return false;
 }
 
 bool ScenePreparation::runNext() {
     if (finished()) return false;
     // The step may add steps, which moves the list: run a copy.
-    std::function<void()> run = steps_[done_].run;
-    if (run) run();
-    ++done_;
+    std::function<float()> run = steps_[done_].run;
+    const float part = run ? run() : 1.0f;
+    if (part >= 1.0f) {
+        ++done_;
+        partDone_ = 0;
+    } else {
+        partDone_ = std::max(partDone_, std::max(part, 0.0f));
+    }
     return true;
 }
 
 float ScenePreparation::progress() const {
-    return steps_.empty() ? 1.0f : static_cast<float>(done_) / static_cast<float>(steps_.size());
+    if (steps_.empty()) return 1.0f;
+    if (finished()) return 1.0f;
+    return (static_cast<float>(done_) + partDone_) / static_cast<float>(steps_.size());
+}
+
+namespace {
+std::map<std::string, ComponentPreparer, std::less<>>& preparers() {
+    static std::map<std::string, ComponentPreparer, std::less<>> m;
+    return m;
+}
+}  // namespace
+
+bool addComponentPreparer(std::string componentType, ComponentPreparer preparer) {
+    preparers()[std::move(componentType)] = std::move(preparer);
+    return true;
+}
+
+const ComponentPreparer* findComponentPreparer(std::string_view componentType) {
+    auto it = preparers().find(componentType);
+    return it == preparers().end() ? nullptr : &it->second;
 }
 
 std::vector<std::string> ScenePreparation::names() const {
@@ -45,23 +86,69 @@ public:
     bool check(std::string_view, const std::function<bool(const Component&)>&) override { return true; }
 };
 
+using ComponentSeen = std::function<void(const ComponentPreparer&, const Json& fields)>;
+
+// Walks the files depth first, one file read at a time (step()), so that a
+// load can spread the listing over frames; what a file names comes before it.
 class NeedsLister {
 public:
-    explicit NeedsLister(Engine& engine) : engine_(engine) {}
+    NeedsLister(Engine& engine, ComponentSeen onComponent) : engine_(engine), onComponent_(std::move(onComponent)) {}
 
-    void visit(std::type_index type, const std::string& path) {
-        if (!seen_.insert({type, path}).second) return;
-        if (type == typeid(Template)) listTemplate(path);
-        else if (const RecordType* record = TypeRegistry::instance().record(type)) listDataAsset(*record, path);
-        order_.push_back({type, path});
+    void start(std::type_index type, const std::string& path) { enter(type, path); }
+
+    // Reads files until about `bytes` of them are read (at least one); true
+    // once everything is listed.
+    bool step(std::size_t bytes) {
+        read_ = 0;
+        while (!stack_.empty()) {
+            Entry& top = stack_.back();
+            if (!top.expanded) {
+                top.expanded = true;
+                expand(top);
+                if (read_ >= bytes) return stack_.empty();
+                continue;
+            }
+            if (top.next < top.children.size()) {
+                AssetReference child = top.children[top.next++];
+                enter(child.type, child.path);
+                continue;
+            }
+            order_.push_back({top.type, top.path});
+            stack_.pop_back();
+        }
+        return true;
     }
 
     std::vector<AssetReference> take() { return std::move(order_); }
 
 private:
-    std::optional<Json> read(const std::string& file) const {
+    struct Entry {
+        std::type_index type;
+        std::string path;
+        bool expanded = false;
+        std::vector<AssetReference> children;  // what the file names, in order
+        std::size_t next = 0;
+    };
+
+    void enter(std::type_index type, const std::string& path) {
+        if (!seen_.insert({type, path}).second) return;
+        stack_.push_back({type, path, false, {}, 0});
+    }
+
+    // What the entry's file names, into its children.
+    void expand(Entry& e) {
+        found_.clear();
+        if (e.type == typeid(Template)) listTemplate(e.path);
+        else if (const RecordType* record = TypeRegistry::instance().record(e.type)) listDataAsset(*record, e.path);
+        stack_.back().children = std::move(found_);
+    }
+
+    void visit(std::type_index type, const std::string& path) { found_.push_back({type, path}); }
+
+    std::optional<Json> read(const std::string& file) {
         auto text = engine_.resources().readFile(file);
         if (!text) return std::nullopt;
+        read_ += text->size();
         Json doc = Json::parse(*text, nullptr, false);
         if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
         return doc;
@@ -86,7 +173,11 @@ private:
                 if (!c.is_object()) continue;
                 auto type = c.find("type");
                 auto fields = c.find("fields");
-                if (type == c.end() || !type->is_string() || fields == c.end()) continue;
+                if (type == c.end() || !type->is_string()) continue;
+                if (onComponent_)
+                    if (const ComponentPreparer* p = findComponentPreparer(type->get_ref<const std::string&>()))
+                        onComponent_(*p, fields == c.end() ? Json::object() : *fields);
+                if (fields == c.end()) continue;
                 if (const ComponentType* t = TypeRegistry::instance().component(type->get<std::string>()))
                     listFields(*t, *fields);
             }
@@ -123,16 +214,43 @@ private:
     }
 
     Engine& engine_;
+    ComponentSeen onComponent_;
     std::set<std::pair<std::type_index, std::string>> seen_;
+    std::vector<Entry> stack_;
+    std::vector<AssetReference> found_;  // of the file being read
+    std::size_t read_ = 0;               // bytes read in this step
     std::vector<AssetReference> order_;
 };
 
 }  // namespace
 
-std::vector<AssetReference> listNeeds(Engine& engine, const std::string& path) {
-    NeedsLister lister(engine);
-    lister.visit(typeid(Template), path);
+std::vector<AssetReference> listNeeds(Engine& engine, const std::string& path, const ComponentSeen& onComponent) {
+    NeedsLister lister(engine, onComponent);
+    lister.start(typeid(Template), path);
+    while (!lister.step(static_cast<std::size_t>(-1))) {
+    }
     return lister.take();
 }
+
+struct NeedsListing::Impl {
+    NeedsLister lister;
+    bool done = false;
+    Impl(Engine& engine, const std::string& path, ComponentSeen onComponent) : lister(engine, std::move(onComponent)) {
+        lister.start(typeid(Template), path);
+    }
+};
+
+NeedsListing::NeedsListing(Engine& engine, const std::string& path, ComponentSeen onComponent)
+    : impl_(std::make_unique<Impl>(engine, path, std::move(onComponent))) {}
+NeedsListing::~NeedsListing() = default;
+
+bool NeedsListing::step() {
+    // About a millisecond of reading JSON.
+    constexpr std::size_t kBytesPerStep = 24 * 1024;
+    if (!impl_->done) impl_->done = impl_->lister.step(kBytesPerStep);
+    return impl_->done;
+}
+
+std::vector<AssetReference> NeedsListing::take() { return impl_->lister.take(); }
 
 }  // namespace engine

@@ -16,9 +16,13 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
+
+#include "engine/core/content_error.h"
 
 namespace engine {
 
@@ -26,7 +30,10 @@ class Engine;
 
 struct PreparationStep {
     std::string what;  // "Sounds/BackgroundMusic_default (sound)"
-    std::function<void()> run;
+    // Runs a slice of the step and returns the part of it done (0..1); the
+    // step is over once that reaches 1.
+    std::function<float()> run;
+    bool sliced = false;  // added with addInSlices
 };
 
 // The list of steps of one scene load, walked in order.
@@ -34,12 +41,21 @@ class ScenePreparation {
 public:
     // Appends a step. A step may add more while it runs; they come last.
     void add(std::string what, std::function<void()> run);
-    // Runs the next step; false when none is left.
+    // Appends a step done in slices, one per runNext(): `slice` returns the
+    // part of the step done so far, 1 when it is over. Each slice runs a
+    // copy of `slice`: keep what it carries over in shared state.
+    void addInSlices(std::string what, std::function<float()> slice);
+    // Whether a step of this name was added (to add shared work once).
+    bool has(std::string_view what) const;
+    // Runs the next step, or the next slice of it; false when none is left.
     bool runNext();
     bool finished() const { return done_ == steps_.size(); }
+    // The step at hand is done in slices.
+    bool nextIsSlice() const { return !finished() && steps_[done_].sliced; }
     std::size_t done() const { return done_; }
     std::size_t total() const { return steps_.size(); }
-    // done / total: 0 before the first step, 1 once the last has run.
+    // (done + the part of the step under way) / total: 0 before the first
+    // step, 1 once the last has run.
     float progress() const;
     // What each step does, in order.
     std::vector<std::string> names() const;
@@ -47,7 +63,17 @@ public:
 private:
     std::vector<PreparationStep> steps_;
     std::size_t done_ = 0;
+    float partDone_ = 0;  // of steps_[done_]
 };
+
+// Work that components of a type need done before their scene shows, added
+// to a load by the type's name when a template of the scene holds one (the
+// glyph images of a label's text size). `fields` are the component's
+// authored fields as written.
+using ComponentPreparer = std::function<void(const Json& fields, Engine& engine, ScenePreparation& preparation)>;
+// For static registration: returns true.
+bool addComponentPreparer(std::string componentType, ComponentPreparer preparer);
+const ComponentPreparer* findComponentPreparer(std::string_view componentType);
 
 struct AssetReference {
     std::type_index type;
@@ -56,7 +82,26 @@ struct AssetReference {
 
 // Everything the template or scene at `path` names, the templates among it
 // included and `path` itself last, each before what refers to it and each
-// once. Reads files; decodes nothing; reports nothing.
-std::vector<AssetReference> listNeeds(Engine& engine, const std::string& path);
+// once. Reads files; decodes nothing; reports nothing. `onComponent` sees
+// every component of a type with a preparer, with its fields.
+std::vector<AssetReference> listNeeds(
+    Engine& engine, const std::string& path,
+    const std::function<void(const ComponentPreparer&, const Json& fields)>& onComponent = {});
+
+// The same listing a few files at a time, for a load that spreads it over
+// frames: step() reads the next files (about a millisecond's worth) and
+// tells whether all are listed.
+class NeedsListing {
+public:
+    NeedsListing(Engine& engine, const std::string& path,
+                 std::function<void(const ComponentPreparer&, const Json& fields)> onComponent);
+    ~NeedsListing();
+    bool step();
+    std::vector<AssetReference> take();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 }  // namespace engine

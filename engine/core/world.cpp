@@ -65,6 +65,7 @@ Component* World::attach(SceneObject& o, std::unique_ptr<Component> c, const Com
     raw->type_ = type;
     raw->hooks_ = hooks;
     o.components_.push_back(std::move(c));
+    o.componentsChanged();
     if (o.activeInHierarchy_) {
         awaken(*raw);
         refreshLive(*raw);
@@ -290,6 +291,7 @@ void World::destroyNow(Component& c) {
     if (it != list.end()) {
         componentGraveyard_.push_back(std::move(*it));
         list.erase(it);
+        c.object_->componentsChanged();
     }
     anyDestroyed_ = true;
 }

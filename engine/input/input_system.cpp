@@ -36,18 +36,6 @@ bool InputSystem::mousePressClaimed() const {
     return pressClaimed(mousePressFromTouch_, mousePressSourceId_);
 }
 
-std::vector<PointerSample> InputSystem::pointers() const {
-    std::vector<PointerSample> out;
-    out.reserve(touches_.size() + 1);
-    for (const Touch& t : touches_)
-        out.push_back({true, t.fingerId, t.position, t.phase == TouchPhase::Began,
-                       t.phase == TouchPhase::Ended, t.phase == TouchPhase::Canceled});
-    if (mousePresent_)
-        out.push_back({false, PointerData::kMouseLeft, hardwareMouse_.position,
-                       hardwareMouse_.pressed[0], hardwareMouse_.released[0], false});
-    return out;
-}
-
 void InputSystem::step() {
     claims_.clear();
 
@@ -103,6 +91,14 @@ void InputSystem::step() {
         if (t.phase == TouchPhase::Stationary && !(t.deltaPosition == Vec2{}))
             t.phase = TouchPhase::Moved;
     }
+
+    pointers_.clear();  // keeps its room: no allocation a frame
+    for (const Touch& t : touches_)
+        pointers_.push_back({true, t.fingerId, t.position, t.phase == TouchPhase::Began,
+                             t.phase == TouchPhase::Ended, t.phase == TouchPhase::Canceled});
+    if (mousePresent_)
+        pointers_.push_back({false, PointerData::kMouseLeft, hardwareMouse_.position, hardwareMouse_.pressed[0],
+                             hardwareMouse_.released[0], false});
 }
 
 void InputSystem::apply(const PointerEvent& e) {

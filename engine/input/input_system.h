@@ -49,7 +49,8 @@ class InputSystem final : public EngineSystem {
     bool mousePresent() const { return mousePresent_; }
     // Every pointer this frame: each touch in order, then the mouse device's
     // left button when a mouse is present (not the finger that drives it).
-    std::vector<PointerSample> pointers() const;
+    // Made once a frame, in step().
+    const std::vector<PointerSample>& pointers() const { return pointers_; }
 
     // The UI input dispatcher marks a press that landed on a UI element, so
     // that colliders under it do not see that press. Cleared every frame.
@@ -80,6 +81,7 @@ class InputSystem final : public EngineSystem {
     std::vector<PointerEvent> heldBack_;
     std::vector<Touch> touches_;
     std::vector<Vec2> previous_;  // each touch's position at the start of the frame
+    std::vector<PointerSample> pointers_;
     MouseState mouse_;
     MouseState hardwareMouse_;
     bool mousePresent_ = false;

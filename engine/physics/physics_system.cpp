@@ -83,7 +83,7 @@ void PhysicsSystem::step() {
 void PhysicsSystem::pointerEvents() {
     auto* input = engine_.findSystem<InputSystem>();
     if (!input) return;
-    const std::vector<PointerSample> pointers = input->pointers();
+    const std::vector<PointerSample>& pointers = input->pointers();
     auto sampleOf = [&](bool isTouch, std::int64_t id) -> const PointerSample* {
         for (const PointerSample& p : pointers)
             if (p.isTouch == isTouch && p.id == id) return &p;

@@ -93,7 +93,9 @@ struct Font::Impl {
         if (a.pixelSize == 0) {
             a.pixelSize = pixelSize;
             a.scale = unitsPerEmScale * static_cast<float>(pixelSize);
-            a.side = pixelSize <= 24 ? 256 : pixelSize <= 64 ? 512 : 1024;
+            // Room for the hundred or so glyphs of a text in most languages
+            // on one page (about 70 % of an em square each).
+            a.side = pixelSize <= 30 ? 256 : pixelSize <= 60 ? 512 : 1024;
         }
         return a;
     }
@@ -176,9 +178,10 @@ float Font::kerning(char32_t left, char32_t right, float size) const {
 }
 bool Font::hasGlyph(char32_t c) const { return impl_->glyph(c) != 0; }
 
-Font::GlyphImage Font::glyphImage(char32_t c, float size) const {
+Font::GlyphImage Font::glyphImage(char32_t c, float size, float pixelScale) const {
     if (!(size > 0) || !std::isfinite(size)) return {};
-    const int pixelSize = static_cast<int>(std::lround(std::clamp(size, 1.0f, static_cast<float>(kMaxAtlasSize))));
+    const float shown = pixelScale > 0 && std::isfinite(pixelScale) ? size * pixelScale : size;
+    const int pixelSize = static_cast<int>(std::lround(std::clamp(shown, 1.0f, static_cast<float>(kMaxAtlasSize))));
     AtlasSet& a = impl_->atlasFor(pixelSize);
     GlyphImage img = impl_->rasterise(a, impl_->glyph(c));
     // The atlas holds the glyph at a whole pixel size; scale its box to `size`.
@@ -240,6 +243,15 @@ std::u32string decodeUtf8(std::string_view s) {
 
 TextLayout layoutText(const Font& font, std::string_view text, const TextStyle& style, float boxWidth, float boxHeight) {
     TextLayout out;
+    layoutText(out, font, text, style, boxWidth, boxHeight);
+    return out;
+}
+
+void layoutText(TextLayout& out, const Font& font, std::string_view text, const TextStyle& style, float boxWidth,
+                float boxHeight) {
+    out.glyphs.clear();
+    out.lineCount = 0;
+    out.width = out.height = 0;
     // Scratch kept between calls: labels are laid out often, and these need not allocate.
     thread_local std::u32string cps;
     decodeUtf8Into(text, cps);
@@ -339,7 +351,7 @@ TextLayout layoutText(const Font& font, std::string_view text, const TextStyle& 
         LaidOutGlyph g{it.cp, it.source, ox, baseline - ascent, ox + it.advance, baseline + descent, {}, {}, nullptr,
                        it.line};
         if (!it.space) {
-            Font::GlyphImage img = font.glyphImage(it.cp, size);
+            Font::GlyphImage img = font.glyphImage(it.cp, size, style.pixelScale);
             if (img.atlas) {
                 g.x0 = ox + img.x0;
                 g.y0 = baseline + img.y0;
@@ -352,7 +364,6 @@ TextLayout layoutText(const Font& font, std::string_view text, const TextStyle& 
         }
         out.glyphs.push_back(g);
     }
-    return out;
 }
 
 void addText(DrawList& list, const TextLayout& layout, Vec2 origin, Color color, int visibleCharacters) {

@@ -24,6 +24,10 @@ struct TextStyle {
     TextAlign align = TextAlign::Left;
     TextVerticalAlign verticalAlign = TextVerticalAlign::Top;
     bool wrap = true;            // wrap at word boundaries inside the box width
+    // Screen pixels per layout unit where the text is shown: glyph images are
+    // made at size * pixelScale pixels, so that they are sharp and no larger
+    // than needed. The layout itself (positions, lines) does not change.
+    float pixelScale = 1;
 };
 
 struct LaidOutGlyph {
@@ -47,6 +51,8 @@ struct TextLayout {
 // A TrueType font. Asset: "Fonts/DejaVuSans" loads Fonts/DejaVuSans.ttf.
 // Glyphs are rasterised on first use into atlas textures, one set per whole
 // pixel size (sizes are rounded for the atlas; layout uses the exact size).
+// A glyph's image can be made at another pixel size than its layout size
+// (pixelScale): its box stays in layout units.
 // Main thread only.
 class Font {
 public:
@@ -64,15 +70,16 @@ public:
     float kerning(char32_t left, char32_t right, float size) const;
     bool hasGlyph(char32_t c) const;
 
-    // A glyph's image at `size`, rasterised into an atlas on first use. The
-    // box is in pixels from the pen position on the baseline, y down; the
-    // atlas is null when the glyph draws nothing.
+    // A glyph's image for `size`, rasterised into an atlas at size *
+    // pixelScale pixels on first use. The box is in units of `size` from the
+    // pen position on the baseline, y down; the atlas is null when the glyph
+    // draws nothing.
     struct GlyphImage {
         const Texture* atlas = nullptr;
         Vec2 uv0, uv1;
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     };
-    GlyphImage glyphImage(char32_t c, float size) const;
+    GlyphImage glyphImage(char32_t c, float size, float pixelScale = 1) const;
     // How many atlas textures exist, over every size (for tests).
     int atlasCount() const;
 
@@ -90,6 +97,10 @@ private:
 // tells how tall the text is. Invalid UTF-8 bytes read as U+FFFD.
 TextLayout layoutText(const Font& font, std::string_view text, const TextStyle& style, float boxWidth,
                       float boxHeight);
+// The same into `out`, reusing its room: laying a label out again need not
+// allocate.
+void layoutText(TextLayout& out, const Font& font, std::string_view text, const TextStyle& style, float boxWidth,
+                float boxHeight);
 
 // Adds the glyph quads of `layout` to `list`, the box's top left at `origin`
 // (draw-list pixels, rounded to whole pixels so that glyphs stay crisp), the

@@ -52,11 +52,16 @@ const Texture& defaultDot() {
             float a = 2 * kPi * static_cast<float>(i) / 64.0f;
             circle.push_back({16 + 15 * std::cos(a), 16 + 15 * std::sin(a)});
         }
-        detail::Mask m = detail::fillCoverage({circle}, kSide, kSide);
         auto t = std::make_unique<Texture>(Texture::filled(kSide, kSide, {1, 1, 1, 0}));
-        for (int y = m.y0; y < m.y0 + m.height; ++y)
-            for (int x = m.x0; x < m.x0 + m.width; ++x)
-                t->rgba[(static_cast<std::size_t>(y) * kSide + static_cast<std::size_t>(x)) * 4 + 3] = toByte(m.at(x, y));
+        struct Alpha final : detail::CoverageRows {
+            Texture* t;
+            explicit Alpha(Texture* texture) : t(texture) {}
+            void row(int y, int x0, int count, const float* coverage) override {
+                for (int i = 0; i < count; ++i)
+                    t->rgba[(static_cast<std::size_t>(y) * kSide + static_cast<std::size_t>(x0 + i)) * 4 + 3] = toByte(coverage[i]);
+            }
+        } alpha(t.get());
+        detail::fillCoverage({circle}, kSide, kSide, alpha);
         t->revision = 1;
         return t;
     }();

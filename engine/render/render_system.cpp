@@ -24,6 +24,13 @@ template <class T>
 void nullOut(std::vector<T*>& list, T* item) {
     std::replace(list.begin(), list.end(), item, static_cast<T*>(nullptr));
 }
+// Stable, and without the buffer std::stable_sort takes: these lists are a
+// handful of cameras and layers, sorted every frame.
+template <class T, class Less>
+void stableSortInPlace(std::vector<T>& list, Less less) {
+    for (std::size_t i = 1; i < list.size(); ++i)
+        for (std::size_t j = i; j > 0 && less(list[j], list[j - 1]); --j) std::swap(list[j], list[j - 1]);
+}
 }  // namespace
 
 RenderSystem::RenderSystem(Engine& engine)
@@ -37,6 +44,26 @@ void RenderSystem::setBackend(std::unique_ptr<RenderBackend> backend) {
 
 int RenderSystem::screenWidth() const { return backend_->width(); }
 int RenderSystem::screenHeight() const { return backend_->height(); }
+
+float RenderSystem::drawingScale() const {
+    const auto w = static_cast<float>(screenWidth()), h = static_cast<float>(screenHeight());
+    if (!(w > 0) || !(h > 0)) return 1;
+    return std::min(w / kReferenceScreen.x, h / kReferenceScreen.y);
+}
+
+void RenderSystem::setDrawingCache(std::string folder) {
+    drawingCache_ = folder.empty() ? nullptr : std::make_unique<DrawingCache>(std::move(folder));
+}
+
+void RenderSystem::keepDrawn(std::string key, Sprite sprite) { drawn_[std::move(key)] = std::move(sprite); }
+
+std::optional<Sprite> RenderSystem::takeDrawn(const std::string& key) {
+    auto it = drawn_.find(key);
+    if (it == drawn_.end()) return std::nullopt;
+    Sprite s = std::move(it->second);
+    drawn_.erase(it);
+    return s;
+}
 
 void RenderSystem::addCamera(Camera& c) { addOnce(cameras_, &c); }
 void RenderSystem::removeCamera(Camera& c) {
@@ -135,11 +162,10 @@ void RenderSystem::render() {
     const int width = screenWidth(), height = screenHeight();
 
     frameCameras_ = cameras_;
-    std::stable_sort(frameCameras_.begin(), frameCameras_.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    stableSortInPlace(frameCameras_, [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     frameLayers_ = layers_;
-    std::stable_sort(frameLayers_.begin(), frameLayers_.end(),
-                     [](const ScreenLayer* a, const ScreenLayer* b) { return a->layerSortOrder() < b->layerSortOrder(); });
+    stableSortInPlace(frameLayers_,
+                      [](const ScreenLayer* a, const ScreenLayer* b) { return a->layerSortOrder() < b->layerSortOrder(); });
 
     // Each camera draws once, even if it was registered twice by mistake.
     std::vector<const Camera*>& drawn = drawnCameras_;

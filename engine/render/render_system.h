@@ -14,13 +14,17 @@
 // drawing this frame is drawn with the overlays, so a canvas never vanishes
 // because its camera went away.
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/drawing_cache.h"
+#include "engine/render/sprite.h"
 
 namespace engine {
 
@@ -76,6 +80,24 @@ public:
     int screenWidth() const;
     int screenHeight() const;
 
+    // Drawings (vector sprites) are authored for a portrait screen of this
+    // many pixels, the canvases' reference resolution too.
+    static constexpr Vec2 kReferenceScreen{1080, 1920};
+    // Texture pixels per authored pixel for drawings loaded now: the factor
+    // that fits the reference screen into this one, as a canvas scales its
+    // reference area, min(width / 1080, height / 1920). A drawing shown at
+    // its authored size thus gets one texture pixel per screen pixel.
+    float drawingScale() const;
+    // Keeps drawn sprites on disk in `folder` between runs; empty: not kept
+    // (the default).
+    void setDrawingCache(std::string folder);
+    DrawingCache* drawingCache() { return drawingCache_.get(); }
+    // Drawings a scene load made ahead, in slices, kept by drawingKey()
+    // until their sprite loads.
+    void keepDrawn(std::string key, Sprite sprite);
+    std::optional<Sprite> takeDrawn(const std::string& key);
+    bool isDrawn(const std::string& key) const { return drawn_.count(key) != 0; }
+
     void addCamera(Camera& c);
     void removeCamera(Camera& c);
     void addLayer(ScreenLayer& layer);
@@ -109,6 +131,8 @@ private:
 
     Engine& engine_;
     std::unique_ptr<RenderBackend> backend_;
+    std::unique_ptr<DrawingCache> drawingCache_;
+    std::map<std::string, Sprite> drawn_;
     std::vector<Camera*> cameras_;
     std::vector<ScreenLayer*> layers_;
     std::vector<WorldRenderer*> renderers_;  // in the order they were added; null: removed

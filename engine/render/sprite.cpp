@@ -1,10 +1,14 @@
 #include "engine/render/sprite.h"
 
+#include <cstdio>
+#include <functional>
+
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
 #include "engine/core/resources.h"
 #include "engine/render/detail/texture_ops.h"
 #include "engine/render/image_file.h"
+#include "engine/render/render_system.h"
 #include "engine/render/vector_shape.h"
 
 namespace engine {
@@ -71,6 +75,71 @@ Sprite imageSprite(const Json& doc, const AssetSource& src) {
     return sprite;
 }
 
+// Pixels of shapes looked at by one slice of a drawing made ahead: about
+// half a millisecond's work here.
+constexpr std::size_t kSliceWork = 40'000;
+
+struct Drawing {
+    RenderSystem* render = nullptr;
+    float scale = 1;
+    Sprite frame;  // without texture
+    std::string key;
+};
+
+Drawing drawingFor(const Json& doc, const AssetSource& src) {
+    Drawing d;
+    d.render = src.engine ? src.engine->findSystem<RenderSystem>() : nullptr;
+    d.scale = d.render ? d.render->drawingScale() : 1.0f;
+    d.frame = drawingFrame(doc, d.scale);
+    d.key = drawingKey(src.bytes, static_cast<int>(d.frame.width), static_cast<int>(d.frame.height));
+    return d;
+}
+
+// Drawn at the scale of the engine's screen: made ahead by a scene load, or
+// from the disk cache when it holds the drawing at that size, or now.
+std::shared_ptr<const Sprite> drawnSprite(const Json& doc, const AssetSource& src) {
+    Drawing d = drawingFor(doc, src);
+    DrawingCache* cache = d.render ? d.render->drawingCache() : nullptr;
+    if (d.render)
+        if (auto made = d.render->takeDrawn(d.key)) {
+            if (cache) cache->write(src.bytes, *made->texture);
+            return std::make_shared<Sprite>(std::move(*made));
+        }
+    if (cache)
+        if (auto pixels = cache->read(src.bytes, static_cast<int>(d.frame.width), static_cast<int>(d.frame.height))) {
+            d.frame.texture = std::make_shared<Texture>(std::move(*pixels));
+            return std::make_shared<Sprite>(std::move(d.frame));
+        }
+    auto sprite = std::make_shared<Sprite>(rasterizeDrawing(doc, d.scale));
+    if (cache) cache->write(src.bytes, *sprite->texture);
+    return sprite;
+}
+
+// A drawing that the disk cache does not hold is painted ahead, in slices.
+std::function<float()> prepareSprite(const AssetSource& src) {
+    if (src.file.size() < 5 || src.file.compare(src.file.size() - 5, 5, ".json") != 0) return nullptr;
+    Json doc = parseJson(src.bytes);
+    if (!doc.is_object() || doc.contains("image")) return nullptr;
+    Drawing d = drawingFor(doc, src);
+    if (!d.render || d.render->isDrawn(d.key)) return nullptr;
+    if (const DrawingCache* cache = d.render->drawingCache();
+        cache && cache->holds(src.bytes, static_cast<int>(d.frame.width), static_cast<int>(d.frame.height)))
+        return nullptr;
+    auto raster = std::make_shared<DrawingRaster>(doc, d.scale);
+    return [raster, render = d.render, key = d.key]() -> float {
+        if (!raster->paint(kSliceWork)) return raster->progress() * 0.99f;
+        render->keepDrawn(key, raster->finish());
+        return 1.0f;
+    };
+}
+
+std::string drawingVariant(Engine& engine) {
+    const RenderSystem* render = engine.findSystem<RenderSystem>();
+    char text[32];
+    std::snprintf(text, sizeof text, "%a", static_cast<double>(render ? render->drawingScale() : 1.0f));
+    return text;
+}
+
 std::shared_ptr<const Sprite> loadSprite(const AssetSource& src) {
     if (src.file.size() >= 4 && src.file.compare(src.file.size() - 4, 4, ".png") == 0) {
         auto t = std::make_shared<Texture>();
@@ -81,10 +150,12 @@ std::shared_ptr<const Sprite> loadSprite(const AssetSource& src) {
     }
     Json doc = parseJson(src.bytes);
     if (doc.is_object() && doc.contains("image")) return std::make_shared<Sprite>(imageSprite(doc, src));
-    return std::make_shared<Sprite>(rasterizeDrawing(doc));
+    return drawnSprite(doc, src);
 }
 
-[[maybe_unused]] const bool kSpriteLoader = AssetLoaders::add<Sprite>("sprite", {".json", ".png"}, loadSprite);
+[[maybe_unused]] const bool kSpriteLoader =
+    AssetLoaders::add<Sprite>("sprite", {".json", ".png"}, loadSprite, drawingVariant) &&
+    AssetLoaders::addPreparer<Sprite>(prepareSprite);
 
 }  // namespace
 

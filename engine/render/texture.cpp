@@ -1,6 +1,8 @@
 #include "engine/render/texture.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <memory>
 
 #include "engine/core/asset.h"
@@ -18,16 +20,41 @@ std::uint64_t newTextureUid() {
 void bleedEdgeColors(Texture& t, int passes) {
     const int w = t.width, h = t.height;
     if (w <= 0 || h <= 0) return;
-    auto at = [w](int x, int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x); };
-    std::vector<std::uint8_t> known(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    for (std::size_t i = 0; i < known.size(); ++i) known[i] = t.rgba[i * 4 + 3] != 0;
+    const auto uw = static_cast<std::size_t>(w), uh = static_cast<std::size_t>(h);
+    auto at = [uw](int x, int y) { return static_cast<std::size_t>(y) * uw + static_cast<std::size_t>(x); };
+    std::vector<std::uint8_t> known(uw * uh);
+    bool anyUnknown = false;
+    for (std::size_t i = 0; i < known.size(); ++i) {
+        known[i] = t.rgba[i * 4 + 3] != 0;
+        anyUnknown |= known[i] == 0;
+    }
+    if (!anyUnknown) return;  // opaque all over, as most backgrounds are
+    // Which pixels have a known one among their eight neighbours: the known
+    // mask grown by one pixel, a column and a row at a time (loops that the
+    // compiler runs many bytes at once), so that only those few pixels are
+    // looked at closely.
+    std::vector<std::uint8_t> tall(uw * uh), near(uw * uh);
     std::vector<std::size_t> filled;
     for (int pass = 0; pass < passes; ++pass) {
+        for (std::size_t y = 0; y < uh; ++y) {
+            const std::uint8_t* k = &known[y * uw];
+            const std::uint8_t* up = y > 0 ? k - uw : k;
+            const std::uint8_t* down = y + 1 < uh ? k + uw : k;
+            std::uint8_t* out = &tall[y * uw];
+            for (std::size_t x = 0; x < uw; ++x) out[x] = static_cast<std::uint8_t>(up[x] | k[x] | down[x]);
+        }
+        for (std::size_t y = 0; y < uh; ++y) {
+            const std::uint8_t* r = &tall[y * uw];
+            std::uint8_t* out = &near[y * uw];
+            out[0] = static_cast<std::uint8_t>(r[0] | (uw > 1 ? r[1] : 0));
+            for (std::size_t x = 1; x + 1 < uw; ++x) out[x] = static_cast<std::uint8_t>(r[x - 1] | r[x] | r[x + 1]);
+            if (uw > 1) out[uw - 1] = static_cast<std::uint8_t>(r[uw - 2] | r[uw - 1]);
+        }
         filled.clear();
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 std::size_t i = at(x, y);
-                if (known[i]) continue;
+                if (known[i] || !near[i]) continue;
                 int r = 0, g = 0, b = 0, n = 0;
                 for (int dy = -1; dy <= 1; ++dy)
                     for (int dx = -1; dx <= 1; ++dx) {
@@ -68,10 +95,18 @@ Texture Texture::filled(int w, int h, Color fill) {
     Texture t;
     t.width = w > 0 ? w : 0;
     t.height = h > 0 ? h : 0;
-    t.rgba.resize(static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4);
+    const std::size_t bytes = static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4;
     const std::uint8_t px[4] = {toByte(fill.r), toByte(fill.g), toByte(fill.b), toByte(fill.a)};
-    for (std::size_t i = 0; i < t.rgba.size(); i += 4)
-        for (std::size_t c = 0; c < 4; ++c) t.rgba[i + c] = px[c];
+    if (px[0] == px[1] && px[1] == px[2] && px[2] == px[3]) {
+        t.rgba.assign(bytes, px[0]);
+        return t;
+    }
+    // One pixel, then the filled part copied onto the rest, doubling each time.
+    t.rgba.resize(bytes);
+    if (bytes == 0) return t;
+    std::memcpy(t.rgba.data(), px, 4);
+    for (std::size_t done = 4; done < bytes; done *= 2)
+        std::memcpy(t.rgba.data() + done, t.rgba.data(), std::min(done, bytes - done));
     return t;
 }
 

@@ -8,7 +8,7 @@
 
 #include "engine/core/reflection.h"
 #include "engine/render/detail/coverage.h"
-#include "engine/render/detail/texture_ops.h"
+#include "engine/render/detail/drawing_painter.h"
 
 namespace engine {
 
@@ -42,74 +42,9 @@ struct Affine {
     float maxScale() const { return std::max(std::sqrt(a * a + b * b), std::sqrt(c * c + d * d)); }
 };
 
-struct Gradient {
-    Vec2 from, to;
-    std::vector<Color> colors;
-};
-
-struct Paint {
-    bool present = false;
-    Color color;
-    bool isGradient = false;
-    Gradient gradient;  // in pixels once transformed
-};
-
-class Painter {
-public:
-    Painter(int w, int h) : w_(w), h_(h), px_(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0.0f) {}
-
-    void fill(const detail::Mask& m, const Paint& paint, float opacity) {
-        if (m.empty() || !paint.present || opacity <= 0) return;
-        for (int y = m.y0; y < m.y0 + m.height; ++y)
-            for (int x = m.x0; x < m.x0 + m.width; ++x) {
-                float cov = m.at(x, y) * opacity;
-                if (cov <= 0) continue;
-                Color c = paint.isGradient ? sample(paint.gradient, {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f})
-                                           : paint.color;
-                float a = std::clamp(c.a, 0.0f, 1.0f) * cov;
-                float* p = &px_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)) * 4];
-                float keep = 1 - a;
-                p[0] = std::clamp(c.r, 0.0f, 1.0f) * a + p[0] * keep;
-                p[1] = std::clamp(c.g, 0.0f, 1.0f) * a + p[1] * keep;
-                p[2] = std::clamp(c.b, 0.0f, 1.0f) * a + p[2] * keep;
-                p[3] = a + p[3] * keep;
-            }
-    }
-
-    Texture finish() const {
-        Texture t = Texture::filled(w_, h_);
-        for (std::size_t i = 0; i < px_.size(); i += 4) {
-            float a = px_[i + 3];
-            if (a <= 0) continue;
-            t.rgba[i] = toByte(px_[i] / a);
-            t.rgba[i + 1] = toByte(px_[i + 1] / a);
-            t.rgba[i + 2] = toByte(px_[i + 2] / a);
-            t.rgba[i + 3] = toByte(a);
-        }
-        detail::bleedEdgeColors(t);
-        t.revision = 1;
-        return t;
-    }
-
-    int width() const { return w_; }
-    int height() const { return h_; }
-
-private:
-    static Color sample(const Gradient& g, Vec2 p) {
-        Vec2 d = g.to - g.from;
-        float len2 = d.dot(d);
-        float t = len2 > 0 ? std::clamp((p - g.from).dot(d) / len2, 0.0f, 1.0f) : 0.0f;
-        if (g.colors.size() == 1) return g.colors[0];
-        float f = t * static_cast<float>(g.colors.size() - 1);
-        std::size_t i = std::min(static_cast<std::size_t>(f), g.colors.size() - 2);
-        float u = f - static_cast<float>(i);
-        const Color &c0 = g.colors[i], &c1 = g.colors[i + 1];
-        return {lerp(c0.r, c1.r, u), lerp(c0.g, c1.g, u), lerp(c0.b, c1.b, u), lerp(c0.a, c1.a, u)};
-    }
-
-    int w_, h_;
-    std::vector<float> px_;  // premultiplied
-};
+using detail::Gradient;
+using detail::Paint;
+using detail::PaintOp;
 
 // --- Curves, flattened ---
 
@@ -192,7 +127,9 @@ class DrawingReader {
 public:
     explicit DrawingReader(ReadContext& ctx) : ctx_(ctx) {}
 
-    Sprite read(const Json& doc) {
+    // The sprite of the drawing at `scale` times its resolution, without its
+    // texture; `pixelScale` becomes the texture pixels per drawing unit.
+    Sprite frame(const Json& doc, float scale, float& pixelScale) {
         if (!doc.is_object()) path().expected("a drawing {\"size\": [w, h], \"shapes\": [...]}", doc);
         allowKeys(doc, {"size", "resolution", "pixelsPerUnit", "pivot", "border", "colors", "shapes"});
         if (!doc.contains("size")) path().fail("a drawing needs \"size\": [width, height] in drawing units");
@@ -209,34 +146,44 @@ public:
                 finite(doc["border"], {border.x, border.y, border.z, border.w});
             });
 
+        // The authored size is checked, whatever the screen: content that
+        // works on one phone works on all.
         const float fw = size.x * resolution, fh = size.y * resolution;
-        const long tw = fw < 1e6f ? std::lround(fw) : -1, th = fh < 1e6f ? std::lround(fh) : -1;
-        if (tw < 1 || th < 1 || tw > kMaxTextureSide || th > kMaxTextureSide)
+        const long aw = fw < 1e6f ? std::lround(fw) : -1, ah = fh < 1e6f ? std::lround(fh) : -1;
+        if (aw < 1 || ah < 1 || aw > kMaxTextureSide || ah > kMaxTextureSide)
             at("size", [&] {
-                path().fail("the texture would be " + std::to_string(tw) + " x " + std::to_string(th) +
+                path().fail("the texture would be " + std::to_string(aw) + " x " + std::to_string(ah) +
                             " pixels; keep size times resolution between 1 and " + std::to_string(kMaxTextureSide));
             });
+        pixelScale = resolution * scale;
+        auto side = [&](float units) {
+            return static_cast<float>(std::clamp(std::lround(units * pixelScale), 1L, static_cast<long>(kMaxTextureSide)));
+        };
 
+        Sprite s;
+        s.width = side(size.x);
+        s.height = side(size.y);
+        s.pivot = pivot;
+        s.pixelsPerUnit = ppu * pixelScale;
+        s.border = {border.x * pixelScale, border.y * pixelScale, border.z * pixelScale, border.w * pixelScale};
+        return s;
+    }
+
+    // Checks the whole drawing and lists what it paints, in texture pixels.
+    std::vector<PaintOp> read(const Json& doc, float scale, Sprite& frameOut) {
+        float pixelScale = 1;
+        frameOut = frame(doc, scale, pixelScale);
+        width_ = static_cast<int>(frameOut.width);
+        height_ = static_cast<int>(frameOut.height);
         if (doc.contains("colors")) at("colors", [&] { readPalette(doc["colors"]); });
-
-        Painter painter(static_cast<int>(tw), static_cast<int>(th));
-        painter_ = &painter;
         if (doc.contains("shapes")) {
             at("shapes", [&] {
                 const Json& shapes = doc["shapes"];
                 if (!shapes.is_array()) path().expected("a list of shapes", shapes);
-                drawList(shapes, Affine::scale({resolution, resolution}), 1.0f);
+                drawList(shapes, Affine::scale({pixelScale, pixelScale}), 1.0f);
             });
         }
-
-        Sprite s;
-        s.texture = std::make_shared<Texture>(painter.finish());
-        s.width = static_cast<float>(tw);
-        s.height = static_cast<float>(th);
-        s.pivot = pivot;
-        s.pixelsPerUnit = ppu * resolution;
-        s.border = {border.x * resolution, border.y * resolution, border.z * resolution, border.w * resolution};
-        return s;
+        return std::move(ops_);
     }
 
 private:
@@ -499,28 +446,65 @@ private:
         if (!fill.present && !hasOutline)
             path().fail("the " + k + " paints nothing: give it a \"fill\", a \"gradient\" or an \"outline\"");
 
-        const int w = painter_->width(), h = painter_->height();
+        auto add = [&](PaintOp::Kind opKind, bool closed, float lineWidth, const Paint& p) {
+            if (!p.present || opacity <= 0) return;
+            ops_.push_back({opKind, {shape}, closed, lineWidth, p, opacity});
+        };
         if (isLine) {
             if (!s.contains("width")) path().fail("a line needs a \"width\"");
             float width = number(s, "width", 1) * transform.meanScale();
-            if (hasOutline) painter_->fill(detail::strokeCoverage({shape}, false, width + 2 * outlineWidth, w, h), outline, opacity);
-            painter_->fill(detail::strokeCoverage({shape}, false, width, w, h), fill, opacity);
+            if (hasOutline) add(PaintOp::Kind::Stroke, false, width + 2 * outlineWidth, outline);
+            add(PaintOp::Kind::Stroke, false, width, fill);
             return;
         }
-        painter_->fill(detail::fillCoverage({shape}, w, h), fill, opacity);
-        if (hasOutline) painter_->fill(detail::strokeCoverage({shape}, true, outlineWidth, w, h), outline, opacity);
+        add(PaintOp::Kind::Fill, true, 0, fill);
+        if (hasOutline) add(PaintOp::Kind::Stroke, true, outlineWidth, outline);
     }
 
     ReadContext& ctx_;
     std::map<std::string, Color> palette_;
-    Painter* painter_ = nullptr;
+    std::vector<PaintOp> ops_;
+    int width_ = 0, height_ = 0;
 };
 
 }  // namespace
 
-Sprite rasterizeDrawing(const Json& drawing) {
+struct DrawingRaster::Impl {
+    Sprite sprite;
+    detail::DrawingPainter painter;
+    Impl(Sprite frame, std::vector<PaintOp> ops)
+        : sprite(std::move(frame)),
+          painter(static_cast<int>(sprite.width), static_cast<int>(sprite.height), std::move(ops)) {}
+};
+
+DrawingRaster::DrawingRaster(const Json& drawing, float scale) {
     ReadContext ctx;
-    return DrawingReader(ctx).read(drawing);
+    Sprite frame;
+    std::vector<PaintOp> ops = DrawingReader(ctx).read(drawing, scale, frame);
+    impl_ = std::make_unique<Impl>(std::move(frame), std::move(ops));
+}
+
+DrawingRaster::~DrawingRaster() = default;
+DrawingRaster::DrawingRaster(DrawingRaster&&) noexcept = default;
+DrawingRaster& DrawingRaster::operator=(DrawingRaster&&) noexcept = default;
+
+const Sprite& DrawingRaster::frame() const { return impl_->sprite; }
+bool DrawingRaster::paint(std::size_t work) { return impl_->painter.paint(work); }
+bool DrawingRaster::finished() const { return impl_->painter.finished(); }
+float DrawingRaster::progress() const { return impl_->painter.progress(); }
+
+Sprite DrawingRaster::finish() {
+    Sprite s = impl_->sprite;
+    s.texture = std::make_shared<Texture>(impl_->painter.finish());
+    return s;
+}
+
+Sprite rasterizeDrawing(const Json& drawing, float scale) { return DrawingRaster(drawing, scale).finish(); }
+
+Sprite drawingFrame(const Json& drawing, float scale) {
+    ReadContext ctx;
+    float pixelScale = 1;
+    return DrawingReader(ctx).frame(drawing, scale, pixelScale);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Vector drawings: sprites made of simple shapes, rasterised once when they
-// load, with anti-aliased edges, into the sprite's texture. "Sprites/house"
+// load, with anti-aliased edges, into the sprite's texture, at the size the
+// screen shows them (see RenderSystem::drawingScale). "Sprites/house"
 // loads Sprites/house.json:
 //
 //   {
@@ -46,6 +47,8 @@
 // A mistake (an unknown key, a missing value, a colour name not in "colors")
 // is a ContentError naming the JSON pointer of the offending value.
 
+#include <cstddef>
+#include <memory>
 #include <string_view>
 
 #include "engine/core/content_error.h"
@@ -53,8 +56,42 @@
 
 namespace engine {
 
-// Rasterises a drawing into a sprite with its own texture. Throws
-// ContentError with the JSON pointer of the first problem.
-Sprite rasterizeDrawing(const Json& drawing);
+// A drawing read and checked, painted into its texture a few rows at a time
+// (so that drawing a large one can be spread over frames; the pixels are the
+// same however the work is cut).
+class DrawingRaster {
+public:
+    // Reads and checks the whole drawing at `scale` (as rasterizeDrawing);
+    // throws ContentError.
+    explicit DrawingRaster(const Json& drawing, float scale = 1);
+    ~DrawingRaster();
+    DrawingRaster(DrawingRaster&&) noexcept;
+    DrawingRaster& operator=(DrawingRaster&&) noexcept;
+
+    // The sprite it makes, without the texture.
+    const Sprite& frame() const;
+    // Paints whole bands of rows, about `work` pixels of shapes (at least
+    // one band); true once every row is painted.
+    bool paint(std::size_t work);
+    bool finished() const;
+    float progress() const;  // 0..1, of the rows
+    // The sprite with its texture; paints what is left first. Once only.
+    Sprite finish();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Rasterises a drawing into a sprite with its own texture, with `scale`
+// times its resolution texture pixels per drawing unit (its world size stays
+// the same; each side is 1 to 4096 pixels). Throws ContentError with the
+// JSON pointer of the first problem.
+Sprite rasterizeDrawing(const Json& drawing, float scale = 1);
+
+// The sprite rasterizeDrawing() would make, without reading the shapes or
+// making the texture: its rectangle (the texture's size), pivot, pixels per
+// unit and border.
+Sprite drawingFrame(const Json& drawing, float scale = 1);
 
 }  // namespace engine

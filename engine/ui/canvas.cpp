@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/scene_object.h"
+#include "engine/ui/detail/rect_walk.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_mesh.h"
 #include "engine/ui/ui_rect.h"
@@ -26,24 +27,20 @@ void emit(const UIMesh& mesh, const Mat4& toWorld, float screenHeight, DrawList&
     }
 }
 
-// Parents first; every rectangle is brought up to date on the way down.
-void drawTree(SceneObject& o, bool isRoot, float screenHeight, UIMesh& scratch, DrawList& list) {
-    if (!o.activeInHierarchy()) return;
-    if (!isRoot)
-        if (auto* c = o.getComponent<Canvas>(); c && !c->isActiveAndEnabled()) return;
-    if (auto* rect = o.getComponent<UIRect>()) {
-        Rect r = rect->rect();
-        for (Graphic* g : o.getComponents<Graphic>()) {
-            if (!g->isActiveAndEnabled()) continue;
-            scratch.clear();
-            g->populateMesh(scratch, r);
-            emit(scratch, o.transform().localToWorld(), screenHeight, list);
-        }
-    }
-    for (std::size_t i = 0; i < o.childCount(); ++i)
-        drawTree(*o.child(i), false, screenHeight, scratch, list);
-}
 }  // namespace
+
+// Parents first; every rectangle is brought up to date on the way down.
+void Canvas::drawTree(float screenHeight, DrawList& list) {
+    mesh_.setPixelScale(scale_);
+    detail::walkRects(object(), detail::HiddenCanvases::Skip, [&](SceneObject& o, UIRect& rect, const Rect& r) {
+        for (Graphic* g : rect.graphics()) {
+            if (!g->isActiveAndEnabled()) continue;
+            mesh_.clear();
+            g->populateMesh(mesh_, r);
+            emit(mesh_, o.transform().localToWorld(), screenHeight, list);
+        }
+    });
+}
 
 float Canvas::scaleFor(Vec2 area, Vec2 reference) {
     if (area.x <= 0 || area.y <= 0 || reference.x <= 0 || reference.y <= 0) return 1;
@@ -103,8 +100,7 @@ void Canvas::drawLayer(DrawList& list, int screenWidth, int screenHeight) {
     if (!isRootCanvas()) return;  // drawn by the canvas above it
     layout(screenWidth, screenHeight);
     list.setClip({});
-    UIMesh scratch;
-    drawTree(object(), true, static_cast<float>(screenHeight), scratch, list);
+    drawTree(static_cast<float>(screenHeight), list);
 }
 
 void Canvas::awake() {

@@ -27,6 +27,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/ui_mesh.h"
 
 namespace engine {
 
@@ -35,7 +36,7 @@ class UIRect;
 class Canvas final : public Component, public ScreenLayer {
   public:
     enum class RenderMode { Overlay, Camera };
-    static constexpr Vec2 kReferenceResolution{1080, 1920};
+    static constexpr Vec2 kReferenceResolution = RenderSystem::kReferenceScreen;
 
     // Authored.
     RenderMode renderMode = RenderMode::Overlay;
@@ -70,7 +71,10 @@ class Canvas final : public Component, public ScreenLayer {
     void onDisable() override;
 
   private:
+    void drawTree(float screenHeight, DrawList& list);
+
     float scale_ = 1;
+    UIMesh mesh_;  // one graphic's triangles at a time, kept to keep its room
 };
 
 }  // namespace engine

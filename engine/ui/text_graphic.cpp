@@ -1,14 +1,48 @@
 #include "engine/ui/text_graphic.h"
 
+#include <cmath>
+#include <memory>
+
+#include "engine/core/engine.h"
+#include "engine/core/resources.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/scene_preparation.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/ui_rect.h"
 
 namespace engine {
 
 namespace {
+
+// A label's glyphs made while its scene loads, not in the middle of play:
+// every printable ASCII glyph of its font, at the size the screen shows it.
+void prepareGlyphs(const Json& fields, Engine& engine, ScenePreparation& preparation) {
+    float size = 36;  // fontSize_'s default
+    if (auto it = fields.find("fontSize"); it != fields.end() && it->is_number()) size = it->get<float>();
+    std::string font;
+    if (auto it = fields.find("font"); it != fields.end() && it->is_string()) font = it->get<std::string>();
+    const RenderSystem* render = engine.findSystem<RenderSystem>();
+    const float scale = render ? render->drawingScale() : 1.0f;
+    if (!(size > 0) || !std::isfinite(size * scale)) return;
+    const std::string what = "glyphs of " + (font.empty() ? std::string("the default font") : font) + " at " +
+                             std::to_string(std::lround(size * scale)) + " px";
+    if (preparation.has(what)) return;
+    // A few dozen glyphs a slice; the next one to make is shared by the copies the load runs.
+    auto next = std::make_shared<char32_t>(U' ');
+    preparation.addInSlices(what, [&engine, font, size, scale, next]() -> float {
+        Asset<Font> f = font.empty() ? defaultFont() : engine.resources().load<Font>(font);
+        if (!f) return 1.0f;  // the label's own load says why
+        for (int i = 0; i < 24 && *next < U'\x7f'; ++i, ++*next) f->glyphImage(*next, size, scale);
+        return *next < U'\x7f' ? static_cast<float>(*next - U' ') / 95.0f : 1.0f;
+    });
+}
+
+[[maybe_unused]] const bool kGlyphPreparers =
+    addComponentPreparer("Text", prepareGlyphs) && addComponentPreparer("TextMeshLabel", prepareGlyphs);
+
 bool sameStyle(const TextStyle& a, const TextStyle& b) {
     return a.size == b.size && a.lineSpacing == b.lineSpacing && a.align == b.align &&
-           a.verticalAlign == b.verticalAlign && a.wrap == b.wrap;
+           a.verticalAlign == b.verticalAlign && a.wrap == b.wrap && a.pixelScale == b.pixelScale;
 }
 }  // namespace
 
@@ -19,6 +53,7 @@ TextStyle TextGraphic::style() const {
     s.align = alignment_;
     s.verticalAlign = verticalAlignment_;
     s.wrap = wrap_;
+    s.pixelScale = pixelScale_;
     return s;
 }
 
@@ -27,8 +62,15 @@ const TextLayout& TextGraphic::layout() {
     return layoutFor(size.x, size.y);
 }
 
+const Asset<Font>& TextGraphic::drawnFont() {
+    if (font_) return font_;
+    // Looked up once: a lookup by path every frame would allocate.
+    if (!defaultFont_) defaultFont_ = defaultFont();
+    return defaultFont_;
+}
+
 const TextLayout& TextGraphic::layoutFor(float width, float height) {
-    Asset<Font> font = font_ ? font_ : defaultFont();
+    const Asset<Font>& font = drawnFont();
     TextStyle now = style();
     if (cache_.valid && cache_.font == font && cache_.width == width && cache_.height == height &&
         sameStyle(cache_.style, now) && cache_.text == text_)
@@ -39,11 +81,13 @@ const TextLayout& TextGraphic::layoutFor(float width, float height) {
     cache_.style = now;
     cache_.width = width;
     cache_.height = height;
-    cache_.layout = font ? layoutText(*font, text_, now, width, height) : TextLayout{};
+    if (font) layoutText(cache_.layout, *font, text_, now, width, height);
+    else cache_.layout = TextLayout{};
     return cache_.layout;
 }
 
 void TextGraphic::populateMesh(UIMesh& mesh, const Rect& rect) {
+    pixelScale_ = mesh.pixelScale();
     const TextLayout& l = layoutFor(rect.width, rect.height);
     int limit = visibleCharacters();
     Color c = drawColor();

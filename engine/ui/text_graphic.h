@@ -35,7 +35,8 @@ class TextGraphic : public Graphic {
     void setLineSpacing(float multiple) { lineSpacing_ = multiple; }
     TextStyle style() const;
 
-    // The text laid out in the current rectangle.
+    // The text laid out in the current rectangle (glyph images for the
+    // screen it was last drawn on).
     const TextLayout& layout();
 
     void populateMesh(UIMesh& mesh, const Rect& rect) override;
@@ -47,14 +48,17 @@ class TextGraphic : public Graphic {
   private:
     friend struct detail::UIReflection;
     const TextLayout& layoutFor(float width, float height);
+    const Asset<Font>& drawnFont();
 
     std::string text_;
     Asset<Font> font_;
+    Asset<Font> defaultFont_;  // when font_ is empty
     float fontSize_ = 36;
     TextAlign alignment_ = TextAlign::Left;
     TextVerticalAlign verticalAlignment_ = TextVerticalAlign::Top;
     bool wrap_ = true;
     float lineSpacing_ = 1;
+    float pixelScale_ = 1;  // of the canvas it was last drawn on
 
     struct Cache {
         bool valid = false;

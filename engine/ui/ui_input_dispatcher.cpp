@@ -89,7 +89,7 @@ void UIInputDispatcher::dispatch() {
     auto* ui = engine().findSystem<UISystem>();
     if (!input || !ui) return;
 
-    const std::vector<PointerSample> frames = input->pointers();
+    const std::vector<PointerSample>& frames = input->pointers();
 
     // Handlers may switch this dispatcher off (or off and on again, which
     // drops every press): stop the frame at once when that happens.

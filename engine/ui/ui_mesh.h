@@ -32,6 +32,11 @@ class UIMesh {
     // a, b, c, d in order around the quad.
     void addQuad(const UIVertex& a, const UIVertex& b, const UIVertex& c, const UIVertex& d);
 
+    // Screen pixels per canvas unit where the mesh is shown (the canvas's
+    // scale factor), for graphics that make images for it (text). Kept by clear().
+    float pixelScale() const { return pixelScale_; }
+    void setPixelScale(float scale) { pixelScale_ = scale; }
+
     const std::vector<UIVertex>& vertices() const { return vertices_; }
     const std::vector<Run>& runs() const { return runs_; }
     std::size_t triangleCount() const { return vertices_.size() / 3; }
@@ -41,6 +46,7 @@ class UIMesh {
     std::vector<UIVertex> vertices_;
     std::vector<Run> runs_;
     const Texture* texture_ = nullptr;
+    float pixelScale_ = 1;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui/ui_rect.h"
 
 #include "engine/core/scene_object.h"
+#include "engine/ui/graphic.h"
 
 namespace engine {
 
@@ -32,32 +33,42 @@ UIRect& UIRect::of(SceneObject& object) {
     return *object.addComponent<UIRect>();
 }
 
-Vec2 UIRect::parentSize() const {
+const UIRect* UIRect::parentRect() const {
     const SceneObject* p = object().parent();
-    const UIRect* r = p ? p->getComponent<UIRect>() : nullptr;
+    return p ? p->getComponent<UIRect>() : nullptr;
+}
+
+Vec2 UIRect::parentSize() const {
+    const UIRect* r = parentRect();
     return r ? r->size() : Vec2{};
 }
 
+Vec2 UIRect::sizeWithin(Vec2 parentSize) const {
+    return mul(parentSize, anchorMax - anchorMin) + sizeDelta;
+}
+
 Vec2 UIRect::size() const {
-    return mul(parentSize(), anchorMax - anchorMin) + sizeDelta;
+    return sizeWithin(parentSize());
 }
 
 void UIRect::setSize(Vec2 s) {
     sizeDelta = s - mul(parentSize(), anchorMax - anchorMin);
 }
 
-Vec2 UIRect::referencePoint() const {
-    const SceneObject* p = object().parent();
-    const UIRect* r = p ? p->getComponent<UIRect>() : nullptr;
-    if (!r) return {};  // under a plain object: a rectangle of no size at its origin
-    Vec2 ps = r->size();
-    Vec2 parentMin = -mul(r->pivot, ps);
+Vec2 UIRect::referencePoint(const UIRect* parent, Vec2 ps) const {
+    if (!parent) return {};  // under a plain object: a rectangle of no size at its origin
+    Vec2 parentMin = -mul(parent->pivot, ps);
     return parentMin + mul(ps, lerp2(anchorMin, anchorMax, pivot));
 }
 
 void UIRect::sync() {
+    const UIRect* parent = parentRect();
+    syncWithin(parent, parent ? parent->size() : Vec2{});
+}
+
+void UIRect::syncWithin(const UIRect* parentRect, Vec2 parentSize) {
     SceneObject* parent = object().parent();
-    Vec2 ref = referencePoint();
+    Vec2 ref = referencePoint(parentRect, parentSize);
     if (!placed_ || placedParent_.get() != parent) {
         // First placement, or a new parent: the transform is taken as it is.
         placed_ = true;
@@ -71,6 +82,17 @@ void UIRect::sync() {
     p.y += ref.y - placedReference_.y;
     placedReference_ = ref;
     transform().setLocalPosition(p);
+}
+
+const std::vector<Graphic*>& UIRect::graphics() {
+    const std::uint32_t revision = object().componentsRevision();
+    if (graphicsKnown_ && graphicsRevision_ == revision) return graphics_;
+    graphics_.clear();
+    for (const auto& c : object().components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get())) graphics_.push_back(g);
+    graphicsRevision_ = revision;
+    graphicsKnown_ = true;
+    return graphics_;
 }
 
 Vec2 UIRect::anchoredPosition() {

@@ -20,11 +20,16 @@
 // "anchoredPosition" (optional) instead places it relative to its anchors
 // once, when it first becomes active under its parent.
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/reflection.h"
 #include "engine/ui/rect.h"
 
 namespace engine {
+
+class Graphic;
 
 // An anchored position as authored; `set` is false unless the field was given.
 struct AuthoredPosition {
@@ -66,15 +71,28 @@ class UIRect final : public Component {
     // anchors, the pivot or the parent's size. Reads do this themselves.
     void sync();
 
+    // For walks down the hierarchy, which know the parent's rectangle
+    // (null when the parent object has none) and its size already: sync()
+    // and size() without looking up the parent again.
+    void syncWithin(const UIRect* parent, Vec2 parentSize);
+    Vec2 sizeWithin(Vec2 parentSize) const;
+
+    // The graphics on this object, in component order.
+    const std::vector<Graphic*>& graphics();
+
     void awake() override;
 
   private:
+    const UIRect* parentRect() const;
     Vec2 parentSize() const;
-    Vec2 referencePoint() const;  // in the parent's local space
+    Vec2 referencePoint(const UIRect* parent, Vec2 parentSize) const;  // in the parent's local space
 
     Handle<SceneObject> placedParent_;
     Vec2 placedReference_;
     bool placed_ = false;
+    std::vector<Graphic*> graphics_;
+    std::uint32_t graphicsRevision_ = 0;  // of the object's components when graphics_ was made
+    bool graphicsKnown_ = false;
 };
 
 }  // namespace engine

@@ -74,7 +74,9 @@ UIInputDispatcher* UISystem::currentDispatcher() const {
 
 void UISystem::layout() {
     int w = Screen::width(), h = Screen::height();
-    for (Canvas* c : std::vector<Canvas*>(canvases_)) {
+    // A copy: laying out may enable or disable canvases. Kept, to keep its room.
+    frameCanvases_ = canvases_;
+    for (Canvas* c : frameCanvases_) {
         if (!c->isRootCanvas()) continue;
         c->layout(w, h);
         detail::syncRects(c->object());
@@ -103,7 +105,8 @@ void UISystem::claimPresses() {
 void UISystem::step() {
     layout();
     claimPresses();
-    for (const Handle<UIInputDispatcher>& h : std::vector<Handle<UIInputDispatcher>>(dispatchers_))
+    frameDispatchers_ = dispatchers_;  // a copy that keeps its room: a release may add or remove dispatchers
+    for (const Handle<UIInputDispatcher>& h : frameDispatchers_)
         if (UIInputDispatcher* d = h.get()) d->releaseInterrupted();
     UIInputDispatcher* d = currentDispatcher();
     if (d && d->isActiveAndEnabled() && !detail::doomed(d->object())) d->dispatch();

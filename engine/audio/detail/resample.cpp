@@ -1,4 +1,7 @@
-// Sample-rate conversion, done once when a clip is loaded.
+// Sample-rate conversion: clips keep their own rate and the mixer reads them
+// through this cubic interpolation as it plays; a clip above the mixer's rate
+// is low-passed once, when it loads, so that playing it does not fold high
+// notes back as noise.
 
 #include <algorithm>
 #include <cmath>
@@ -9,11 +12,9 @@
 
 namespace engine::detail {
 
-namespace {
-
-// A windowed-sinc low-pass at `cutoff` (a fraction of the input rate, below
-// 0.5), so that going down in rate does not fold high notes back as noise.
-std::vector<float> lowPass(const std::vector<float>& in, std::size_t channels, double cutoff) {
+std::vector<float> bandLimit(std::vector<float> in, int channelCount, int fromRate, int toRate) {
+    if (toRate >= fromRate || in.empty()) return in;
+    const double cutoff = 0.45 * toRate / fromRate;  // a fraction of the input rate, below 0.5
     constexpr int kHalf = 16;
     float taps[2 * kHalf + 1];
     double sum = 0;
@@ -26,6 +27,7 @@ std::vector<float> lowPass(const std::vector<float>& in, std::size_t channels, d
     }
     for (float& t : taps) t = static_cast<float>(static_cast<double>(t) / sum);
 
+    const auto channels = static_cast<std::size_t>(channelCount);
     std::size_t frames = in.size() / channels;
     std::vector<float> out(in.size());
     auto last = static_cast<std::int64_t>(frames) - 1;
@@ -33,8 +35,7 @@ std::vector<float> lowPass(const std::vector<float>& in, std::size_t channels, d
         for (std::size_t f = 0; f < frames; ++f) {
             float acc = 0;
             for (int k = -kHalf; k <= kHalf; ++k) {
-                std::int64_t src =
-                    std::clamp(static_cast<std::int64_t>(f) + k, std::int64_t{0}, last);
+                std::int64_t src = std::clamp(static_cast<std::int64_t>(f) + k, std::int64_t{0}, last);
                 acc += taps[k + kHalf] * in[static_cast<std::size_t>(src) * channels + c];
             }
             out[f * channels + c] = acc;
@@ -42,41 +43,59 @@ std::vector<float> lowPass(const std::vector<float>& in, std::size_t channels, d
     return out;
 }
 
-}  // namespace
+std::int64_t framesAtRate(std::int64_t frames, int fromRate, int toRate) {
+    if (fromRate == toRate) return frames;
+    return std::max<std::int64_t>(1, (frames * toRate + fromRate / 2) / fromRate);
+}
 
-std::vector<float> resample(const std::vector<float>& input, int channelCount, int fromRate,
-                            int toRate) {
-    if (fromRate == toRate || input.empty()) return input;
-    auto channels = static_cast<std::size_t>(channelCount);
-    const std::vector<float> filtered = toRate < fromRate
-                                            ? lowPass(input, channels, 0.45 * toRate / fromRate)
-                                            : std::vector<float>();
-    const std::vector<float>& in = toRate < fromRate ? filtered : input;
-
-    auto inFrames = static_cast<std::int64_t>(in.size() / channels);
-    std::int64_t outFrames =
-        std::max<std::int64_t>(1, (inFrames * toRate + fromRate / 2) / fromRate);
-    std::vector<float> out(static_cast<std::size_t>(outFrames) * channels);
+void mixResampled(const float* in, std::int64_t inFrames, int channelCount, int fromRate, int toRate,
+                  std::int64_t first, std::size_t count, float gain, float* out) {
+    const auto channels = static_cast<std::size_t>(channelCount);
     auto sample = [&](std::int64_t frame, std::size_t c) {
         frame = std::clamp(frame, std::int64_t{0}, inFrames - 1);
         return in[static_cast<std::size_t>(frame) * channels + c];
     };
-    for (std::int64_t j = 0; j < outFrames; ++j) {
-        // Exact integer position: j * from / to, split into whole and fraction.
-        std::int64_t num = j * fromRate;
-        std::int64_t i = num / toRate;
-        float t = static_cast<float>(num % toRate) / static_cast<float>(toRate);
+    // The exact input position of output frame j is j * from / to: its whole
+    // part and the remainder, carried along from one frame to the next.
+    const std::int64_t start = first * fromRate;
+    std::int64_t i = start / toRate, rest = start % toRate;
+    const std::int64_t step = fromRate / toRate, stepRest = fromRate % toRate;
+    for (std::size_t j = 0; j < count; ++j) {
+        const float t = static_cast<float>(rest) / static_cast<float>(toRate);
+        const bool inside = i >= 1 && i + 2 < inFrames;  // no neighbour to clamp
+        const float* at = inside ? in + static_cast<std::size_t>(i - 1) * channels : nullptr;
         for (std::size_t c = 0; c < channels; ++c) {
             // Catmull-Rom through the four nearest input samples.
-            float p0 = sample(i - 1, c), p1 = sample(i, c), p2 = sample(i + 1, c),
-                  p3 = sample(i + 2, c);
+            float p0, p1, p2, p3;
+            if (inside) {
+                p0 = at[c];
+                p1 = at[channels + c];
+                p2 = at[2 * channels + c];
+                p3 = at[3 * channels + c];
+            } else {
+                p0 = sample(i - 1, c);
+                p1 = sample(i, c);
+                p2 = sample(i + 1, c);
+                p3 = sample(i + 2, c);
+            }
             float a = -0.5f * p0 + 1.5f * p1 - 1.5f * p2 + 0.5f * p3;
             float b = p0 - 2.5f * p1 + 2.0f * p2 - 0.5f * p3;
             float d = -0.5f * p0 + 0.5f * p2;
-            out[static_cast<std::size_t>(j) * channels + c] = ((a * t + b) * t + d) * t + p1;
+            float s = (((a * t + b) * t + d) * t + p1) * gain;
+            if (channels == 1) {
+                out[2 * j] += s;
+                out[2 * j + 1] += s;
+            } else {
+                out[2 * j + c] += s;
+            }
+        }
+        i += step;
+        rest += stepRest;
+        if (rest >= toRate) {
+            rest -= toRate;
+            ++i;
         }
     }
-    return out;
 }
 
 }  // namespace engine::detail

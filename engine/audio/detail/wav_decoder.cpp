@@ -160,6 +160,12 @@ DecodedAudio decodeWav(std::string_view bytes) {
             std::size_t count = frames * static_cast<std::size_t>(format.channels);
             std::size_t step = static_cast<std::size_t>(format.bits / 8);
             out.samples.resize(count);
+            if (format.bits == 16) {
+                // The usual format, read without the general case's switch.
+                for (std::size_t i = 0; i < count; ++i)
+                    out.samples[i] = static_cast<float>(static_cast<std::int16_t>(r.u16(body + 2 * i))) / 32768.0f;
+                return out;
+            }
             for (std::size_t i = 0; i < count; ++i) {
                 float v = sampleAt(r, body + i * step, format);
                 // A stray NaN or infinity would poison every voice it is mixed with.

@@ -4,6 +4,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/detail/rect_walk.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_rect.h"
 
@@ -15,27 +16,22 @@ float cross(Vec2 a, Vec2 b, Vec2 p) {
 }
 
 // Hierarchy order, parents first; a disabled canvas below the root hides its part.
-void collect(SceneObject& o, bool isRoot, std::vector<HitTarget>& out) {
-    if (!o.activeInHierarchy()) return;
-    if (!isRoot)
-        if (auto* c = o.getComponent<Canvas>(); c && !c->isActiveAndEnabled()) return;
-    if (auto* rect = o.getComponent<UIRect>()) {
-        rect->sync();
-        for (Graphic* g : o.getComponents<Graphic>()) {
+void collect(SceneObject& root, std::vector<HitTarget>& out) {
+    walkRects(root, HiddenCanvases::Skip, [&](SceneObject& o, UIRect& rect, const Rect& r) {
+        for (Graphic* g : rect.graphics()) {
             if (!g->isActiveAndEnabled() || !g->raycastTarget()) continue;
-            Vec3 w[4];
-            rect->worldCorners(w);
-            out.push_back({g, {w[0].xy(), w[1].xy(), w[2].xy(), w[3].xy()}});
+            const Mat4& m = o.transform().localToWorld();
+            out.push_back({g,
+                           {m.transformPoint({r.x, r.y, 0}).xy(), m.transformPoint({r.x + r.width, r.y, 0}).xy(),
+                            m.transformPoint({r.x + r.width, r.y + r.height, 0}).xy(),
+                            m.transformPoint({r.x, r.y + r.height, 0}).xy()}});
         }
-    }
-    for (std::size_t i = 0; i < o.childCount(); ++i) collect(*o.child(i), false, out);
+    });
 }
 }  // namespace
 
-void syncRects(SceneObject& o) {
-    if (!o.activeInHierarchy()) return;
-    if (auto* rect = o.getComponent<UIRect>()) rect->sync();
-    for (std::size_t i = 0; i < o.childCount(); ++i) syncRects(*o.child(i));
+void syncRects(SceneObject& root) {
+    walkRects(root, HiddenCanvases::Visit, [](SceneObject&, UIRect&, const Rect&) {});
 }
 
 bool doomed(const SceneObject& object) {
@@ -60,7 +56,7 @@ std::vector<HitTarget> collectHitTargets(const std::vector<Canvas*>& canvasesInD
     std::vector<HitTarget> out;
     for (auto it = canvasesInDrawOrder.rbegin(); it != canvasesInDrawOrder.rend(); ++it) {
         std::vector<HitTarget> one;
-        collect((*it)->object(), true, one);
+        collect((*it)->object(), one);
         out.insert(out.end(), std::make_move_iterator(one.rbegin()),
                    std::make_move_iterator(one.rend()));
     }

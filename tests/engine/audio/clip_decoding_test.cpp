@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/mixer.h"
 #include "engine/audio/sound_source.h"
 #include "engine/core/content_error.h"
 #include "engine/core/resources.h"
@@ -93,11 +94,23 @@ TEST(WavDecoding, LengthIsInSecondsWhateverTheRate) {
         layout.rate = c.rate;
         auto clip = AudioClip::decode(wav(layout, constant(c.frames, 1, 0.25f)), "x");
         EXPECT_NEAR(clip->length(), c.seconds, 1.0 / AudioClip::kSampleRate) << c.rate;
-        EXPECT_EQ(clip->sourceSampleRate(), static_cast<int>(c.rate));
+        EXPECT_EQ(clip->sampleRate(), static_cast<int>(c.rate));
     }
 }
 
-TEST(WavDecoding, UpsamplingKeepsTheWaveform) {
+// What the mixer makes of a whole clip, at its own rate: the left channel.
+std::vector<float> played(const std::shared_ptr<const AudioClip>& clip) {
+    Mixer m;
+    m.start(clip, 1.0f, false);
+    std::vector<float> out(static_cast<std::size_t>(clip->mixerFrames()) * Mixer::kChannels);
+    m.advance(static_cast<std::size_t>(clip->mixerFrames()), out.data());
+    EXPECT_EQ(m.voiceCount(), 0u) << "over at its last frame";
+    std::vector<float> left;
+    for (std::size_t i = 0; i < out.size(); i += Mixer::kChannels) left.push_back(out[i]);
+    return left;
+}
+
+TEST(WavDecoding, AClipKeepsItsRateAndPlaysAsTheSameWaveAtTheMixers) {
     // 22050 to 44100: every other output sample is an input sample, and the
     // ones between stay on the sine.
     WavLayout layout;
@@ -106,24 +119,33 @@ TEST(WavDecoding, UpsamplingKeepsTheWaveform) {
     layout.rate = 22050;
     auto in = sine(2205, 441, 22050, 0.5f);
     auto clip = AudioClip::decode(wav(layout, in), "x");
-    ASSERT_EQ(clip->frames(), 4410);
+    ASSERT_EQ(clip->frames(), 2205);
+    EXPECT_EQ(clip->samples(), in) << "held as they were";
+    EXPECT_EQ(clip->mixerFrames(), 4410);
+    auto out = played(clip);
     auto expected = sine(4410, 441, 44100, 0.5f);
-    for (std::size_t i = 4; i + 4 < expected.size(); ++i)
-        EXPECT_NEAR(clip->samples()[i], expected[i], 2e-3f) << i;
+    ASSERT_EQ(out.size(), expected.size());
+    for (std::size_t i = 4; i + 4 < expected.size(); ++i) EXPECT_NEAR(out[i], expected[i], 2e-3f) << i;
 }
 
-TEST(WavDecoding, DownsamplingFiltersWhatTheNewRateCannotHold) {
+TEST(WavDecoding, AClipAboveTheMixersRateLosesWhatTheMixerCannotHold) {
     WavLayout layout;
     layout.format = 3;
     layout.bits = 32;
     layout.rate = 96000;
     auto low = AudioClip::decode(wav(layout, sine(9600, 500, 96000, 0.5f)), "low");
     auto high = AudioClip::decode(wav(layout, sine(9600, 40000, 96000, 0.5f)), "high");
-    EXPECT_EQ(low->frames(), 4410);
-    EXPECT_NEAR(peak(*low, 0), 0.5f, 0.02f);
+    EXPECT_EQ(low->frames(), 9600);
+    EXPECT_EQ(low->mixerFrames(), 4410);
+    auto peakOf = [](const std::vector<float>& s) {
+        float p = 0;
+        for (float v : s) p = std::max(p, std::fabs(v));
+        return p;
+    };
+    EXPECT_NEAR(peakOf(played(low)), 0.5f, 0.02f);
     // 40 kHz does not fit under 22 kHz: without the filter it would fold back
     // to 4.1 kHz at nearly full level.
-    EXPECT_LT(peak(*high, 0), 0.05f);
+    EXPECT_LT(peakOf(played(high)), 0.05f);
 }
 
 TEST(WavDecoding, SkipsOtherChunksAndTheirPadding) {
@@ -205,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(Wav, BadFiles, testing::ValuesIn(badFiles()),
 TEST(OggDecoding, MonoFileAtAnotherRate) {
     auto clip = AudioClip::decode(readDataFile("tone_mono_22050.ogg"), "Sounds/tone");
     EXPECT_EQ(clip->channels(), 1);
-    EXPECT_EQ(clip->sourceSampleRate(), 22050);
+    EXPECT_EQ(clip->sampleRate(), 22050);
     EXPECT_NEAR(clip->length(), 0.5, 1e-3);
     EXPECT_NEAR(peak(*clip, 0), 0.5f, 0.05f);
 }

@@ -87,10 +87,14 @@ TEST_F(DestructionTest, DestroyingOneComponentLeavesTheObject) {
     addRecorder(o, events, "b");
     step();
     events.clear();
+    EXPECT_EQ(o.getComponent<testsupport::HookRecorder>(), &a);
+    EXPECT_EQ(o.getComponent<Component>(), &a);
     engine().destroy(a);
+    EXPECT_EQ(o.getComponent<testsupport::HookRecorder>(), &a) << "there until the end of the frame";
     step();
     EXPECT_EQ(o.components().size(), 1u);
     EXPECT_EQ(o.getComponent<testsupport::HookRecorder>()->label, "b");
+    EXPECT_EQ(o.getComponent<Component>(), o.getComponent<testsupport::HookRecorder>());
     EXPECT_EQ(std::count(events.begin(), events.end(), "a:onDestroy@2"), 1);
 }
 

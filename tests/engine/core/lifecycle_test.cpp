@@ -91,6 +91,19 @@ public:
     }
 };
 
+class Lamp : public Component {};
+
+TEST_F(LifecycleTest, GetComponentSeesComponentsAddedAfterItFoundNone) {
+    SceneObject& o = engine().createObject("A");
+    EXPECT_EQ(o.getComponent<Lamp>(), nullptr);
+    EXPECT_EQ(o.getComponent<HookRecorder>(), nullptr);
+    auto& r = addRecorder(o, events, "r");
+    Lamp* lamp = o.addComponent<Lamp>();
+    EXPECT_EQ(o.getComponent<Lamp>(), lamp);
+    EXPECT_EQ(o.getComponent<HookRecorder>(), &r);
+    EXPECT_EQ(o.getComponent<Component>(), &r) << "the first of a base type";
+}
+
 TEST_F(LifecycleTest, PhasesRunInTheDocumentedOrder) {
     auto* p = engine().createObject("probe").addComponent<PhaseProbe>();
     p->events = &events;

@@ -1,10 +1,13 @@
 #include <gmock/gmock.h>
 
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <mutex>
 #include <sstream>
 
+#include "engine/core/background_preference_writer.h"
 #include "engine/core/content_error.h"
 #include "tests/support/engine_test.h"
 
@@ -164,6 +167,88 @@ TEST_F(PreferencesTest, AFailedWriteIsRetriedUntilItSucceedsAndReportedOnce) {
     ASSERT_TRUE(backend->written);
     EXPECT_THAT(*backend->written, testing::HasSubstr("\"level\""));
     EXPECT_FALSE(Prefs::store().dirty());
+}
+
+// Writes wait at a gate until it is opened; thread-safe, for the writer's thread.
+class GatedBackend final : public PreferenceBackend {
+public:
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;
+    bool failing = false;
+    std::vector<std::string> written;
+
+    void setOpen(bool o) {
+        {
+            std::lock_guard lock(mutex);
+            open = o;
+        }
+        changed.notify_all();
+    }
+    StoredText read() override { return StoredText::missing(); }
+    bool write(const std::string& text) override {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return open; });
+        if (failing) return false;
+        written.push_back(text);
+        return true;
+    }
+    std::string setAside() override { return "nowhere"; }
+    std::string describe() const override { return "gated"; }
+};
+
+class BackgroundWriterTest : public PreferencesTest {
+protected:
+    BackgroundWriterTest() {
+        auto owned = std::make_unique<GatedBackend>();
+        gated = owned.get();
+        EngineConfig c = testsupport::testConfig(log_);
+        c.preferences = std::make_unique<BackgroundPreferenceWriter>(std::move(owned));
+        restartEngine(std::move(c));
+    }
+    ~BackgroundWriterTest() override {
+        gated->setOpen(true);  // the engine's last save must get through
+        engine_.reset();
+    }
+    GatedBackend* gated;
+};
+
+TEST_F(BackgroundWriterTest, TheFrameDoesNotWaitForTheDiskButSaveDoes) {
+    Prefs::setInt("level", 1);
+    step();  // the write is stuck at the gate, and the frame is over all the same
+    Prefs::setInt("level", 2);
+    step(static_cast<int>(PreferenceStore::kWriteInterval * 60) + 1);
+    Prefs::setInt("level", 3);
+    gated->setOpen(true);
+    Prefs::save();
+    std::lock_guard lock(gated->mutex);
+    ASSERT_FALSE(gated->written.empty());
+    EXPECT_LE(gated->written.size(), 3u) << "one write a turn at most";
+    EXPECT_THAT(gated->written.back(), testing::HasSubstr("\"int\": 3"));
+    EXPECT_FALSE(Prefs::store().dirty());
+}
+
+TEST_F(BackgroundWriterTest, AWriteThatFailedInTheBackgroundIsReportedOnceAndTriedAgain) {
+    gated->failing = true;
+    gated->setOpen(true);
+    Prefs::setInt("level", 4);
+    step();
+    Prefs::store().backend().finishWrites();
+    step();  // the frame loop learns of the failure
+    EXPECT_EQ(log().countContaining("could not be written to gated"), 1);
+    EXPECT_TRUE(Prefs::store().dirty());
+    step(static_cast<int>(PreferenceStore::kWriteInterval * 60) + 1);  // fails again, said no more
+    Prefs::store().backend().finishWrites();
+    EXPECT_EQ(log().countContaining("could not be written to gated"), 1);
+    {
+        std::lock_guard lock(gated->mutex);
+        gated->failing = false;
+    }
+    Prefs::save();
+    EXPECT_FALSE(Prefs::store().dirty());
+    std::lock_guard lock(gated->mutex);
+    ASSERT_FALSE(gated->written.empty());
+    EXPECT_THAT(gated->written.back(), testing::HasSubstr("\"int\": 4"));
 }
 
 TEST(MemoryPreferences, TwoStoresOnOneSharedTextSeeEachOthersSaves) {

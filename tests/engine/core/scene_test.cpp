@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 
 #include "engine/core/resources.h"
 #include "engine/core/scene_loader.h"
+#include "engine/core/template.h"
 #include "tests/engine/core/recorder.h"
 #include "tests/engine/core/reflected_fixtures.h"
 #include "tests/support/engine_test.h"
@@ -118,6 +120,34 @@ TEST_F(ScenePreparationTest, AMissingAssetFailsTheLoadWithItsPlaceInTheScene) {
     EXPECT_NE(engine().find("BootThing"), nullptr);
     EXPECT_EQ(log().countContaining("Shed.json: /components/0/fields/palette: there is no Palette 'Data/Lost'"), 1)
         << testing::PrintToString(log().texts());
+}
+
+TEST_F(ScenePreparationTest, ASceneChangeFreesWhatOnlyTheOldSceneUsedAndKeepsWhatTheNewOneNames) {
+    ASSERT_TRUE(SceneManager::loadScene("Harbour"));
+    step();
+    std::weak_ptr<const void> warm = engine().resources().tryLoad(typeid(fixtures::Palette), "Data/Warm").asset;
+    // Named by the scene, held by nothing once the scene is in place: kept.
+    std::weak_ptr<const void> shed = engine().resources().tryLoad(typeid(Template), "Prefabs/Shed").asset;
+    EXPECT_FALSE(shed.expired());
+    ASSERT_TRUE(SceneManager::loadScene("Boot"));
+    step();  // the old objects are freed at the end of the next frame, and their assets then
+    step();
+    EXPECT_TRUE(warm.expired());
+    EXPECT_TRUE(shed.expired());
+}
+
+TEST(ScenePreparationSteps, AStepInSlicesRunsUntilDoneAndShowsItsPartInTheProgress) {
+    ScenePreparation p;
+    int slices = 0;
+    p.add("read", [] {});
+    p.addInSlices("draw", [&] { return ++slices == 3 ? 1.0f : 0.25f * static_cast<float>(slices); });
+    EXPECT_TRUE(p.has("draw"));
+    EXPECT_FALSE(p.has("paint"));
+    std::vector<float> progress;
+    while (p.runNext()) progress.push_back(p.progress());
+    EXPECT_THAT(progress, ElementsAre(0.5f, 0.625f, 0.75f, 1.0f));
+    EXPECT_EQ(slices, 3);
+    EXPECT_TRUE(p.finished());
 }
 
 TEST_F(ScenePreparationTest, APlainLoadDoesAllItsStepsInOneFrame) {

@@ -198,6 +198,28 @@ TEST_F(TextLayoutTest, GlyphsSitOnWholePixelsAndComeFromTheAtlas) {
     EXPECT_NEAR(l.glyphs[1].x0 - font->glyphImage(U'g', 30).x0, pen, 1.0f);
 }
 
+TEST_F(TextLayoutTest, GlyphImagesAreMadeForTheScreenWithoutMovingTheLayout) {
+    TextStyle full{60};
+    TextStyle shown = full;
+    shown.pixelScale = 0.4f;  // a 1080-wide canvas on a 432-wide screen
+    TextLayout a = layout("Bread for Baker Ana", 500, full);
+    TextLayout b = layout("Bread for Baker Ana", 500, shown);
+    ASSERT_EQ(a.characterCount(), b.characterCount());
+    EXPECT_EQ(a.lineCount, b.lineCount);
+    EXPECT_EQ(a.width, b.width);
+    for (std::size_t i = 0; i < a.glyphs.size(); ++i) {
+        if (!a.glyphs[i].atlas) continue;
+        // The same box, to within a pixel of the smaller image...
+        EXPECT_NEAR(a.glyphs[i].x0, b.glyphs[i].x0, 2.5f);
+        EXPECT_NEAR(a.glyphs[i].y1, b.glyphs[i].y1, 2.5f);
+        // ...drawn from an image of 24 pixels per em, not 60.
+        const float side = (b.glyphs[i].uv1.y - b.glyphs[i].uv0.y) * static_cast<float>(b.glyphs[i].atlas->height);
+        const float full60 = (a.glyphs[i].uv1.y - a.glyphs[i].uv0.y) * static_cast<float>(a.glyphs[i].atlas->height);
+        EXPECT_NEAR(side, full60 * 0.4f, 1.5f) << static_cast<char>(a.glyphs[i].codepoint);
+    }
+    EXPECT_LT(b.glyphs[0].atlas->width, a.glyphs[0].atlas->width) << "a smaller atlas page for the smaller size";
+}
+
 TEST_F(TextLayoutTest, KerningPullsPairsTogether) {
     float kern = font->kerning(U'A', U'V', 48);
     ASSERT_LT(kern, 0) << "DejaVu Sans kerns A and V";

@@ -1,9 +1,17 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <random>
 
 #include "engine/core/resources.h"
+#include "engine/core/scene_loader.h"
 #include "engine/render/image_file.h"
+#include "engine/render/null_backend.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/vector_shape.h"
 #include "tests/support/engine_test.h"
 
@@ -63,6 +71,47 @@ TEST(VectorShapeTest, ResolutionSetsTexturePixelsButNotTheWorldSize) {
     EXPECT_FLOAT_EQ(hi.width / hi.pixelsPerUnit, 2);
     EXPECT_EQ(hi.border, (Vec4{12, 6, 12, 6}));
     EXPECT_EQ(hi.pivot, (Vec2{0.5f, 0}));
+}
+
+TEST(VectorShapeTest, ADrawingScaledForTheScreenKeepsItsWorldSizeAndItsLook) {
+    const char* json = R"({"size": [80, 40], "resolution": 2, "border": [8, 4, 8, 4], "shapes": [
+        {"rect": [0, 0, 40, 40], "fill": "#ff0000"}, {"circle": [60, 20, 16], "fill": "#0000ff"}]})";
+    Sprite full = draw(json);
+    Sprite small = rasterizeDrawing(Json::parse(json), 0.25f);
+    EXPECT_EQ(small.texture->width, 40);
+    EXPECT_EQ(small.texture->height, 20);
+    EXPECT_EQ(small.width, 40);
+    EXPECT_FLOAT_EQ(small.width / small.pixelsPerUnit, full.width / full.pixelsPerUnit);
+    EXPECT_EQ(small.border, (Vec4{4, 2, 4, 2}));
+    EXPECT_EQ(small.texture->pixel(10, 10), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(small.texture->pixel(30, 10), (Color{0, 0, 1, 1}));
+    EXPECT_NEAR(alphaSum(*small.texture), alphaSum(*full.texture) / 16, alphaSum(*full.texture) / 16 * 0.01);
+    Sprite frame = drawingFrame(Json::parse(json), 0.25f);
+    EXPECT_FALSE(frame.texture);
+    EXPECT_EQ(frame.width, small.width);
+    EXPECT_EQ(frame.height, small.height);
+    EXPECT_EQ(frame.pixelsPerUnit, small.pixelsPerUnit);
+    EXPECT_EQ(frame.border, small.border);
+}
+
+TEST(VectorShapeTest, ADrawingPaintedAFewRowsAtATimeIsTheSameAsOneDrawnAtOnce) {
+    const Json json = Json::parse(R"({"size": [120, 200], "shapes": [
+        {"rect": [0, 0, 120, 200], "gradient": {"from": [0, 0], "to": [0, 200], "colors": ["#102030", "#f0e0d0"]}},
+        {"circle": [60, 70, 45], "fill": "#ff000080", "outline": "#000", "outlineWidth": 3},
+        {"line": [[5, 190], [60, 100], [115, 190]], "width": 6, "smooth": true, "fill": "#00ff00"}]})");
+    Sprite whole = rasterizeDrawing(json, 0.9f);
+    DrawingRaster slices(json, 0.9f);
+    EXPECT_FALSE(slices.frame().texture);
+    int calls = 0;
+    while (!slices.paint(2000)) {
+        ++calls;
+        EXPECT_LT(slices.progress(), 1.0f);
+    }
+    EXPECT_GT(calls, 2) << "the work was cut";
+    Sprite cut = slices.finish();
+    EXPECT_EQ(cut.texture->rgba, whole.texture->rgba);
+    EXPECT_EQ(cut.width, whole.width);
+    EXPECT_EQ(cut.pixelsPerUnit, whole.pixelsPerUnit);
 }
 
 TEST(VectorShapeTest, ShapesPaintInOrderWithOutlinesGradientsAndNamedColours) {
@@ -195,6 +244,115 @@ TEST_F(SpriteAssetTest, SpritesLoadFromDrawingsImagesAndImageDescriptions) {
     EXPECT_EQ(panel->border, (Vec4{1, 1, 1, 1}));
     EXPECT_EQ(panel->texture, Resources::load<Texture>("Images/sheet").shared()) << "the image is shared, not copied";
     EXPECT_TRUE(log().texts(LogLevel::Error).empty());
+}
+
+TEST_F(SpriteAssetTest, DrawingsAreDrawnAtTheScreensScaleAndEnginesShareOnlyThoseOfTheirScale) {
+    // A content file, so that engines of the process may share it.
+    engine().system<RenderSystem>().setBackend(std::make_unique<NullRenderBackend>(540, 960));
+    Asset<Sprite> half = Resources::load<Sprite>("Sprites/UI/star");
+    ASSERT_TRUE(half);
+    restartEngine(testsupport::testConfig(log_));
+    Asset<Sprite> full = Resources::load<Sprite>("Sprites/UI/star");
+    ASSERT_TRUE(full);
+    EXPECT_EQ(half->texture->width * 2, full->texture->width);
+    EXPECT_FLOAT_EQ(half->width / half->pixelsPerUnit, full->width / full->pixelsPerUnit);
+    restartEngine(testsupport::testConfig(log_));
+    engine().system<RenderSystem>().setBackend(std::make_unique<NullRenderBackend>(540, 1200));
+    EXPECT_EQ(Resources::load<Sprite>("Sprites/UI/star").shared(), half.shared()) << "the same scale: shared";
+}
+
+class DrawingCacheTest : public testsupport::EngineTest {
+protected:
+    DrawingCacheTest() {
+        engine().system<RenderSystem>().setBackend(std::make_unique<NullRenderBackend>(270, 480));
+        engine().system<RenderSystem>().setDrawingCache(folder_.string());
+        engine().resources().addFile("Sprites/dot.json", kDot);
+    }
+    ~DrawingCacheTest() override { std::filesystem::remove_all(folder_); }
+
+    // The same drawing in a new engine, which cannot share the first one's.
+    Asset<Sprite> loadAgain() {
+        restartEngine(testsupport::testConfig(log_));
+        engine().system<RenderSystem>().setBackend(std::make_unique<NullRenderBackend>(270, 480));
+        engine().system<RenderSystem>().setDrawingCache(folder_.string());
+        engine().resources().addFile("Sprites/dot.json", kDot);
+        return Resources::load<Sprite>("Sprites/dot");
+    }
+    std::string cachedFile() { return engine().system<RenderSystem>().drawingCache()->fileFor(kDot, 10, 10); }
+
+    static constexpr const char* kDot =
+        R"({"size": [40, 40], "shapes": [{"circle": [20, 20, 16], "fill": "#ff8000", "outline": "#000", "outlineWidth": 4}]})";
+    std::filesystem::path folder_ = std::filesystem::temp_directory_path() /
+                                    ("drawing-cache-" + std::to_string(std::random_device{}()));
+};
+
+TEST_F(DrawingCacheTest, ASecondStartReadsThePixelsTheFirstDrew) {
+    Asset<Sprite> drawn = Resources::load<Sprite>("Sprites/dot");
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->texture->width, 10);
+    ASSERT_TRUE(std::filesystem::exists(cachedFile()));
+    // What is in the file is what is shown: mark it, and the mark comes back.
+    Texture marked = *drawn->texture;
+    marked.rgba[0] = 77;
+    engine().system<RenderSystem>().drawingCache()->write(kDot, marked);
+    Asset<Sprite> read = loadAgain();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->texture->rgba[0], 77);
+    EXPECT_EQ(read->pixelsPerUnit, drawn->pixelsPerUnit);
+    EXPECT_EQ(read->pivot, drawn->pivot);
+    EXPECT_TRUE(log().texts(LogLevel::Error).empty());
+}
+
+TEST_F(DrawingCacheTest, AFileCutShortIsDrawnAgainAndReplaced) {
+    Asset<Sprite> drawn = Resources::load<Sprite>("Sprites/dot");
+    ASSERT_TRUE(drawn);
+    const auto full = std::filesystem::file_size(cachedFile());
+    std::filesystem::resize_file(cachedFile(), full / 2);
+    Asset<Sprite> again = loadAgain();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->texture->rgba, drawn->texture->rgba);
+    EXPECT_EQ(std::filesystem::file_size(cachedFile()), full);
+}
+
+TEST_F(DrawingCacheTest, AFolderThatCannotBeWrittenOnlyCostsTime) {
+    std::filesystem::create_directories(folder_);
+    const std::filesystem::path blocked = folder_ / "file";
+    { std::ofstream(blocked) << "not a folder"; }
+    engine().system<RenderSystem>().setDrawingCache(blocked.string());
+    EXPECT_TRUE(Resources::load<Sprite>("Sprites/dot"));
+    engine().resources().addFile("Sprites/dot2.json", R"({"size": [4, 4], "shapes": [{"circle": [2, 2, 2], "fill": "#fff"}]})");
+    EXPECT_TRUE(Resources::load<Sprite>("Sprites/dot2"));
+    EXPECT_EQ(log().count("Drawn sprites cannot be kept in " + blocked.string() +
+                          "; they are drawn again at every start (check that the folder can be written)."),
+              1);
+}
+
+TEST_F(SpriteAssetTest, ASceneLoadPaintsItsDrawingsAheadInSlicesOfTheLoad) {
+    engine().system<RenderSystem>().setBackend(std::make_unique<NullRenderBackend>(540, 960));
+    const char* drawing = R"({"size": [1080, 1920], "shapes": [
+        {"rect": [0, 0, 1080, 1920], "gradient": {"from": [0, 0], "to": [0, 1920], "colors": ["#6fbdf0", "#fde3c4"]}},
+        {"circle": [540, 900, 400], "fill": "#ffffff80", "outline": "#203040", "outlineWidth": 8}]})";
+    engine().resources().addFile("Sprites/sky.json", drawing);
+    engine().resources().addFile("Scenes/Sky.json",
+                                 R"({"objects": [{"name": "Sky", "components": [{"type": "SpriteRenderer", "fields": {"sprite": "Sprites/sky"}}]}]})");
+    engine().scenes().setBuildList({"Scenes/Sky"});
+    auto load = engine().scenes().loadSceneAsync(0);
+    std::vector<float> progress;
+    while (!load->isDone() && !load->failed()) {
+        step();
+        progress.push_back(load->progress());
+    }
+    ASSERT_TRUE(load->isDone());
+    const auto names = load->preparation().names();
+    EXPECT_NE(std::find(names.begin(), names.end(), "make Sprites/sky (sprite)"), names.end()) << testing::PrintToString(names);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    // A frame ended in the middle of the drawing, and the progress showed its part done.
+    const float steps = static_cast<float>(names.size());
+    EXPECT_TRUE(std::any_of(progress.begin(), progress.end(), [&](float p) {
+        return std::fabs(p * steps - std::round(p * steps)) > 0.01f;
+    })) << testing::PrintToString(progress);
+    const Sprite& shown = *engine().find("Sky")->getComponent<SpriteRenderer>()->sprite();
+    EXPECT_EQ(shown.texture->rgba, rasterizeDrawing(Json::parse(drawing), 0.5f).texture->rgba);
 }
 
 TEST_F(SpriteAssetTest, ABadSpriteFileLogsItsNameAndPlaceAndLoadsNothing) {

@@ -1,5 +1,12 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "engine/core/resources.h"
+#include "engine/core/scene_loader.h"
+#include "engine/render/font.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_mesh_label.h"
 #include "tests/engine/ui/ui_fixture.h"
@@ -85,6 +92,27 @@ TEST_F(TextTest, AFontSizeChangeLaysOutAgain) {
     float small = l.layout().width;
     l.setFontSize(72);
     EXPECT_NEAR(l.layout().width, small * 2, small * 0.05f);
+}
+
+class TextPreparationTest : public testsupport::EngineTest {};
+
+TEST_F(TextPreparationTest, ASceneLoadMakesItsLabelsGlyphsForTheScreenAhead) {
+    engine().system<RenderSystem>().setBackend(std::make_unique<NullRenderBackend>(540, 960));
+    engine().resources().addFile("Scenes/Card.json", R"({"objects": [{"name": "Canvas",
+        "components": [{"type": "Canvas"}],
+        "children": [{"name": "Title", "components": [{"type": "Text", "fields": {"text": "Hi", "fontSize": 77}}]},
+                     {"name": "Note", "components": [{"type": "TextMeshLabel", "fields": {"fontSize": 77}}]}]}]})");
+    engine().scenes().setBuildList({"Scenes/Card"});
+    auto load = engine().scenes().loadSceneAsync(0);
+    while (!load->isDone() && !load->failed()) step();
+    ASSERT_TRUE(load->isDone());
+    const auto names = load->preparation().names();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "glyphs of the default font at 39 px"), 1)
+        << "one step for both labels: " << testing::PrintToString(names);
+    // Every letter is there already: showing any text makes no atlas.
+    const int atlases = defaultFont()->atlasCount();
+    for (char32_t c : std::u32string(U"Any TEXT, typed out!")) defaultFont()->glyphImage(c, 77, 0.5f);
+    EXPECT_EQ(defaultFont()->atlasCount(), atlases);
 }
 
 }  // namespace

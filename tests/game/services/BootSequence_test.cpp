@@ -60,7 +60,8 @@ TEST_F(BootSequenceTest, FromTheBootThroughTheLoadingScreenToTheFirstLevel) {
 
     Text* percent = engine().find("LoadingCanvas/LoadingPanel/Percent")->getComponent<Text>();
     std::vector<std::string> shown;
-    while (SceneManager::activeSceneName() == "Loading" && shown.size() < 300) {
+    // Drawn cold at 1080 x 1920, a few slices a frame: some hundreds of frames.
+    while (SceneManager::activeSceneName() == "Loading" && shown.size() < 1200) {
         step();
         if (SceneManager::activeSceneName() == "Loading") shown.push_back(percent->text());
     }

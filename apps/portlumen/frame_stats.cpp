@@ -1,0 +1,60 @@
+#include "frame_stats.h"
+
+#include <chrono>
+
+#include "allocation_count.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene_loader.h"
+
+namespace {
+
+std::int64_t steadyNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+class StatsLogSink final : public engine::LogSink {
+public:
+    StatsLogSink(std::FILE* file, const long& frame) : file_(file), frame_(frame) {}
+    void write(engine::LogLevel, std::string_view text) override {
+        std::fprintf(file_, "log %ld %.*s\n", frame_ + 1, static_cast<int>(text.size()), text.data());
+    }
+
+private:
+    std::FILE* file_;
+    const long& frame_;
+};
+
+}  // namespace
+
+bool FrameStats::open(const std::string& file) {
+    file_.reset(std::fopen(file.c_str(), "w"));
+    if (!file_) {
+        std::fprintf(stderr, "portlumen: --stats: %s cannot be written\n", file.c_str());
+        return false;
+    }
+    std::fprintf(file_.get(), "start %lld\n", static_cast<long long>(steadyNanoseconds()));
+    return true;
+}
+
+std::shared_ptr<engine::LogSink> FrameStats::logSink() {
+    if (!file_) return nullptr;
+    return std::make_shared<StatsLogSink>(file_.get(), frame_);
+}
+
+void FrameStats::frameStarted() {
+    allocationsAtStart_ = allocationsOnThisThread();
+    startedAt_ = steadyNanoseconds();
+}
+
+void FrameStats::frameEnded(engine::Engine& engine) {
+    const std::int64_t end = steadyNanoseconds();
+    const std::uint64_t allocations = allocationsOnThisThread() - allocationsAtStart_;
+    ++frame_;
+    if (!file_) return;
+    std::fprintf(file_.get(), "frame %ld %lld %lld %llu %s\n", frame_, static_cast<long long>(end),
+                 static_cast<long long>(end - startedAt_), static_cast<unsigned long long>(allocations),
+                 engine.scenes().activeSceneName().c_str());
+}
+
+FrameStats::~FrameStats() = default;

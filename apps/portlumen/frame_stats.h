@@ -1,0 +1,46 @@
+#pragma once
+// --stats FILE: a record of the run for bench/game_bench.py, one line each:
+//
+//   start NS                      main() began (steady clock, ns)
+//   frame N END_NS TIME_NS ALLOCATIONS SCENE
+//                                 frame N ended at END_NS, took TIME_NS,
+//                                 made ALLOCATIONS heap allocations on the
+//                                 main thread, in the scene then active
+//   log N TEXT                    a log line written during frame N, or
+//                                 before it and after frame N - 1
+//
+// The steady clock is CLOCK_MONOTONIC, which the caller can read too.
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "engine/core/log.h"
+
+namespace engine {
+class Engine;
+}
+
+class FrameStats {
+public:
+    // Opens the file and notes the start; false (with a message on standard
+    // error) when it cannot be written.
+    bool open(const std::string& file);
+    bool isOpen() const { return file_ != nullptr; }
+    // A log sink that copies lines into the file while it is open.
+    std::shared_ptr<engine::LogSink> logSink();
+
+    void frameStarted();
+    void frameEnded(engine::Engine& engine);
+    ~FrameStats();
+
+private:
+    struct Closer {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, Closer> file_;
+    long frame_ = 0;
+    std::int64_t startedAt_ = 0;
+    std::uint64_t allocationsAtStart_ = 0;
+};
