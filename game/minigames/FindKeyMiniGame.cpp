@@ -1,6 +1,7 @@
 #include "minigames/FindKeyMiniGame.h"
 
 #include "audio/AudioManager.h"
+#include "engine/core/localization.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/render/camera.h"
@@ -24,7 +25,7 @@ constexpr float kWarningSeconds = 1.0f;
 void FindKeyMiniGame::init(std::function<void()> action, std::string _msg) {
     AsignProperties();
     OnCompleteAction = std::move(action);
-    msg->setText(_msg);
+    msg->setLine(Lines::of(_msg));
 }
 
 void FindKeyMiniGame::AsignProperties() {

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/core/engine.h"
+#include "engine/core/localization.h"
 #include "engine/core/reflection.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene_loader.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/text_mesh_label.h"
 #include "engine/ui/ui_rect.h"
+#include "tools/content_check/language_checks.h"
 #include "ui/panels/ChoicePanel.h"
 #include "ui/panels/DialoguePanel.h"
 
@@ -36,6 +38,7 @@ struct Place {
 struct Option {
     Place place;
     std::string text;
+    std::string line;  // its id
 };
 struct ChoicePoint {
     Place place;
@@ -48,6 +51,7 @@ struct MiniGameUse {
 struct Bubble {
     Place place;
     std::string kind, speaker, text;
+    std::string speakerLine, textLine;  // their ids
 };
 
 // What the level data asks for, found by the records' own field names.
@@ -69,8 +73,8 @@ void collect(const Json& j, const Place& at, StoryData& out) {
         if (choices != j.end() && choices->is_array()) {
             ChoicePoint cp{at, {}};
             for (std::size_t i = 0; i < choices->size(); ++i)
-                cp.options.push_back(
-                    {{at.file, at.pointer + "/choices/" + std::to_string(i) + "/choiceText"}, str((*choices)[i], "choiceText")});
+                cp.options.push_back({{at.file, at.pointer + "/choices/" + std::to_string(i) + "/choiceText"},
+                                      str((*choices)[i], "choiceText"), str((*choices)[i], "choiceText_line")});
             out.choicePoints.push_back(std::move(cp));
         }
         std::string option = str(j, "minigame");
@@ -80,7 +84,8 @@ void collect(const Json& j, const Place& at, StoryData& out) {
         if (!scripted.empty() && scripted != "none") out.miniGames.push_back({{at.file, at.pointer + "/miniGameType"}, scripted});
         std::string kind = str(j, "dialogueType");
         if (!kind.empty() && kind != "none")
-            out.bubbles.push_back({at, kind, str(j, "speakerName"), str(j, "speakerDialogue")});
+            out.bubbles.push_back({at, kind, str(j, "speakerName"), str(j, "speakerDialogue"), str(j, "speakerName_line"),
+                                   str(j, "speakerDialogue_line")});
         for (auto it = j.begin(); it != j.end(); ++it) collect(it.value(), {at.file, at.pointer + "/" + it.key()}, out);
     } else if (j.is_array()) {
         for (std::size_t i = 0; i < j.size(); ++i) collect(j[i], {at.file, at.pointer + "/" + std::to_string(i)}, out);
@@ -277,10 +282,18 @@ void checkStory(Engine& engine, const std::vector<LoadedTemplate>& templates, Co
                 kinds[EnumClass::name(k->popup_type)] = k;
     }
     std::set<std::string> reported;  // a text that overflows on several shapes is told once
+    // In every language the game ships, and the pseudo-language's longer texts.
+    Localization& localization = engine.system<Localization>();
+    const std::string languageBefore = localization.language();
+    for (const std::string& language : checkedLanguages(engine))
     for (const ScreenShape& shape : supportedScreenShapes()) {
+        localization.setLanguage(language, false);
         bench.layout(shape);
-        auto tell = [&](const std::string& where, const std::string& what, float over) {
-            if (over <= 0 || !reported.insert(where).second) return;
+        auto shown = [&](const std::string& line, const std::string& source) { return localization.text({line, source, {}}); };
+        const std::string in = language == Localization::kSource ? "" : " (" + language + ")";
+        // A text another language leaves in English was told in English.
+        auto tell = [&](const std::string& where, const std::string& what, float over, bool english) {
+            if ((!in.empty() && english) || over <= 0 || !reported.insert(where + in).second) return;
             problem(where + ": " + what + " runs " + units(over) + " units out of its label on a " + shape.name +
                     " screen (" + std::to_string(shape.width) + "x" + std::to_string(shape.height) +
                     "); shorten it or give the label more room");
@@ -293,9 +306,10 @@ void checkStory(Engine& engine, const std::vector<LoadedTemplate>& templates, Co
                     for (const auto& b : panel->choice_btns) {
                         SceneObject* labelObject = b ? b->object().child(0) : nullptr;
                         auto* label = labelObject ? labelObject->getComponent<TextMeshLabel>() : nullptr;
-                        if (label) worst = std::max(worst, overflow(*label, option.text));
+                        if (label) worst = std::max(worst, overflow(*label, shown(option.line, option.text)));
                     }
-                    tell(option.place.at(), "the option \"" + option.text + "\"", worst);
+                    std::string text = shown(option.line, option.text);
+                    tell(option.place.at(), "the option \"" + text + "\"" + in, worst, text == option.text);
                 }
         if (!dialogueTpl) continue;
         for (const Bubble& b : data.bubbles) {
@@ -306,10 +320,13 @@ void checkStory(Engine& engine, const std::vector<LoadedTemplate>& templates, Co
                             store.displayName(std::string(kDialoguePanel) + ".json") + ") has no " + b.kind + " bubble");
                 continue;
             }
+            std::string text = shown(b.textLine, b.text), speaker = shown(b.speakerLine, b.speaker);
             if (TextMeshLabel* line = k->second->dialogueText.get())
-                tell(b.place.at() + "/speakerDialogue", "the line \"" + b.text + "\"", overflow(*line, b.text));
+                tell(b.place.at() + "/speakerDialogue", "the line \"" + text + "\"" + in, overflow(*line, text), text == b.text);
             if (TextMeshLabel* name = k->second->speekerNameText.get())
-                tell(b.place.at() + "/speakerName", "the name \"" + b.speaker + "\"", overflow(*name, b.speaker));
+                tell(b.place.at() + "/speakerName", "the name \"" + speaker + "\"" + in, overflow(*name, speaker),
+                     speaker == b.speaker);
         }
     }
+    localization.setLanguage(languageBefore, false);
 }

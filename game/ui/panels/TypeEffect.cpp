@@ -1,6 +1,10 @@
 #include "ui/panels/TypeEffect.h"
 
+#include <algorithm>
 
+
+#include "engine/core/engine.h"
+#include "engine/core/localization.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 
@@ -64,8 +68,28 @@ std::string toUtf8(std::u16string_view s) {
 }  // namespace
 
 void TypeEffect::awake() {
+    Handle<TypeEffect> self(this);
+    languageListener_ = Engine::current().system<Localization>().addListener([self] {
+        if (self) self->onLanguageChanged();
+    });
     if (typeOnStart)
         if (auto* label = getComponent<TextMeshLabel>()) label->setMaxVisibleCharacters(0);
+}
+
+void TypeEffect::onDestroy() {
+    if (auto* l = Engine::current().findSystem<Localization>()) l->removeListener(languageListener_);
+}
+
+void TypeEffect::onLanguageChanged() {
+    Run* run = run_.get();
+    if (!run || run->line.empty() || run->typed >= run->chars.size() || !m_text) return;
+    std::u16string now = toUtf16(Lines::text(run->line));
+    // As far through the new text as the old one had got.
+    std::size_t typed = run->chars.empty() ? 0 : run->typed * now.size() / run->chars.size();
+    run->chars = std::move(now);
+    run->typed = std::min(typed, run->chars.size());
+    charA = run->chars;
+    m_text->setText(toUtf8(std::u16string_view(run->chars).substr(0, run->typed)));
 }
 
 void TypeEffect::start() {
@@ -94,12 +118,17 @@ void TypeEffect::StartRevelEffect() {
 }
 
 Routine TypeEffect::TypeText() {
-    charA = toUtf16(m_text->text());
-    std::u16string chars = charA;  // a second run may replace charA
-    for (std::size_t k = 1; k <= chars.size(); ++k) {
-        if (m_text) m_text->setText(toUtf8(std::u16string_view(chars).substr(0, k)));
+    // Typing replaces the label's text bit by bit, which unbinds its line:
+    // the run keeps it, and gives it back at the end.
+    auto run = std::make_shared<Run>(Run{toUtf16(m_text->text()), 0, m_text->line()});
+    run_ = run;
+    charA = run->chars;
+    while (run->typed < run->chars.size()) {
+        ++run->typed;
+        if (m_text) m_text->setText(toUtf8(std::u16string_view(run->chars).substr(0, run->typed)));
         co_await wait::seconds(0.03);
     }
+    if (m_text && run_ == run && !run->line.empty()) m_text->setLine(run->line);
     co_await wait::seconds(0.05);
 }
 
