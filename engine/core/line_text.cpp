@@ -117,9 +117,9 @@ std::string pseudoText(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         std::size_t end = tokenEnd(text, i);
         if (end != i) {  // kept whole, so that the code can still fill it
+            if (text[i] == '{') ++characters;  // a tag shows nothing itself
             body += text.substr(i, end - i);
             i = end;
-            ++characters;
             continue;
         }
         char c = text[i];
