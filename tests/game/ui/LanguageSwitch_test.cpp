@@ -54,16 +54,23 @@ protected:
         for (const auto& b : choices->choice_btns) out.push_back(b->object().child(0)->getComponent<TextMeshLabel>()->text());
         return out;
     }
+    // Opens the settings with the gear and taps the language row's button.
     void tapLanguage() {
-        tap(*find("SettingButton"));
-        tap(engine().findObjectOfType<LanguageSwitch>()->languageBtn->object());
+        SceneObject* gear = find("SettingButton");
+        ASSERT_NE(gear, nullptr);
+        tap(*gear);
+        advance(0.3);  // the gear's press effect, then the panel
+        switcher = engine().findObjectOfType<LanguageSwitch>();
+        ASSERT_NE(switcher, nullptr) << "the settings did not open";
+        tap(switcher->languageBtn->object());
     }
+    LanguageSwitch* switcher = nullptr;
     ChoicePanel* choices = nullptr;
 };
 
 TEST_F(LanguageSwitchTest, TheSettingsRowChangesTheOpenBubbleAndChoicePanelAtOnceAndKeepsTheChoice) {
     ASSERT_EQ(bubbleLine().text(), "H");  // being typed
-    tapLanguage();
+    ASSERT_NO_FATAL_FAILURE(tapLanguage());
     // The tap's own frames changed both at once, before the bubble finished typing.
     EXPECT_THAT(options(), ElementsAre("Tocar más fuerte", "Trepar el muro", "Negociar"));
     const std::string spanish = "¿Cómo entro sin una llave?";
@@ -71,7 +78,7 @@ TEST_F(LanguageSwitchTest, TheSettingsRowChangesTheOpenBubbleAndChoicePanelAtOnc
     EXPECT_LT(typed.size(), spanish.size());
     EXPECT_EQ(spanish.rfind(typed, 0), 0u) << typed;
     EXPECT_EQ(engine().preferences().getString(Localization::kPreferenceKey), "es");
-    EXPECT_EQ(engine().findObjectOfType<LanguageSwitch>()->languageName->text(), "Español");
+    EXPECT_EQ(switcher->languageName->text(), "Español");
     advance(2);
     EXPECT_EQ(bubbleLine().text(), spanish);
     // Typed out, the bubble still follows the language.
