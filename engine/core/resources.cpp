@@ -62,6 +62,8 @@ void AssetLoaders::setPreparer(std::type_index type, Entry::Prepare prepare) {
     loaders()[type].prepare = std::move(prepare);
 }
 
+void AssetLoaders::setNames(std::type_index type, Entry::Names names) { loaders()[type].names = std::move(names); }
+
 const AssetLoaders::Entry* AssetLoaders::find(std::type_index type) {
     auto it = loaders().find(type);
     if (it != loaders().end()) return &it->second;
