@@ -18,6 +18,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/text_mesh_label.h"
 #include "engine/ui/ui_rect.h"
+#include "audio/ReadingComfort.h"
+#include "ui/effects/TextSizeFit.h"
 #include "tools/content_check/language_checks.h"
 #include "ui/panels/ChoicePanel.h"
 #include "ui/panels/DialoguePanel.h"
@@ -195,6 +197,10 @@ public:
 
     SceneObject* place(const Template& tpl) { return engine_.resources().instantiate(tpl, &canvas_->object()); }
     void layout(const ScreenShape& s) { canvas_->layout(s.width, s.height); }
+    // Lays the panels out for one of the player's text sizes.
+    void textSize(int step) {
+        for (TextSizeFit* fit : holder_->getComponentsInChildren<TextSizeFit>(true)) fit->Apply(step);
+    }
 
 private:
     Engine& engine_;
@@ -285,47 +291,55 @@ void checkStory(Engine& engine, const std::vector<LoadedTemplate>& templates, Co
     // In every language the game ships, and the pseudo-language's longer texts.
     Localization& localization = engine.system<Localization>();
     const std::string languageBefore = localization.language();
-    for (const std::string& language : checkedLanguages(engine))
-    for (const ScreenShape& shape : supportedScreenShapes()) {
+    for (const std::string& language : checkedLanguages(engine)) {
         localization.setLanguage(language, false);
-        bench.layout(shape);
         auto shown = [&](const std::string& line, const std::string& source) { return localization.text({line, source, {}}); };
         const std::string in = language == Localization::kSource ? "" : " (" + language + ")";
-        // A text another language leaves in English was told in English.
-        auto tell = [&](const std::string& where, const std::string& what, float over, bool english) {
-            if ((!in.empty() && english) || over <= 0 || !reported.insert(where + in).second) return;
-            problem(where + ": " + what + " runs " + units(over) + " units out of its label on a " + shape.name +
-                    " screen (" + std::to_string(shape.width) + "x" + std::to_string(shape.height) +
-                    "); shorten it or give the label more room");
-        };
-        // Options are shuffled onto the buttons: each must fit on every one.
-        if (panel)
-            for (const ChoicePoint& cp : data.choicePoints)
-                for (const Option& option : cp.options) {
-                    float worst = 0;
-                    for (const auto& b : panel->choice_btns) {
-                        SceneObject* labelObject = b ? b->object().child(0) : nullptr;
-                        auto* label = labelObject ? labelObject->getComponent<TextMeshLabel>() : nullptr;
-                        if (label) worst = std::max(worst, overflow(*label, shown(option.line, option.text)));
+        // The pseudo-language stands in for a longer translation at the usual
+        // text size; the real languages fit at every size.
+        const int steps = language == Localization::kPseudo ? 1 : ReadingComfort::kTextSizeSteps;
+        for (int step = 0; step < steps; ++step) {
+            bench.textSize(step);
+            for (const ScreenShape& shape : supportedScreenShapes()) {
+                bench.layout(shape);
+                const std::string size = step == 0 ? "" : " at text size " + std::to_string(step);
+                // A text another language leaves in English was told in English.
+                auto tell = [&](const std::string& where, const std::string& what, float over, bool english) {
+                    if ((!in.empty() && english) || over <= 0 || !reported.insert(where + in).second) return;
+                    problem(where + ": " + what + in + " runs " + units(over) + " units out of its label on a " + shape.name +
+                            " screen (" + std::to_string(shape.width) + "x" + std::to_string(shape.height) + ")" + size +
+                            "; shorten it or give the label more room");
+                };
+                // Options are shuffled onto the buttons: each must fit on every one.
+                if (panel)
+                    for (const ChoicePoint& cp : data.choicePoints)
+                        for (const Option& option : cp.options) {
+                            std::string text = shown(option.line, option.text);
+                            float worst = 0;
+                            for (const auto& b : panel->choice_btns) {
+                                SceneObject* labelObject = b ? b->object().child(0) : nullptr;
+                                auto* label = labelObject ? labelObject->getComponent<TextMeshLabel>() : nullptr;
+                                if (label) worst = std::max(worst, overflow(*label, text));
+                            }
+                            tell(option.place.at(), "the option \"" + text + "\"", worst, text == option.text);
+                        }
+                if (!dialogueTpl) continue;
+                for (const Bubble& b : data.bubbles) {
+                    auto k = kinds.find(b.kind);
+                    if (k == kinds.end()) {
+                        if (reported.insert(b.place.at() + "/dialogueType").second)
+                            problem(b.place.at() + "/dialogueType: the dialogue panel (" +
+                                    store.displayName(std::string(kDialoguePanel) + ".json") + ") has no " + b.kind + " bubble");
+                        continue;
                     }
-                    std::string text = shown(option.line, option.text);
-                    tell(option.place.at(), "the option \"" + text + "\"" + in, worst, text == option.text);
+                    std::string text = shown(b.textLine, b.text), speaker = shown(b.speakerLine, b.speaker);
+                    if (TextMeshLabel* line = k->second->dialogueText.get())
+                        tell(b.place.at() + "/speakerDialogue", "the line \"" + text + "\"", overflow(*line, text), text == b.text);
+                    if (TextMeshLabel* name = k->second->speekerNameText.get())
+                        tell(b.place.at() + "/speakerName", "the name \"" + speaker + "\"", overflow(*name, speaker),
+                             speaker == b.speaker);
                 }
-        if (!dialogueTpl) continue;
-        for (const Bubble& b : data.bubbles) {
-            auto k = kinds.find(b.kind);
-            if (k == kinds.end()) {
-                if (reported.insert(b.place.at() + "/dialogueType").second)
-                    problem(b.place.at() + "/dialogueType: the dialogue panel (" +
-                            store.displayName(std::string(kDialoguePanel) + ".json") + ") has no " + b.kind + " bubble");
-                continue;
             }
-            std::string text = shown(b.textLine, b.text), speaker = shown(b.speakerLine, b.speaker);
-            if (TextMeshLabel* line = k->second->dialogueText.get())
-                tell(b.place.at() + "/speakerDialogue", "the line \"" + text + "\"" + in, overflow(*line, text), text == b.text);
-            if (TextMeshLabel* name = k->second->speekerNameText.get())
-                tell(b.place.at() + "/speakerName", "the name \"" + speaker + "\"" + in, overflow(*name, speaker),
-                     speaker == b.speaker);
         }
     }
     localization.setLanguage(languageBefore, false);

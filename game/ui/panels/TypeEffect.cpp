@@ -82,7 +82,7 @@ void TypeEffect::onDestroy() {
 
 void TypeEffect::onLanguageChanged() {
     Run* run = run_.get();
-    if (!run || run->line.empty() || run->typed >= run->chars.size() || !m_text) return;
+    if (!run || run->line.empty() || !run->revealing || !m_text) return;
     std::u16string now = toUtf16(Lines::text(run->line));
     // As far through the new text as the old one had got.
     std::size_t typed = run->chars.empty() ? 0 : run->typed * now.size() / run->chars.size();
@@ -105,7 +105,22 @@ void TypeEffect::StartShowingText() {
         Log::error("TypeEffect on " + object().displayText() + " has no text-mesh label on its object to type out.");
         return;
     }
-    startRoutine(TypeText());
+    typing_ = startRoutine(TypeText());
+}
+
+bool TypeEffect::IsTyping() const { return run_ && run_->revealing && typing_.running(); }
+
+void TypeEffect::ShowWholeText() {
+    if (!IsTyping()) return;
+    stopRoutine(typing_);
+    run_->revealing = false;
+    showWhole(*run_);
+}
+
+void TypeEffect::showWhole(const Run& run) {
+    if (!m_text) return;
+    if (run.line.empty()) m_text->setText(toUtf8(run.chars));
+    else m_text->setLine(run.line);  // the same text, following the language again
 }
 
 void TypeEffect::StartRevelEffect() {
@@ -119,8 +134,9 @@ void TypeEffect::StartRevelEffect() {
 
 Routine TypeEffect::TypeText() {
     // Typing replaces the label's text bit by bit, which unbinds its line:
-    // the run keeps it, and gives it back at the end.
-    auto run = std::make_shared<Run>(Run{toUtf16(m_text->text()), 0, m_text->line()});
+    // the run keeps it, and gives it back at the end. Runs to its first wait
+    // inside startRoutine, before typing_ names it.
+    auto run = std::make_shared<Run>(Run{toUtf16(m_text->text()), 0, m_text->line(), true});
     run_ = run;
     charA = run->chars;
     while (run->typed < run->chars.size()) {
@@ -128,7 +144,8 @@ Routine TypeEffect::TypeText() {
         if (m_text) m_text->setText(toUtf8(std::u16string_view(run->chars).substr(0, run->typed)));
         co_await wait::seconds(0.03);
     }
-    if (m_text && run_ == run && !run->line.empty()) m_text->setLine(run->line);
+    run->revealing = false;
+    if (run_ == run) showWhole(*run);
     co_await wait::seconds(0.05);
 }
 

@@ -21,6 +21,11 @@ public:
     void StartShowingText();
     // One more character every 0.03 s, then a 0.05 s pause.
     engine::Routine TypeText();
+    // Whether the last typewriter run started is still adding characters.
+    bool IsTyping() const;
+    // Ends that run now with its whole text shown; nothing while none types.
+    // (An older run started on the same label goes on as it was.)
+    void ShowWholeText();
     // Visible characters 0..all at 0.05 s steps, the whole text for 1.05 s, again.
     engine::Routine RevelEffect();
     void StartRevelEffect();
@@ -35,9 +40,12 @@ private:
     struct Run {
         std::u16string chars;
         std::size_t typed = 0;
-        engine::LineRef line;  // the label's, given back once the whole text shows
+        engine::LineRef line;    // the label's, given back once the whole text shows
+        bool revealing = true;   // still adding characters (its last pause does not count)
     };
     void onLanguageChanged();
-    std::shared_ptr<Run> run_;  // the latest
+    void showWhole(const Run& run);
+    engine::RoutineHandle typing_;  // of run_
+    std::shared_ptr<Run> run_;      // the latest
     std::uint64_t languageListener_ = 0;
 };
