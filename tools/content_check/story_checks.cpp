@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 
 #include "engine/core/engine.h"
 #include "engine/core/localization.h"
@@ -218,6 +219,23 @@ float overflow(TextMeshLabel& label, const std::string& text) {
     return over > 0.5f ? over : 0.0f;
 }
 
+// Laying out is the costly part, and most screen shapes give a label the
+// same box: each label, text, box and font size is laid out once.
+class OverflowMemo {
+public:
+    float operator()(TextMeshLabel& label, const std::string& text) {
+        Vec2 box = UIRect::of(label.object()).size();
+        Key key{&label, text, box.x, box.y, label.fontSize()};
+        auto it = seen_.find(key);
+        if (it == seen_.end()) it = seen_.emplace(std::move(key), overflow(label, text)).first;
+        return it->second;
+    }
+
+private:
+    using Key = std::tuple<const TextMeshLabel*, std::string, float, float, float>;
+    std::map<Key, float> seen_;
+};
+
 std::string units(float v) { return std::to_string(static_cast<int>(std::ceil(v))); }
 
 }  // namespace
@@ -288,6 +306,7 @@ void checkStory(Engine& engine, const std::vector<LoadedTemplate>& templates, Co
                 kinds[EnumClass::name(k->popup_type)] = k;
     }
     std::set<std::string> reported;  // a text that overflows on several shapes is told once
+    OverflowMemo fits;
     // In every language the game ships, and the pseudo-language's longer texts.
     Localization& localization = engine.system<Localization>();
     const std::string languageBefore = localization.language();
@@ -319,7 +338,7 @@ void checkStory(Engine& engine, const std::vector<LoadedTemplate>& templates, Co
                             for (const auto& b : panel->choice_btns) {
                                 SceneObject* labelObject = b ? b->object().child(0) : nullptr;
                                 auto* label = labelObject ? labelObject->getComponent<TextMeshLabel>() : nullptr;
-                                if (label) worst = std::max(worst, overflow(*label, text));
+                                if (label) worst = std::max(worst, fits(*label, text));
                             }
                             tell(option.place.at(), "the option \"" + text + "\"", worst, text == option.text);
                         }
@@ -334,9 +353,9 @@ void checkStory(Engine& engine, const std::vector<LoadedTemplate>& templates, Co
                     }
                     std::string text = shown(b.textLine, b.text), speaker = shown(b.speakerLine, b.speaker);
                     if (TextMeshLabel* line = k->second->dialogueText.get())
-                        tell(b.place.at() + "/speakerDialogue", "the line \"" + text + "\"", overflow(*line, text), text == b.text);
+                        tell(b.place.at() + "/speakerDialogue", "the line \"" + text + "\"", fits(*line, text), text == b.text);
                     if (TextMeshLabel* name = k->second->speekerNameText.get())
-                        tell(b.place.at() + "/speakerName", "the name \"" + speaker + "\"", overflow(*name, speaker),
+                        tell(b.place.at() + "/speakerName", "the name \"" + speaker + "\"", fits(*name, speaker),
                              speaker == b.speaker);
                 }
             }
