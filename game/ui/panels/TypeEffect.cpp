@@ -81,7 +81,16 @@ void TypeEffect::StartShowingText() {
         Log::error("TypeEffect on " + object().displayText() + " has no text-mesh label on its object to type out.");
         return;
     }
-    startRoutine(TypeText());
+    typing_ = startRoutine(TypeText());
+}
+
+bool TypeEffect::IsTyping() const { return revealing_ && typing_.running(); }
+
+void TypeEffect::ShowWholeText() {
+    if (!IsTyping()) return;
+    stopRoutine(typing_);
+    revealing_ = false;
+    if (m_text) m_text->setText(toUtf8(typed_));
 }
 
 void TypeEffect::StartRevelEffect() {
@@ -96,10 +105,15 @@ void TypeEffect::StartRevelEffect() {
 Routine TypeEffect::TypeText() {
     charA = toUtf16(m_text->text());
     std::u16string chars = charA;  // a second run may replace charA
+    // Runs to its first wait inside startRoutine, before typing_ names it.
+    typed_ = chars;
+    revealing_ = true;
+    const unsigned run = ++runs_;
     for (std::size_t k = 1; k <= chars.size(); ++k) {
         if (m_text) m_text->setText(toUtf8(std::u16string_view(chars).substr(0, k)));
         co_await wait::seconds(0.03);
     }
+    if (run == runs_) revealing_ = false;  // an older run ending says nothing of the last
     co_await wait::seconds(0.05);
 }
 

@@ -251,6 +251,25 @@ TEST_F(StoryCheckTest, ChoicePointsMiniGamesAndTextsThatTheGameCannotShowAreName
     EXPECT_THAT(all, testing::HasSubstr(timeline + " signals 'noSuchSignal' at 0.500 s, which no binding"));
 }
 
+// A bubble's line that fits as authored but not once the player's text size
+// grows its font: the line's growth taken away from the dialogue template.
+TEST_F(StoryCheckTest, ALineThatOutgrowsItsBubbleAtALargerTextSizeIsNamed) {
+    Json tpl = read("Prefabs/UI/Dialoguepopup.json");
+    int lines = 0;
+    visit(tpl, [&](Json& j) {
+        if (j.value("name", "") != "Line" || !j.contains("components")) return;
+        for (Json& c : j["components"])
+            if (c.value("type", "") == "TextSizeFit") {
+                c["fields"] = Json::object();
+                ++lines;
+            }
+    });
+    ASSERT_EQ(lines, 4) << "each bubble's line grows with the text size";
+    write("Prefabs/UI/Dialoguepopup.json", tpl);
+    EXPECT_THAT(problems(), testing::ContainsRegex(": .*/speakerDialogue: the line \".*\" runs [0-9]+ units out of its "
+                                                   "label on a [0-9:.]+ screen \\([0-9x]+\\) at text size [12];"));
+}
+
 // One mistake in each of five levels, each the kind that stops a template
 // loading: the checker names every one with its file and JSON place.
 TEST_F(StoryCheckTest, ALevelThatCannotLoadIsNamedWithThePlaceOfItsMistake) {
