@@ -58,6 +58,11 @@ public:
         // ContentError; the load then reports it.
         using Prepare = std::function<std::function<float()>(const AssetSource&)>;
         Prepare prepare;
+        // Optional: the other assets a file of this kind names, for a scene
+        // load to make them ready before it (a timeline's sprites). Only a
+        // listing: a file it cannot make sense of lists nothing.
+        using Names = std::function<void(const Json& doc, const std::function<void(std::type_index, std::string)>& name)>;
+        Names names;
     };
     template <class T>
     static bool add(std::string typeName, std::vector<std::string> extensions,
@@ -65,13 +70,19 @@ public:
                     std::function<std::string(Engine&)> variant = {}) {
         addEntry(typeid(T), {std::move(typeName), std::move(extensions),
                              [load](const AssetSource& s) { return std::shared_ptr<const void>(load(s)); },
-                             std::move(variant), {}});
+                             std::move(variant), {}, {}});
         return true;
     }
     // Adds work done ahead to the loader of T (registered before).
     template <class T>
     static bool addPreparer(Entry::Prepare prepare) {
         setPreparer(typeid(T), std::move(prepare));
+        return true;
+    }
+    // Adds the listing of what files of T name (registered before).
+    template <class T>
+    static bool addNames(Entry::Names names) {
+        setNames(typeid(T), std::move(names));
         return true;
     }
     // The loader for a type; reflected records without one of their own load
@@ -81,6 +92,7 @@ public:
 private:
     static void addEntry(std::type_index type, Entry e);
     static void setPreparer(std::type_index type, Entry::Prepare prepare);
+    static void setNames(std::type_index type, Entry::Names names);
 };
 
 namespace detail {

@@ -78,51 +78,26 @@ LoadBudget SceneLoader::loadBudget() const {
 std::shared_ptr<AsyncSceneLoad> SceneLoader::makeLoad(int index, const std::string& path) {
     auto state = std::make_shared<AsyncSceneLoad>();
     AsyncSceneLoad* s = state.get();
-    // Components that need work of their own (a label's glyphs) add it
-    // after the assets it may need.
-    using Seen = std::vector<std::pair<const ComponentPreparer*, Json>>;
-    auto components = std::make_shared<Seen>();
-    auto listing = std::make_shared<NeedsListing>(
-        engine_, path, [components](const ComponentPreparer& p, const Json& fields) { components->emplace_back(&p, fields); });
-    // One file read a slice: the listing of a large scene spreads over frames.
-    s->preparation_.addInSlices("list what " + path + " needs", [this, s, index, path, listing, components]() -> float {
-        if (!listing->step()) return 0.0f;
-        ResourceStore& store = engine_.resources();
-        for (const AssetReference& r : listing->take()) {
-            s->needs_.emplace_back(r.type, r.path);
-            if (r.type == typeid(Template) && r.path == path) continue;  // the scene: below
-            const AssetLoaders::Entry* loader = AssetLoaders::find(r.type);
-            const std::string what = r.path + " (" + (loader ? loader->typeName : "asset") + ")";
-            // Large work (a drawing) in slices first, so that no frame takes it all.
-            if (loader && loader->prepare)
-                // Shared: the preparation runs a copy of the step.
-                s->preparation_.addInSlices("make " + what, [&store, r, slices = std::make_shared<std::function<float()>>()] {
-                    if (!*slices) {
-                        *slices = store.prepare(r.type, r.path);  // reading it is the first slice
-                        return *slices ? 0.0f : 1.0f;
-                    }
-                    return (*slices)();
-                });
-            s->preparation_.add(what, [&store, r] { store.tryLoad(r.type, r.path); });
-        }
-        for (const auto& [prepare, fields] : *components) (*prepare)(fields, engine_, s->preparation_);
+    NeedsHooks hooks;
+    hooks.listed = [s](const AssetReference& r) { s->needs_.emplace_back(r.type, r.path); };
+    hooks.then = [this, s, index, path] {
         s->preparation_.add(path + " (scene)", [this, s, path] {
             s->scene_ = engine_.resources().loadTemplate(path);
             if (!s->scene_) s->failed_ = true;
         });
         s->preparation_.add("put " + path + " in place", [this, s, index, path] {
-            if (activate(index, path, *s->scene_)) s->done_ = true;
+            if (activate(index, path, *s->scene_, &s->preparation_)) s->done_ = true;
             else s->failed_ = true;
             s->scene_.reset();
             // What only the old scene used goes once its objects are freed,
             // at the end of the next frame.
             if (s->done_) {
-                releaseAfter_ = std::move(s->needs_);
-                releaseAfterFrame_ = engine_.time().frameCount;
+                activeNeeds_ = std::move(s->needs_);
+                releaseUnusedAssets();
             }
         });
-        return 1.0f;
-    });
+    };
+    addNeedsSteps(engine_, s->preparation_, path, std::move(hooks));
     return state;
 }
 
@@ -139,11 +114,15 @@ bool SceneLoader::runNow(int index, const std::string& path) {
     return state->done_;
 }
 
-bool SceneLoader::activate(int index, const std::string& path, const Template& scene) {
+bool SceneLoader::activate(int index, const std::string& path, const Template& scene, const ScenePreparation* load) {
     if (!scene.isScene()) {
         Log::error(scene.file() + ": a scene file holds {\"objects\": [...]}, this is a template.");
         return false;
     }
+    // What the old scene had prepared goes; what this load prepared stays
+    // for the new one (until the next change).
+    std::erase_if(prepared_, [load](const Prepared& p) { return !load || p.load != load; });
+    for (Prepared& p : prepared_) p.load = nullptr;
     engine_.world().destroySceneObjects();
     engine_.notifySceneChanged();
     activeIndex_ = index;
@@ -152,12 +131,69 @@ bool SceneLoader::activate(int index, const std::string& path, const Template& s
     return true;
 }
 
-void SceneLoader::endOfFrame() {
-    if (releaseAfter_ && engine_.time().frameCount > releaseAfterFrame_) {
-        engine_.resources().releaseUnused(*releaseAfter_);
-        releaseAfter_.reset();
+std::shared_ptr<TemplatePreparation> SceneLoader::prepareTemplate(const std::string& path) {
+    for (const Prepared& p : prepared_)
+        if (p.path == path) return p.preparation;
+    prepared_.push_back({path, std::make_shared<TemplatePreparation>(engine_, path), nullptr});
+    return prepared_.back().preparation;
+}
+
+void SceneLoader::prepareTemplateWith(ScenePreparation& load, const std::string& path) {
+    std::shared_ptr<TemplatePreparation> p;
+    for (Prepared& q : prepared_)
+        if (q.path == path) {
+            p = q.preparation;
+            q.load = &load;
+        }
+    if (!p) {
+        p = std::make_shared<TemplatePreparation>(engine_, path);
+        prepared_.push_back({path, p, &load});
     }
-    if (requests_.empty()) return;
+    if (load.has("prepare " + path)) return;
+    // One slice of the load runs one step or slice of the preparation.
+    load.addInSlices("prepare " + path, [p]() -> float {
+        p->runNext();
+        return p->isDone() ? 1.0f : p->progress() * 0.99f;
+    });
+}
+
+std::shared_ptr<TemplatePreparation> SceneLoader::takePreparedTemplate(std::string_view path) {
+    for (auto it = prepared_.begin(); it != prepared_.end(); ++it)
+        if (it->path == path) {
+            auto p = std::move(it->preparation);
+            prepared_.erase(it);
+            return p;
+        }
+    return nullptr;
+}
+
+void SceneLoader::releaseUnusedAssets() { releaseAfterFrame_ = engine_.time().frameCount; }
+
+void SceneLoader::runPreparedTemplates(const LoadBudget& budget) {
+    const auto began = std::chrono::steady_clock::now();
+    // On a fixed clock one step or slice a frame, so that runs repeat
+    // exactly; else about a millisecond, well inside a frame's budget.
+    const bool fixed = budget.steps > 0;
+    for (bool first = true;; first = false) {
+        auto it = std::find_if(prepared_.begin(), prepared_.end(),
+                               [](const Prepared& p) { return !p.load && !p.preparation->isDone(); });
+        if (it == prepared_.end()) return;
+        if (!first && (fixed || std::chrono::steady_clock::now() - began > std::chrono::microseconds(1000))) return;
+        // Held while it runs: a step may take it from the list.
+        auto p = it->preparation;
+        p->runNext();
+    }
+}
+
+void SceneLoader::endOfFrame() {
+    if (releaseAfterFrame_ && engine_.time().frameCount > *releaseAfterFrame_) {
+        engine_.resources().releaseUnused(activeNeeds_);
+        releaseAfterFrame_.reset();
+    }
+    if (requests_.empty()) {
+        if (!prepared_.empty()) runPreparedTemplates(loadBudget());
+        return;
+    }
     // Requests made while a scene is put in place wait for the next frame.
     auto requests = std::move(requests_);
     requests_.clear();

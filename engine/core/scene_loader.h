@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/scene_preparation.h"
+#include "engine/core/template_preparation.h"
 
 namespace engine {
 
@@ -83,6 +84,26 @@ public:
     void setLoadBudget(LoadBudget budget) { budget_ = budget; }
     LoadBudget loadBudget() const;
 
+    // Templates made ready ahead of their use (the next level while one
+    // plays), in what frames have left after a scene load's work: a step or
+    // a slice a frame on a fixed clock, about a millisecond of steps on any
+    // other. Asking again for the same path gives the same preparation.
+    // Preparations nobody took go when another scene is put in place.
+    std::shared_ptr<TemplatePreparation> prepareTemplate(const std::string& path);
+    // For a component preparer: the template made ready as part of the
+    // scene load `load` (a step of it), and kept for the scene it puts in
+    // place.
+    void prepareTemplateWith(ScenePreparation& load, const std::string& path);
+    // The preparation of the template at `path`, done or not, handed over
+    // (and forgotten here); null when there is none.
+    std::shared_ptr<TemplatePreparation> takePreparedTemplate(std::string_view path);
+
+    // Frees, at the end of the next frame (once the objects destroyed in
+    // this one are gone), the cached assets that nothing holds and the
+    // active scene does not name: what a level let go when the next one
+    // replaced it.
+    void releaseUnusedAssets();
+
     const std::string& activeSceneName() const { return activeName_; }
     int activeSceneIndex() const { return activeIndex_; }
 
@@ -99,15 +120,25 @@ private:
     std::shared_ptr<AsyncSceneLoad> makeLoad(int index, const std::string& path);
     std::shared_ptr<AsyncSceneLoad> request(int index, const std::string& path, bool async);
     bool runNow(int index, const std::string& path);
-    bool activate(int index, const std::string& path, const Template& scene);
+    // `load`: the preparation of the load doing it, if any.
+    bool activate(int index, const std::string& path, const Template& scene, const ScenePreparation* load = nullptr);
+    void runPreparedTemplates(const LoadBudget& budget);
 
     Engine& engine_;
     std::vector<std::string> buildList_;
     std::vector<Request> requests_;
     std::optional<LoadBudget> budget_;
     // What the scene last put in place names, kept when the rest goes.
-    std::optional<std::vector<std::pair<std::type_index, std::string>>> releaseAfter_;
-    std::uint64_t releaseAfterFrame_ = 0;
+    std::vector<std::pair<std::type_index, std::string>> activeNeeds_;
+    std::optional<std::uint64_t> releaseAfterFrame_;
+    struct Prepared {
+        std::string path;
+        std::shared_ptr<TemplatePreparation> preparation;
+        // The scene load that runs it as one of its steps; null: run in
+        // frames' spare time.
+        const ScenePreparation* load = nullptr;
+    };
+    std::vector<Prepared> prepared_;
     std::string activeName_;
     int activeIndex_ = -1;
 };

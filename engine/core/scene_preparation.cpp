@@ -140,6 +140,8 @@ private:
         found_.clear();
         if (e.type == typeid(Template)) listTemplate(e.path);
         else if (const RecordType* record = TypeRegistry::instance().record(e.type)) listDataAsset(*record, e.path);
+        else if (const AssetLoaders::Entry* loader = AssetLoaders::find(e.type); loader && loader->names)
+            listNamed(*loader, e.path);
         stack_.back().children = std::move(found_);
     }
 
@@ -183,6 +185,15 @@ private:
             }
         if (auto list = n.find("children"); list != n.end() && list->is_array())
             for (const Json& child : *list) listNode(child);
+    }
+
+    void listNamed(const AssetLoaders::Entry& loader, const std::string& path) {
+        for (const std::string& ext : loader.extensions) {
+            if (ext != ".json") continue;
+            if (auto doc = read(path + ext))
+                loader.names(*doc, [this](std::type_index t, std::string p) { visit(t, std::move(p)); });
+            return;
+        }
     }
 
     void listDataAsset(const RecordType& record, const std::string& path) {
@@ -252,5 +263,43 @@ bool NeedsListing::step() {
 }
 
 std::vector<AssetReference> NeedsListing::take() { return impl_->lister.take(); }
+
+void addNeedsSteps(Engine& engine, ScenePreparation& preparation, const std::string& path, NeedsHooks hooks) {
+    // Components that need work of their own (a label's glyphs) add it
+    // after the assets it may need.
+    using Seen = std::vector<std::pair<const ComponentPreparer*, Json>>;
+    auto components = std::make_shared<Seen>();
+    auto listing = std::make_shared<NeedsListing>(
+        engine, path, [components](const ComponentPreparer& p, const Json& fields) { components->emplace_back(&p, fields); });
+    // The preparation runs a copy of each step: what they share is held here.
+    auto shared = std::make_shared<NeedsHooks>(std::move(hooks));
+    ScenePreparation* steps = &preparation;
+    preparation.addInSlices("list what " + path + " needs", [&engine, steps, path, listing, components, shared]() -> float {
+        if (!listing->step()) return 0.0f;
+        ResourceStore& store = engine.resources();
+        for (const AssetReference& r : listing->take()) {
+            if (shared->listed) shared->listed(r);
+            if (r.type == typeid(Template) && r.path == path) continue;  // the caller's
+            const AssetLoaders::Entry* loader = AssetLoaders::find(r.type);
+            const std::string what = r.path + " (" + (loader ? loader->typeName : "asset") + ")";
+            // Large work (a drawing) in slices first, so that no frame takes it all.
+            if (loader && loader->prepare)
+                steps->addInSlices("make " + what, [&store, r, slices = std::make_shared<std::function<float()>>()] {
+                    if (!*slices) {
+                        *slices = store.prepare(r.type, r.path);  // reading it is the first slice
+                        return *slices ? 0.0f : 1.0f;
+                    }
+                    return (*slices)();
+                });
+            steps->add(what, [&store, r, shared] {
+                auto attempt = store.tryLoad(r.type, r.path);
+                if (attempt.asset && shared->loaded) shared->loaded(attempt.asset);
+            });
+        }
+        for (const auto& [prepare, fields] : *components) (*prepare)(fields, engine, *steps);
+        if (shared->then) shared->then();
+        return 1.0f;
+    });
+}
 
 }  // namespace engine

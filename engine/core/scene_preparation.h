@@ -88,6 +88,23 @@ std::vector<AssetReference> listNeeds(
     Engine& engine, const std::string& path,
     const std::function<void(const ComponentPreparer&, const Json& fields)>& onComponent = {});
 
+// What addNeedsSteps() tells its caller.
+struct NeedsHooks {
+    // Each asset listed (the template or scene itself last), once listing is over.
+    std::function<void(const AssetReference&)> listed;
+    // Each asset once loaded into the resource cache.
+    std::function<void(const std::shared_ptr<const void>&)> loaded;
+    // After the listing has added the asset steps: steps added here come
+    // after them.
+    std::function<void()> then;
+};
+
+// Adds to `preparation` the work of making ready everything the template or
+// scene at `path` names, `path` itself aside: listing it (a few files a
+// slice), then for each asset a step that loads it (drawings painted in
+// slices first), then what components with a preparer need.
+void addNeedsSteps(Engine& engine, ScenePreparation& preparation, const std::string& path, NeedsHooks hooks = {});
+
 // The same listing a few files at a time, for a load that spreads it over
 // frames: step() reads the next files (about a millisecond's worth) and
 // tells whether all are listed.

@@ -17,6 +17,7 @@ ENGINE_REFLECT_COMPONENT(Camera) {
     type.field("projection", &Camera::projection)
         .field("fieldOfView", &Camera::fieldOfView)
         .field("orthographicSize", &Camera::orthographicSize)
+        .field("fitWidthAspect", &Camera::fitWidthAspect)
         .field("nearClip", &Camera::nearClip)
         .field("farClip", &Camera::farClip)
         .field("depth", &Camera::depth)
@@ -63,6 +64,11 @@ float Camera::aspect() const {
     return h > 0 && w > 0 ? w / h : 1.0f;
 }
 
+float Camera::orthographicHalfHeight(float a) const {
+    if (fitWidthAspect <= 0 || a <= 0 || a >= fitWidthAspect) return orthographicSize;
+    return orthographicSize * fitWidthAspect / a;
+}
+
 Mat4 Camera::worldToCamera() const {
     Quat inv = transform().rotation().inverse();
     Vec3 p = transform().position();
@@ -70,7 +76,8 @@ Mat4 Camera::worldToCamera() const {
 }
 
 Mat4 Camera::projectionMatrix() const {
-    if (projection == Projection::Orthographic) return Mat4::orthographic(orthographicSize, aspect(), nearClip, farClip);
+    if (projection == Projection::Orthographic)
+        return Mat4::orthographic(orthographicHalfHeight(), aspect(), nearClip, farClip);
     return Mat4::perspective(fieldOfView, aspect(), nearClip, farClip);
 }
 
@@ -79,8 +86,9 @@ Vec3 Camera::worldToScreenPoint(Vec3 world) const {
     float distance = -v.z;
     float ndcX, ndcY;
     if (projection == Projection::Orthographic) {
-        ndcX = v.x / (orthographicSize * aspect());
-        ndcY = v.y / orthographicSize;
+        float half = orthographicHalfHeight();
+        ndcX = v.x / (half * aspect());
+        ndcY = v.y / half;
     } else {
         // A point on the camera's plane has no screen position; keep it finite.
         float d = std::fabs(distance) < 1e-6f ? std::copysign(1e-6f, distance) : distance;
@@ -100,7 +108,8 @@ Vec3 Camera::screenToWorldPoint(Vec3 screen) const {
     float d = screen.z;
     Vec3 local;  // camera space: x right, y up, z forward
     if (projection == Projection::Orthographic) {
-        local = {ndcX * orthographicSize * aspect(), ndcY * orthographicSize, d};
+        float half = orthographicHalfHeight();
+        local = {ndcX * half * aspect(), ndcY * half, d};
     } else {
         float t = tanHalfFov(*this);
         local = {ndcX * d * t * aspect(), ndcY * d * t, d};
@@ -136,7 +145,7 @@ ScreenProjection Camera::screenProjection(int sw, int sh) const {
     p.x = vx * fw;
     p.y = fh - (vy * fh + p.height);
     float a = p.width > 0 && p.height > 0 ? p.width / p.height : 1.0f;
-    Mat4 proj = projection == Projection::Orthographic ? Mat4::orthographic(orthographicSize, a, nearClip, farClip)
+    Mat4 proj = projection == Projection::Orthographic ? Mat4::orthographic(orthographicHalfHeight(a), a, nearClip, farClip)
                                                        : Mat4::perspective(fieldOfView, a, nearClip, farClip);
     p.worldToClip = proj * worldToCamera();
     p.perspective = projection == Projection::Perspective;

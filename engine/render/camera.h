@@ -39,6 +39,12 @@ public:
     Projection projection = Projection::Perspective;
     float fieldOfView = 60;       // vertical, degrees
     float orthographicSize = 5;   // half the view's height, in world units
+    // Orthographic only. When above 0, the view is never narrower than
+    // orthographicSize shows at this aspect (width / height): on a narrower
+    // screen it grows in height instead, so a scene authored for 9:16
+    // (0.5625) keeps its whole width on a taller phone and shows more above
+    // and below, the way a canvas grows there.
+    float fitWidthAspect = 0;
     float nearClip = 0.3f;
     float farClip = 1000;
     float depth = 0;              // cameras draw in ascending depth
@@ -55,6 +61,10 @@ public:
     static Camera* main();
 
     float aspect() const;
+    // Half the height the orthographic view shows on this screen:
+    // orthographicSize, or more where fitWidthAspect asks for the width.
+    float orthographicHalfHeight() const { return orthographicHalfHeight(aspect()); }
+    float orthographicHalfHeight(float aspect) const;
     // The camera's part of the screen, in pixels.
     float pixelWidth() const;
     float pixelHeight() const;

@@ -51,14 +51,54 @@ void checkTables(const std::string& b) {
         throw ContentError("font", "the 'head' or 'hhea' table is too short");
 }
 
-// One atlas texture per page; glyphs packed in shelves.
+// The glyphs of one pixel size; their images are on the font's shared pages.
 struct AtlasSet {
     int pixelSize = 0;
     float scale = 0;  // stb_truetype scale for pixelSize
-    int side = 256;
-    std::vector<std::unique_ptr<Texture>> pages;
-    int shelfX = 0, shelfY = 0, shelfHeight = 0;
     std::unordered_map<int, Font::GlyphImage> glyphs;  // by glyph index
+};
+
+// Atlas pages shared by every size of a font, glyphs packed in shelves: a
+// page per size would leave most of each page empty (a label size is a few
+// dozen glyphs), megabytes in all.
+class AtlasPages {
+public:
+    static constexpr int kSide = 512;
+    struct Place {
+        Texture* page;
+        int x, y;
+    };
+    // Room for a w x h glyph (each at most kSide - 2 * kPad).
+    Place place(int w, int h) {
+        // The shelf that wastes least: one at least as tall, but not much taller.
+        Shelf* best = nullptr;
+        for (Shelf& s : shelves_)
+            if (s.height >= h && s.height <= h + h / 4 + 2 && s.x + w + kPad <= kSide &&
+                (!best || s.height < best->height))
+                best = &s;
+        if (!best) {
+            if (pages_.empty() || bottom_ + h + kPad > kSide) {
+                pages_.push_back(std::make_unique<Texture>(Texture::filled(kSide, kSide, {1, 1, 1, 0})));
+                bottom_ = kPad;
+            }
+            shelves_.push_back({pages_.size() - 1, bottom_, h, kPad});
+            bottom_ += h + kPad;
+            best = &shelves_.back();
+        }
+        Place p{pages_[best->page].get(), best->x, best->y};
+        best->x += w + kPad;
+        return p;
+    }
+    int count() const { return static_cast<int>(pages_.size()); }
+
+private:
+    struct Shelf {
+        std::size_t page;
+        int y, height, x;
+    };
+    std::vector<std::unique_ptr<Texture>> pages_;
+    std::vector<Shelf> shelves_;
+    int bottom_ = 0;  // of the last page's shelves
 };
 
 }  // namespace
@@ -71,6 +111,7 @@ struct Font::Impl {
     mutable std::unordered_map<char32_t, int> glyphIndex;
     mutable std::unordered_map<int, int> advances;  // by glyph index, font units
     mutable std::map<int, AtlasSet> atlases;        // by pixel size
+    mutable AtlasPages pages;
 
     int glyph(char32_t c) const {
         auto it = glyphIndex.find(c);
@@ -93,9 +134,6 @@ struct Font::Impl {
         if (a.pixelSize == 0) {
             a.pixelSize = pixelSize;
             a.scale = unitsPerEmScale * static_cast<float>(pixelSize);
-            // Room for the hundred or so glyphs of a text in most languages
-            // on one page (about 70 % of an em square each).
-            a.side = pixelSize <= 30 ? 256 : pixelSize <= 60 ? 512 : 1024;
         }
         return a;
     }
@@ -109,38 +147,26 @@ struct Font::Impl {
             a.glyphs.emplace(g, img);
             return img;
         }
-        const int gw = std::min(w, a.side - 2 * kPad), gh = std::min(h, a.side - 2 * kPad);
-        if (a.pages.empty() || a.shelfX + gw + kPad > a.side) {
-            a.shelfX = kPad;
-            a.shelfY += a.shelfHeight + kPad;
-            a.shelfHeight = 0;
-        }
-        if (a.pages.empty() || a.shelfY + gh + kPad > a.side) {
-            a.pages.push_back(std::make_unique<Texture>(Texture::filled(a.side, a.side, {1, 1, 1, 0})));
-            a.shelfX = kPad;
-            a.shelfY = kPad;
-            a.shelfHeight = 0;
-        }
-        Texture& page = *a.pages.back();
+        const int gw = std::min(w, AtlasPages::kSide - 2 * kPad), gh = std::min(h, AtlasPages::kSide - 2 * kPad);
+        const AtlasPages::Place at = pages.place(gw, gh);
+        Texture& page = *at.page;
         std::vector<unsigned char> bitmap(static_cast<std::size_t>(gw) * static_cast<std::size_t>(gh));
         stbtt_MakeGlyphBitmap(&info, bitmap.data(), gw, gh, gw, a.scale, a.scale, g);
         for (int y = 0; y < gh; ++y)
             for (int x = 0; x < gw; ++x) {
-                std::size_t dst = (static_cast<std::size_t>(a.shelfY + y) * static_cast<std::size_t>(a.side) +
-                                   static_cast<std::size_t>(a.shelfX + x)) * 4;
+                std::size_t dst = (static_cast<std::size_t>(at.y + y) * static_cast<std::size_t>(page.width) +
+                                   static_cast<std::size_t>(at.x + x)) * 4;
                 page.rgba[dst + 3] = bitmap[static_cast<std::size_t>(y) * static_cast<std::size_t>(gw) + static_cast<std::size_t>(x)];
             }
         ++page.revision;
-        const float side = static_cast<float>(a.side);
+        const float side = static_cast<float>(AtlasPages::kSide);
         img.atlas = &page;
-        img.uv0 = {static_cast<float>(a.shelfX) / side, static_cast<float>(a.shelfY) / side};
-        img.uv1 = {static_cast<float>(a.shelfX + gw) / side, static_cast<float>(a.shelfY + gh) / side};
+        img.uv0 = {static_cast<float>(at.x) / side, static_cast<float>(at.y) / side};
+        img.uv1 = {static_cast<float>(at.x + gw) / side, static_cast<float>(at.y + gh) / side};
         img.x0 = static_cast<float>(x0);
         img.y0 = static_cast<float>(y0);
         img.x1 = static_cast<float>(x0 + gw);
         img.y1 = static_cast<float>(y0 + gh);
-        a.shelfX += gw + kPad;
-        a.shelfHeight = std::max(a.shelfHeight, gh);
         a.glyphs.emplace(g, img);
         return img;
     }
@@ -195,11 +221,7 @@ Font::GlyphImage Font::glyphImage(char32_t c, float size, float pixelScale) cons
     return img;
 }
 
-int Font::atlasCount() const {
-    int n = 0;
-    for (const auto& [size, a] : impl_->atlases) n += static_cast<int>(a.pages.size());
-    return n;
-}
+int Font::atlasCount() const { return impl_->pages.count(); }
 
 namespace {
 void decodeUtf8Into(std::string_view s, std::u32string& out) {

@@ -481,9 +481,32 @@ std::shared_ptr<const TimelineAsset> TimelineAsset::parse(std::string_view json,
 }
 
 namespace {
-[[maybe_unused]] const bool kTimelineLoader = AssetLoaders::add<TimelineAsset>(
-    "timeline", {".json"},
-    [](const AssetSource& s) { return TimelineAsset::parse(s.bytes, s.path, s.engine ? *s.engine : Engine::current()); });
+// The sprites of a timeline's sprite keys and cycles, so that a scene load
+// paints them before the timeline is read.
+void nameSprites(const Json& doc, const std::function<void(std::type_index, std::string)>& name) {
+    auto tracks = doc.find("tracks");
+    if (tracks == doc.end() || !tracks->is_array()) return;
+    auto sprite = [&](const Json& v) {
+        if (v.is_string()) name(typeid(Sprite), v.get<std::string>());
+    };
+    for (const Json& track : *tracks) {
+        if (!track.is_object()) continue;
+        auto keys = track.find("sprite");
+        if (keys == track.end() || !keys->is_array()) continue;
+        for (const Json& k : *keys) {
+            if (k.is_array() && k.size() == 2) sprite(k[1]);
+            else if (k.is_object())
+                if (auto cycle = k.find("cycle"); cycle != k.end() && cycle->is_array())
+                    for (const Json& c : *cycle) sprite(c);
+        }
+    }
+}
+
+[[maybe_unused]] const bool kTimelineLoader =
+    AssetLoaders::add<TimelineAsset>(
+        "timeline", {".json"},
+        [](const AssetSource& s) { return TimelineAsset::parse(s.bytes, s.path, s.engine ? *s.engine : Engine::current()); }) &&
+    AssetLoaders::addNames<TimelineAsset>(nameSprites);
 }  // namespace
 
 }  // namespace engine

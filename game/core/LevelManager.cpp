@@ -7,6 +7,8 @@
 #include "engine/core/preferences.h"
 #include "engine/core/reflection.h"
 #include "engine/core/resources.h"
+#include "engine/core/scene_loader.h"
+#include "engine/core/scene_preparation.h"
 #include "toolkit/DeveloperButtons.h"
 #include "levels/ILevel.h"
 #include "services/GameAnalyticsController.h"
@@ -19,9 +21,35 @@ using Generic::Constants;
 ENGINE_REFLECT_RECORD(LevelDataClass) { type.field("levels", &LevelDataClass::levels); }
 
 const Asset<Template>& LevelTemplate::get() const {
-    if (!loaded_ && !path_.empty()) loaded_ = Asset<Template>(Resources::loadTemplate(path_), path_);
+    if (loaded_ || path_.empty()) return loaded_;
+    if (auto prepared = Engine::current().scenes().takePreparedTemplate(path_))
+        if (auto made = prepared->finish()) loaded_ = Asset<Template>(std::move(made), path_);
+    if (!loaded_) loaded_ = Asset<Template>(Resources::loadTemplate(path_), path_);
     return loaded_;
 }
+
+void LevelTemplate::release() const {
+    if (byPath_) loaded_ = {};
+}
+
+namespace {
+// The level the gameplay scene starts with is made ready as part of the
+// scene's load, so that its first frame does not build it.
+void prepareStoredLevel(const Json& fields, Engine& engine, ScenePreparation& load) {
+    auto data = fields.find("levelData");
+    if (data == fields.end() || !data->is_object()) return;
+    auto levels = data->find("levels");
+    if (levels == data->end() || !levels->is_array() || levels->empty()) return;
+    int index = engine.preferences().getInt(Constants::PlayerPrebs_currentLevel, 0);
+    if (index < 0 || static_cast<std::size_t>(index) >= levels->size()) index = 0;  // as LoadCurrentLevel does
+    const Json& path = (*levels)[static_cast<std::size_t>(index)];
+    // A bad entry is reported where the scene is read.
+    if (path.is_string() && isSafeResourcePath(path.get_ref<const std::string&>()))
+        engine.scenes().prepareTemplateWith(load, path.get<std::string>());
+}
+
+[[maybe_unused]] const bool kLevelPreparer = addComponentPreparer("LevelManager", prepareStoredLevel);
+}  // namespace
 
 void engine::FieldTraits<LevelTemplate>::read(const Json& v, LevelTemplate& out, ReadContext& ctx) {
     if (!v.is_string()) ctx.path.expected("the resource path of a level template, such as \"Levels/Level_1\"", v);
@@ -90,6 +118,14 @@ void LevelManager::LoadCurrentLevel() {
                 break;
             }
     }
+    // Only this level's template and drawings stay: the others go once the
+    // level it replaced is gone, and the next one is made ready while this
+    // one plays.
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        if (i != static_cast<std::size_t>(index)) levels[i].release();
+    engine().scenes().releaseUnusedAssets();
+    if (const std::size_t next = (static_cast<std::size_t>(index) + 1) % levels.size(); next != static_cast<std::size_t>(index) && levels[next].byPath())
+        engine().scenes().prepareTemplate(levels[next].path());
     if (o) StoryEvents::LevelStart(index + 1, *o);
     if (ILevel* script = currentLevel()) {
         script->InitLevel();

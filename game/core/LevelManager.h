@@ -13,24 +13,32 @@
 class ILevel;
 
 // A level template of the level list, named in the scene by its resource path
-// ("Levels/Level_1") and loaded when its level is first loaded: building every
+// ("Levels/Level_1") and loaded when its level is loaded: building every
 // level's drawings with the gameplay scene would make the scene slow to load
-// for levels the player may not reach this time.
+// and large for levels the player may not reach this time. The level the
+// scene starts with is made ready while the scene loads, each next one while
+// the level before it plays (SceneLoader::prepareTemplate).
 class LevelTemplate {
 public:
     LevelTemplate() = default;
     explicit LevelTemplate(std::string path) : path_(std::move(path)) {}
-    // An already loaded template.
-    LevelTemplate(engine::Asset<engine::Template> loaded) : path_(loaded.path()), loaded_(std::move(loaded)) {}
+    // An already loaded template, kept for good.
+    LevelTemplate(engine::Asset<engine::Template> loaded)
+        : path_(loaded.path()), loaded_(std::move(loaded)), byPath_(false) {}
 
     const std::string& path() const { return path_; }
-    // Loads the template the first time; empty, with the reason in the log,
-    // when it cannot be loaded.
+    // Loads the template (what was prepared of it, if anything); empty, with
+    // the reason in the log, when it cannot be loaded.
     const engine::Asset<engine::Template>& get() const;
+    // Lets go of a template loaded by path, once its level is gone.
+    void release() const;
+    // Loaded by path, so that it can be made ready ahead.
+    bool byPath() const { return byPath_ && !path_.empty(); }
 
 private:
     std::string path_;
     mutable engine::Asset<engine::Template> loaded_;
+    bool byPath_ = true;
 };
 
 template <>

@@ -136,6 +136,56 @@ TEST_F(ScenePreparationTest, ASceneChangeFreesWhatOnlyTheOldSceneUsedAndKeepsWha
     EXPECT_TRUE(shed.expired());
 }
 
+TEST_F(ScenePreparationTest, ATemplateMadeReadyAheadTakesAStepAFrameAndHoldsWhatItLoadedUntilLetGo) {
+    engine().scenes().setLoadBudget({4, 0});  // with no scene load: still one step a frame
+    auto ahead = engine().scenes().prepareTemplate("Prefabs/Shed");
+    EXPECT_EQ(engine().scenes().prepareTemplate("Prefabs/Shed"), ahead);
+    std::vector<float> progress;
+    while (!ahead->isDone() && progress.size() < 10) {
+        step();
+        progress.push_back(ahead->progress());
+    }
+    EXPECT_THAT(progress, ElementsAre(1 / 3.0f, 2 / 3.0f, 1.0f));
+    // Nothing but the preparation holds the palette, and the scene does not name it.
+    std::weak_ptr<const void> cold = engine().resources().tryLoad(typeid(fixtures::Palette), "Data/Cold").asset;
+    engine().scenes().releaseUnusedAssets();
+    step(2);
+    EXPECT_FALSE(cold.expired());
+
+    auto taken = engine().scenes().takePreparedTemplate("Prefabs/Shed");
+    ASSERT_EQ(taken, ahead);
+    EXPECT_EQ(engine().scenes().takePreparedTemplate("Prefabs/Shed"), nullptr);
+    std::shared_ptr<const Template> shed = taken->finish();
+    ASSERT_NE(shed, nullptr);
+    EXPECT_EQ(shed->roots().at(0).name, "Shed");
+    taken.reset();
+    ahead.reset();
+    shed.reset();
+    engine().scenes().releaseUnusedAssets();
+    step();
+    EXPECT_TRUE(cold.expired());
+}
+
+TEST_F(ScenePreparationTest, APreparationWaitsForASceneLoadAndGoesUntakenWhenTheSceneChanges) {
+    auto ahead = engine().scenes().prepareTemplate("Prefabs/Shed");
+    auto load = SceneManager::loadSceneAsync("GamePlay");
+    step();
+    EXPECT_EQ(ahead->progress(), 0.0f);
+    progressUntilDone(*load);
+    ASSERT_TRUE(load->isDone());
+    EXPECT_EQ(engine().scenes().takePreparedTemplate("Prefabs/Shed"), nullptr);
+    // The one that was under way finishes when asked.
+    EXPECT_NE(ahead->finish(), nullptr);
+}
+
+TEST_F(ScenePreparationTest, ATemplateMissingItsAssetIsPreparedToNothingAndSaysNothing) {
+    engine().resources().addFile("Prefabs/Shed.json",
+                                 R"({"name": "Shed", "components": [{"type": "Door", "fields": {"palette": "Data/Lost"}}]})");
+    auto ahead = engine().scenes().prepareTemplate("Prefabs/Shed");
+    EXPECT_EQ(ahead->finish(), nullptr);
+    EXPECT_THAT(log().texts(), testing::IsEmpty());
+}
+
 TEST(ScenePreparationSteps, AStepInSlicesRunsUntilDoneAndShowsItsPartInTheProgress) {
     ScenePreparation p;
     int slices = 0;

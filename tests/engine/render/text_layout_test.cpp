@@ -217,7 +217,30 @@ TEST_F(TextLayoutTest, GlyphImagesAreMadeForTheScreenWithoutMovingTheLayout) {
         const float full60 = (a.glyphs[i].uv1.y - a.glyphs[i].uv0.y) * static_cast<float>(a.glyphs[i].atlas->height);
         EXPECT_NEAR(side, full60 * 0.4f, 1.5f) << static_cast<char>(a.glyphs[i].codepoint);
     }
-    EXPECT_LT(b.glyphs[0].atlas->width, a.glyphs[0].atlas->width) << "a smaller atlas page for the smaller size";
+}
+
+// A scene's labels come in a dozen or more sizes, every printable ASCII
+// glyph made for each: they share pages instead of taking one each.
+TEST_F(TextLayoutTest, GlyphsOfManySizesShareAtlasPagesWithoutOverlapping) {
+    auto fresh = Font::fromBytes(*engine().resources().readFile("Fonts/DejaVuSans.ttf"));
+    struct Box {
+        const Texture* page;
+        float u0, v0, u1, v1;
+    };
+    std::vector<Box> boxes;
+    for (int size = 12; size <= 40; size += 3)
+        for (char32_t c = U'!'; c < U'\x7f'; ++c) {
+            Font::GlyphImage g = fresh->glyphImage(c, static_cast<float>(size));
+            ASSERT_NE(g.atlas, nullptr);
+            boxes.push_back({g.atlas, g.uv0.x, g.uv0.y, g.uv1.x, g.uv1.y});
+        }
+    EXPECT_LE(fresh->atlasCount(), 2) << "ten sizes";
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            const Box &a = boxes[i], &b = boxes[j];
+            const bool apart = a.page != b.page || a.u1 <= b.u0 || b.u1 <= a.u0 || a.v1 <= b.v0 || b.v1 <= a.v0;
+            ASSERT_TRUE(apart) << "glyph images " << i << " and " << j << " overlap";
+        }
 }
 
 TEST_F(TextLayoutTest, KerningPullsPairsTogether) {

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/core/scene_preparation.h"
 #include "engine/timeline/timeline_asset.h"
 #include "tests/engine/timeline/timeline_fixture.h"
 
@@ -217,6 +218,17 @@ TEST_F(TimelineAssetTest, TestHelperMakesAnAssetThatLoadsByPath) {
     EXPECT_EQ(Resources::load<TimelineAsset>("Timelines/intro").get(), a.get());
     EXPECT_FALSE(makeTimelineAsset(engine(), "Timelines/broken", R"({"duration": "long"})"));
     EXPECT_EQ(log().countContaining("Timelines/broken.json: /duration"), 1);
+}
+
+TEST_F(TimelineAssetTest, ASceneLoadListsTheSpritesOfItsTimelinesBeforeThem) {
+    engine().resources().addFile("Timelines/walk.json", R"({"duration": 2, "tracks": [
+        {"object": "Mira", "sprite": [[0, "Sprites/stand"], {"cycle": ["Sprites/step_a", "Sprites/step_b"], "from": 1, "to": 2, "every": 0.5}]},
+        {"object": "Pip", "alpha": [[0, 1]]}]})");
+    engine().resources().addFile("Prefabs/Walk.json",
+                                 R"({"name": "Walk", "components": [{"type": "TimelinePlayer", "fields": {"playableAsset": "Timelines/walk"}}]})");
+    std::vector<std::string> listed;
+    for (const AssetReference& r : listNeeds(engine(), "Prefabs/Walk")) listed.push_back(r.path);
+    EXPECT_THAT(listed, ElementsAre("Sprites/stand", "Sprites/step_a", "Sprites/step_b", "Timelines/walk", "Prefabs/Walk"));
 }
 
 }  // namespace

@@ -106,6 +106,30 @@ TEST_F(GameFlowTest, NextLevelWrapsAfterTheLastAndReplacesTheLevelAtTheEndOfTheF
     EXPECT_THAT(analytics(), ElementsAre("start level_006", "start level_001"));
 }
 
+// No level is built in the middle of play: the one the scene starts with is
+// made ready by the scene's load, each next one while the level before it
+// plays.
+TEST_F(GameFlowTest, EachLevelIsMadeReadyBeforeItIsNeeded) {
+    SceneLoader& scenes = engine().scenes();
+    {
+        auto first = scenes.takePreparedTemplate("Levels/Level_1");
+        ASSERT_NE(first, nullptr);
+        EXPECT_TRUE(first->isDone());
+    }
+    step(2);
+    ASSERT_EQ(levelObject()->name(), "Level_1(Clone)");
+    step(3);
+    std::shared_ptr<TemplatePreparation> next = scenes.prepareTemplate("Levels/Level_2");
+    EXPECT_GT(next->progress(), 0.0f) << "under way since the level started";
+    next->finish();
+    levels().LoadNextLevel();
+    step();
+    EXPECT_EQ(levelObject()->name(), "Level_2(Clone)");
+    EXPECT_EQ(scenes.takePreparedTemplate("Levels/Level_2"), nullptr) << "the level took what was made for it";
+    EXPECT_NE(scenes.takePreparedTemplate("Levels/Level_3"), nullptr);
+    EXPECT_THAT(log().texts(LogLevel::Error), testing::IsEmpty());
+}
+
 TEST_F(GameFlowTest, ProgressPersistsAcrossARestart) {
     auto store = std::make_shared<MemoryPreferenceBackend::Shared>();
     for (int run = 0; run < 3; ++run) {

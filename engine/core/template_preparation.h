@@ -1,0 +1,50 @@
+#pragma once
+// A template made ready before it is placed: everything it shows loaded into
+// the resource cache (drawings painted, sounds decoded, glyphs made) and then
+// the template itself read and checked, in steps spread over frames, so that
+// placing it later costs no long frame (the next level while one plays).
+// SceneLoader::prepareTemplate runs one in the time frames have left; a
+// component preparer can make one part of a scene load. The preparation
+// holds what it loaded until it is dropped: no release of unused assets
+// takes it away in between.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/scene_preparation.h"
+
+namespace engine {
+
+class Engine;
+class Template;
+
+class TemplatePreparation {
+public:
+    TemplatePreparation(Engine& engine, std::string path);
+    TemplatePreparation(const TemplatePreparation&) = delete;
+    TemplatePreparation& operator=(const TemplatePreparation&) = delete;
+
+    const std::string& path() const { return path_; }
+    // Runs the next step, or the next slice of it; false when none is left.
+    bool runNext() { return steps_.runNext(); }
+    bool nextIsSlice() const { return steps_.nextIsSlice(); }
+    bool isDone() const { return steps_.finished(); }
+    float progress() const { return steps_.progress(); }
+
+    // The template, once whatever is left has run now; null when it cannot
+    // be loaded (nothing is logged: load it the usual way to say why).
+    std::shared_ptr<const Template> finish();
+
+private:
+    std::string path_;
+    ScenePreparation steps_;
+    // Shared with the steps, which run copies of themselves.
+    struct Made {
+        std::vector<std::shared_ptr<const void>> assets;
+        std::shared_ptr<const Template> result;
+    };
+    std::shared_ptr<Made> made_ = std::make_shared<Made>();
+};
+
+}  // namespace engine
