@@ -117,6 +117,13 @@ ScreenShape screenOf(const Options& o, int walkIndex) {
     return shapes[static_cast<std::size_t>(walkIndex) % shapes.size()];
 }
 
+// "walk 3 (seed 3, 1080x2340)": what --explore 1 --seed S --size WxH walks again.
+std::string walkName(const Options& o, int walkIndex, std::uint64_t seed) {
+    ScreenShape screen = screenOf(o, walkIndex);
+    return "walk " + std::to_string(walkIndex + 1) + " (seed " + std::to_string(seed) + ", " +
+           std::to_string(screen.width) + "x" + std::to_string(screen.height) + ")";
+}
+
 WalkResult walk(const Options& o, std::uint64_t seed, const ScreenShape& screen, const std::string& dataDir) {
     WalkResult result;
     auto errors = std::make_shared<ErrorLines>();
@@ -315,10 +322,7 @@ int runExplorer(const Options& o, std::FILE* out) {
         started.insert(r.result.miniGames.begin(), r.result.miniGames.end());
         won.insert(r.result.won.begin(), r.result.won.end());
         for (const auto& f : r.result.failures) {
-            ScreenShape screen = screenOf(o, r.walk);
-            auto [it, first] = seenFailures.try_emplace(
-                f, 0, "walk " + std::to_string(r.walk + 1) + " (seed " + std::to_string(r.seed) + ", " +
-                          std::to_string(screen.width) + "x" + std::to_string(screen.height) + ")");
+            auto [it, first] = seenFailures.try_emplace(f, 0, walkName(o, r.walk, r.seed));
             if (first) failures.push_back(f);
             ++it->second.first;
         }
@@ -327,9 +331,16 @@ int runExplorer(const Options& o, std::FILE* out) {
         const auto& [count, where] = seenFailures[f];
         f = where + (count > 1 ? " and " + std::to_string(count - 1) + " more" : "") + ": " + f;
     }
-    if (static_cast<int>(results.size()) < o.explore)
+    if (static_cast<int>(results.size()) < o.explore) {
+        // A worker that died took its walk with it, and the walks it had still to make.
+        std::set<int> reported;
+        for (const Reported& r : results) reported.insert(r.walk);
+        std::string first;
+        for (int i = 0; i < o.explore && first.empty(); ++i)
+            if (!reported.count(i)) first = walkName(o, i, firstSeed + static_cast<std::uint64_t>(i));
         failures.push_back(std::to_string(o.explore - static_cast<int>(results.size())) +
-                           " walks did not report back (a worker process died)");
+                           " walks did not report back (a worker process died), the first of them " + first);
+    }
     // What the levels offer, read in this process once the workers are done.
     Offer offer;
     {

@@ -216,7 +216,9 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             return fail("unknown argument '" + std::string(a) + "'");
         }
     }
-    if (!o.headless && o.sizeGiven) return fail("--size works only with --headless (a window has its own size)");
+    // The explorer's walks are headless too.
+    if (!o.headless && !o.explore && o.sizeGiven)
+        return fail("--size works only with --headless (a window has its own size)");
     if (!o.headless && !o.taps.empty()) return fail("--tap works only with --headless (in a window, tap yourself)");
     return checkTogether(o, fail);
 }

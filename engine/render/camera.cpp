@@ -56,7 +56,16 @@ void Camera::onDisable() {
 float Camera::screenWidth() const { return static_cast<float>(engine().system<RenderSystem>().screenWidth()); }
 float Camera::screenHeight() const { return static_cast<float>(engine().system<RenderSystem>().screenHeight()); }
 
-float Camera::pixelWidth() const { return viewport.z * screenWidth(); }
+Vec4 Camera::viewportOn(float sw, float sh) const {
+    Vec4 v = viewport;
+    if (projection != Projection::Orthographic || fitWidthAspect <= 0 || !(sw > 0) || !(sh > 0) || !(v.w > 0)) return v;
+    float a = v.z * sw / (v.w * sh);
+    if (a <= fitWidthAspect) return v;
+    float width = v.z * fitWidthAspect / a;
+    return {v.x + (v.z - width) / 2, v.y, width, v.w};
+}
+
+float Camera::pixelWidth() const { return viewportOn(screenWidth(), screenHeight()).z * screenWidth(); }
 float Camera::pixelHeight() const { return viewport.w * screenHeight(); }
 
 float Camera::aspect() const {
@@ -97,14 +106,15 @@ Vec3 Camera::worldToScreenPoint(Vec3 world) const {
         ndcY = v.y / (d * t);
     }
     float sw = screenWidth(), sh = screenHeight();
-    return {viewport.x * sw + (ndcX + 1) * 0.5f * pixelWidth(), viewport.y * sh + (ndcY + 1) * 0.5f * pixelHeight(),
-            distance};
+    Vec4 shown = viewportOn(sw, sh);
+    return {shown.x * sw + (ndcX + 1) * 0.5f * pixelWidth(), shown.y * sh + (ndcY + 1) * 0.5f * pixelHeight(), distance};
 }
 
 Vec3 Camera::screenToWorldPoint(Vec3 screen) const {
     float pw = pixelWidth(), ph = pixelHeight();
-    float ndcX = pw > 0 ? (screen.x - viewport.x * screenWidth()) / pw * 2 - 1 : 0;
-    float ndcY = ph > 0 ? (screen.y - viewport.y * screenHeight()) / ph * 2 - 1 : 0;
+    Vec4 v = viewportOn(screenWidth(), screenHeight());
+    float ndcX = pw > 0 ? (screen.x - v.x * screenWidth()) / pw * 2 - 1 : 0;
+    float ndcY = ph > 0 ? (screen.y - v.y * screenHeight()) / ph * 2 - 1 : 0;
     float d = screen.z;
     Vec3 local;  // camera space: x right, y up, z forward
     if (projection == Projection::Orthographic) {
@@ -126,20 +136,23 @@ Ray Camera::screenPointToRay(Vec2 screen) const {
 
 Vec3 Camera::screenToViewportPoint(Vec3 screen) const {
     float pw = pixelWidth(), ph = pixelHeight();
-    return {pw > 0 ? (screen.x - viewport.x * screenWidth()) / pw : 0,
-            ph > 0 ? (screen.y - viewport.y * screenHeight()) / ph : 0, screen.z};
+    Vec4 v = viewportOn(screenWidth(), screenHeight());
+    return {pw > 0 ? (screen.x - v.x * screenWidth()) / pw : 0, ph > 0 ? (screen.y - v.y * screenHeight()) / ph : 0,
+            screen.z};
 }
 
 Vec3 Camera::viewportToScreenPoint(Vec3 p) const {
-    return {viewport.x * screenWidth() + p.x * pixelWidth(), viewport.y * screenHeight() + p.y * pixelHeight(), p.z};
+    Vec4 v = viewportOn(screenWidth(), screenHeight());
+    return {v.x * screenWidth() + p.x * pixelWidth(), v.y * screenHeight() + p.y * pixelHeight(), p.z};
 }
 
 ScreenProjection Camera::screenProjection(int sw, int sh) const {
     ScreenProjection p;
     float fw = static_cast<float>(sw), fh = static_cast<float>(sh);
     // Drawing stays on the screen whatever the viewport says.
-    const float vx = std::clamp(viewport.x, 0.0f, 1.0f), vy = std::clamp(viewport.y, 0.0f, 1.0f);
-    const float vw = std::clamp(viewport.z, 0.0f, 1.0f - vx), vh = std::clamp(viewport.w, 0.0f, 1.0f - vy);
+    const Vec4 shown = viewportOn(fw, fh);
+    const float vx = std::clamp(shown.x, 0.0f, 1.0f), vy = std::clamp(shown.y, 0.0f, 1.0f);
+    const float vw = std::clamp(shown.z, 0.0f, 1.0f - vx), vh = std::clamp(shown.w, 0.0f, 1.0f - vy);
     p.width = vw * fw;
     p.height = vh * fh;
     p.x = vx * fw;

@@ -30,7 +30,8 @@ struct LoadedTemplate {
     std::shared_ptr<const engine::Template> tpl;
 };
 
-// Screen sizes (pixels, portrait) the game is laid out for.
+// Screen sizes (pixels, portrait) the game is laid out for, the reference
+// 1080 x 1920 first.
 struct ScreenShape {
     const char* name;
     int width, height;

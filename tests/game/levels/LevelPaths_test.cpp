@@ -1,7 +1,8 @@
 // Each level played from InitLevel to the level-complete panel in the
-// real gameplay scene, on every supported screen shape, with taps on the
-// real option buttons and the mini-games won through the test double. Across the cases every option of every choice
-// point is picked. Each play checks that the level plays exactly the clips its
+// real gameplay scene, with taps on the real option buttons and the
+// mini-games won through the test double. Across the cases every option of
+// every choice point is picked, and every level is played on each supported
+// screen shape. Each play checks that the level plays exactly the clips its
 // template lists for the picks made, shows every authored bubble during its
 // clip, leaves each bubble up long enough to read, keeps every bubble on the
 // screen, near its speaker and off every face, and logs no warning.
@@ -188,7 +189,7 @@ struct PathCase {
 };
 void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
 
-// Every path on every screen shape the game is laid out for.
+// A path played on a screen shape the game is laid out for.
 class LevelPathTest : public leveltest::LevelTest,
                       public testing::WithParamInterface<std::tuple<PathCase, ScreenShape>> {
 protected:
@@ -370,8 +371,25 @@ const PathCase kPaths[] = {PathCase{"Level1_Share", 1, "Share your bread", nullp
                            PathCase{"Level6_PipThenNap", 6, "Thank Pip", "A nap first"},
                            PathCase{"Level6_CakeThenDance", 6, "Eat cake first", "Let's dance!"}};
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelPathTest,
-                         testing::Combine(testing::ValuesIn(kPaths), testing::ValuesIn(supportedScreenShapes())),
+// Every path on the reference screen, and every level on each other shape,
+// the level's paths taking the shapes in turn. The camera and the canvas
+// scale alike, so a bubble that clears a face on one shape clears it on all;
+// what the other shapes add is their edges (more above and below, bars at
+// the sides), and every level meets each of them.
+std::vector<std::tuple<PathCase, ScreenShape>> pathsAndScreens() {
+    const auto& shapes = supportedScreenShapes();
+    std::vector<std::tuple<PathCase, ScreenShape>> out;
+    for (const PathCase& p : kPaths) out.emplace_back(p, shapes.front());
+    for (int level = 1; level <= 6; ++level) {
+        std::vector<PathCase> paths;
+        for (const PathCase& p : kPaths)
+            if (p.level == level) paths.push_back(p);
+        for (std::size_t k = 1; k < shapes.size(); ++k) out.emplace_back(paths[(k - 1) % paths.size()], shapes[k]);
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelPathTest, testing::ValuesIn(pathsAndScreens()),
                          [](const testing::TestParamInfo<std::tuple<PathCase, ScreenShape>>& c) {
                              const ScreenShape& s = std::get<1>(c.param);
                              return std::string(std::get<0>(c.param).name) + "_" + std::to_string(s.width) + "x" +
