@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Renders the game's screenshots headless into docs/screenshots/: the boot and
 # loading screens, the settings panel open, one moment of each of the six
-# levels (level_N.png), a speech bubble, a choice point, the level-complete
-# panel, and each of the five mini-games in play; the same bubble and the
-# same choice in Spanish and in the pseudo-language (*_es.png, *_pseudo.png).
+# levels (level_N.png), a speech bubble (also at the largest text size), a
+# choice point, the level-complete panel, and each of the five mini-games in
+# play; the same bubble and the same choice in Spanish and in the
+# pseudo-language (*_es.png, *_pseudo.png).
 # Usage: tools/screenshots.sh [build dir, default build/release]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,13 +17,14 @@ out=docs/screenshots
 # in a fresh data folder, the built-in player on that seed making the choices
 # and playing the mini-games, and saves the screen after each FRAME as FILE,
 # in English or in the language named by $lang.
+# PREFS adds stored preferences: PREFS='"TextSize": {"int": 2}' shots ...
 lang=en
 shots() {
   local level=$1 seed=$2 data last=0 args=()
   shift 2
   data=$(mktemp -d)
-  printf '{"format": "portlumen-preferences", "values": {"PlayerPrebs_currentLevel": {"int": %d}}, "version": 1}\n' \
-    $((level - 1)) > "$data/preferences.json"
+  printf '{"format": "portlumen-preferences", "values": {"PlayerPrebs_currentLevel": {"int": %d}%s}, "version": 1}\n' \
+    $((level - 1)) "${PREFS:+, $PREFS}" > "$data/preferences.json"
   for s in "$@"; do
     args+=(--screenshot "${s%%:*}:$out/${s#*:}")
     [ "${s%%:*}" -gt "$last" ] && last=${s%%:*}
@@ -36,6 +38,7 @@ shots() {
 # baker, the surprise.
 shots 1 24301 1062:level_1.png 1062:choice_point.png 2012:level_complete.png
 shots 2 24301 632:level_2.png 632:speech_bubble.png
+PREFS='"TextSize": {"int": 2}' shots 2 24301 632:speech_bubble_largest_text.png
 shots 3 1 1552:level_3.png
 shots 4 2 2922:level_4.png
 shots 5 2 4492:level_5.png
@@ -46,10 +49,10 @@ for lang in es pseudo; do
 done
 lang=en
 # The boot screen and the loading screen on the way in; then the settings:
-# the gear at the top left, then the music switch.
+# the gear at the top left, then the music switch (the second row).
 data=$(mktemp -d)
 "$game" --headless --data "$data" --frames 500 \
   --screenshot 50:"$out"/boot.png --screenshot 100:"$out"/loading.png \
-  --tap 400:82,82 --tap 440:820,890 --screenshot 490:"$out"/settings.png > /dev/null
+  --tap 400:82,82 --tap 440:820,690 --screenshot 490:"$out"/settings.png > /dev/null
 rm -rf "$data"
 "$build/tools/minigame_screenshots/minigame_screenshots" --out "$out"
