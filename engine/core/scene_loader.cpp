@@ -182,6 +182,7 @@ void SceneLoader::runPreparedTemplates(const LoadBudget& budget) {
         // Held while it runs: a step may take it from the list.
         auto p = it->preparation;
         p->runNext();
+        lastLoadWorkFrame_ = engine_.time().frameCount;
     }
 }
 
@@ -199,6 +200,7 @@ void SceneLoader::endOfFrame() {
     requests_.clear();
     const LoadBudget budget = loadBudget();
     const auto began = std::chrono::steady_clock::now();
+    lastLoadWorkFrame_ = engine_.time().frameCount;
     // Work of asynchronous loads this frame, in slices: a whole step counts
     // as many slices as the budget's slicesPerStep.
     const int perStep = std::max(1, budget.slicesPerStep);

@@ -104,6 +104,10 @@ public:
     // replaced it.
     void releaseUnusedAssets();
 
+    // The last frame whose end did work of a load or of a template made
+    // ready ahead (0: none yet), for measurements that leave loading out.
+    std::uint64_t lastLoadWorkFrame() const { return lastLoadWorkFrame_; }
+
     const std::string& activeSceneName() const { return activeName_; }
     int activeSceneIndex() const { return activeIndex_; }
 
@@ -139,6 +143,7 @@ private:
         const ScenePreparation* load = nullptr;
     };
     std::vector<Prepared> prepared_;
+    std::uint64_t lastLoadWorkFrame_ = 0;
     std::string activeName_;
     int activeIndex_ = -1;
 };

@@ -34,8 +34,9 @@ std::u16string toUtf16(const std::string& s) {
     return out;
 }
 
-std::string toUtf8(std::u16string_view s) {
-    std::string out;
+// Into `out`, whose room is reused: typing a line allocates nothing per character.
+void toUtf8(std::u16string_view s, std::string& out) {
+    out.clear();
     for (std::size_t i = 0; i < s.size(); ++i) {
         char32_t cp = s[i];
         if (cp >= 0xD800 && cp < 0xDC00) {
@@ -59,7 +60,6 @@ std::string toUtf8(std::u16string_view s) {
             out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
         }
     }
-    return out;
 }
 }  // namespace
 
@@ -96,8 +96,11 @@ void TypeEffect::StartRevelEffect() {
 Routine TypeEffect::TypeText() {
     charA = toUtf16(m_text->text());
     std::u16string chars = charA;  // a second run may replace charA
+    std::string shown;
+    shown.reserve(4 * chars.size());
     for (std::size_t k = 1; k <= chars.size(); ++k) {
-        if (m_text) m_text->setText(toUtf8(std::u16string_view(chars).substr(0, k)));
+        toUtf8(std::u16string_view(chars).substr(0, k), shown);
+        if (m_text) m_text->setText(shown);
         co_await wait::seconds(0.03);
     }
     co_await wait::seconds(0.05);
