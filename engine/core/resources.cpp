@@ -62,6 +62,7 @@ void AssetLoaders::setPreparer(std::type_index type, Entry::Prepare prepare) {
     loaders()[type].prepare = std::move(prepare);
 }
 
+void AssetLoaders::setReady(std::type_index type, Entry::Ready ready) { loaders()[type].ready = std::move(ready); }
 void AssetLoaders::setNames(std::type_index type, Entry::Names names) { loaders()[type].names = std::move(names); }
 
 const AssetLoaders::Entry* AssetLoaders::find(std::type_index type) {
@@ -123,7 +124,7 @@ std::optional<std::string> ResourceStore::readFile(std::string_view relativeFile
     // Read at its size in one go: no growing buffer, no copy of a sound's bytes.
     if (const std::streamoff size = in.tellg(); size >= 0 && in.seekg(0)) {
         std::string bytes(static_cast<std::size_t>(size), '\0');
-        if (in.read(bytes.data(), size) && in.peek() == std::ifstream::traits_type::eof()) return bytes;
+        if (in.read(bytes.data(), static_cast<std::streamsize>(size)) && in.peek() == std::ifstream::traits_type::eof()) return bytes;
         in.clear();
         in.seekg(0);
     }

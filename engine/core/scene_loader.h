@@ -85,9 +85,10 @@ public:
     LoadBudget loadBudget() const;
 
     // Templates made ready ahead of their use (the next level while one
-    // plays), in what frames have left after a scene load's work: a step or
-    // a slice a frame on a fixed clock, about a millisecond of steps on any
-    // other. Asking again for the same path gives the same preparation.
+    // plays), from the frame after the one that asks, in what frames have
+    // left after a scene load's work: a step or a slice a frame on a fixed
+    // clock; on any other, steps while the frame has taken less than 4 ms.
+    // Asking again for the same path gives the same preparation.
     // Preparations nobody took go when another scene is put in place.
     std::shared_ptr<TemplatePreparation> prepareTemplate(const std::string& path);
     // For a component preparer: the template made ready as part of the
@@ -141,6 +142,7 @@ private:
         // The scene load that runs it as one of its steps; null: run in
         // frames' spare time.
         const ScenePreparation* load = nullptr;
+        std::uint64_t askedInFrame = 0;
     };
     std::vector<Prepared> prepared_;
     std::uint64_t lastLoadWorkFrame_ = 0;

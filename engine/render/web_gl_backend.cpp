@@ -215,6 +215,8 @@ int WebGlRenderBackend::textureFor(const Texture& t) {
     if (c.id != 0 && c.uid != t.uid) {
         pl_gl_release(c.id);
         c.id = 0;
+        c.owner.reset();
+        c.prepared = false;
     }
     c.id = pl_gl_upload(c.id, t.width, t.height, t.rgba.data());
     c.uid = t.uid;
@@ -222,6 +224,13 @@ int WebGlRenderBackend::textureFor(const Texture& t) {
     c.height = t.height;
     c.revision = t.revision;
     return c.id;
+}
+
+void WebGlRenderBackend::prepareTexture(const std::shared_ptr<const Texture>& texture) {
+    if (!open_ || !texture || textureFor(*texture) < 0) return;
+    CachedTexture& c = textures_[texture.get()];
+    c.owner = texture;
+    c.prepared = true;
 }
 
 void WebGlRenderBackend::present(const DrawList& list, Color clear) {
@@ -250,9 +259,11 @@ void WebGlRenderBackend::present(const DrawList& list, Color clear) {
                    static_cast<int>(end - first));
     }
 
-    // Textures not drawn for a while are let go; they upload again if they return.
+    // Textures not drawn for a while are let go (prepared ones once they are
+    // freed); they upload again if they return.
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (frame_ - it->second.lastUsed > 300) {
+        const CachedTexture& c = it->second;
+        if (c.prepared ? c.owner.expired() : frame_ - c.lastUsed > 300) {
             pl_gl_release(it->second.id);
             it = textures_.erase(it);
         } else {
