@@ -170,24 +170,21 @@ std::shared_ptr<TemplatePreparation> SceneLoader::takePreparedTemplate(std::stri
 void SceneLoader::releaseUnusedAssets() { releaseAfterFrame_ = engine_.time().frameCount; }
 
 void SceneLoader::runPreparedTemplates(const LoadBudget& budget) {
-    // On a fixed clock one step or slice a frame, so that runs repeat
-    // exactly. On any other, only in a frame that has time left: steps until
-    // the frame has taken 4 ms, none once it has (a level's first frame,
-    // which asked for the next one, has enough to do).
+    // One step or slice a frame: on a fixed clock always, so that runs
+    // repeat exactly; on any other only in a frame that has taken less than
+    // 4 ms so far (a level's first frame, which asked for the next level,
+    // has enough to do), as a single step can take several milliseconds.
     const bool fixed = budget.steps > 0;
     constexpr double kFrameWork = 0.004;
     const std::uint64_t frame = engine_.time().frameCount;
-    for (bool first = true;; first = false) {
-        auto it = std::find_if(prepared_.begin(), prepared_.end(), [frame](const Prepared& p) {
-            return !p.load && !p.preparation->isDone() && p.askedInFrame < frame;
-        });
-        if (it == prepared_.end()) return;
-        if (fixed ? !first : engine_.secondsIntoFrame() >= kFrameWork) return;
-        // Held while it runs: a step may take it from the list.
-        auto p = it->preparation;
-        p->runNext();
-        lastLoadWorkFrame_ = frame;
-    }
+    auto it = std::find_if(prepared_.begin(), prepared_.end(), [frame](const Prepared& p) {
+        return !p.load && !p.preparation->isDone() && p.askedInFrame < frame;
+    });
+    if (it == prepared_.end() || (!fixed && engine_.secondsIntoFrame() >= kFrameWork)) return;
+    // Held while it runs: a step may take it from the list.
+    auto p = it->preparation;
+    p->runNext();
+    lastLoadWorkFrame_ = frame;
 }
 
 void SceneLoader::endOfFrame() {

@@ -85,9 +85,9 @@ public:
     LoadBudget loadBudget() const;
 
     // Templates made ready ahead of their use (the next level while one
-    // plays), from the frame after the one that asks, in what frames have
-    // left after a scene load's work: a step or a slice a frame on a fixed
-    // clock; on any other, steps while the frame has taken less than 4 ms.
+    // plays), from the frame after the one that asks, a step or a slice a
+    // frame when no scene load is under way: on a fixed clock every frame, on
+    // any other only in frames that have taken less than 4 ms so far.
     // Asking again for the same path gives the same preparation.
     // Preparations nobody took go when another scene is put in place.
     std::shared_ptr<TemplatePreparation> prepareTemplate(const std::string& path);

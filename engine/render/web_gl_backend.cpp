@@ -227,10 +227,7 @@ int WebGlRenderBackend::textureFor(const Texture& t) {
 }
 
 void WebGlRenderBackend::prepareTexture(const std::shared_ptr<const Texture>& texture) {
-    if (!open_ || !texture || textureFor(*texture) < 0) return;
-    CachedTexture& c = textures_[texture.get()];
-    c.owner = texture;
-    c.prepared = true;
+    if (open_ && texture) toUpload_.push_back(texture);
 }
 
 void WebGlRenderBackend::present(const DrawList& list, Color clear) {
@@ -257,6 +254,23 @@ void WebGlRenderBackend::present(const DrawList& list, Color clear) {
         if (batch.clip.width != 0 && (batch.clip.width <= 0 || batch.clip.height <= 0)) continue;
         pl_gl_draw(texture, batch.clip.x, batch.clip.y, batch.clip.width, batch.clip.height, static_cast<int>(first),
                    static_cast<int>(end - first));
+    }
+
+    // Prepared textures, about a million pixels a frame (a few milliseconds
+    // of a software renderer's upload), so that a load's textures do not all
+    // land in one frame; one drawn before its turn was uploaded above.
+    std::size_t uploaded = 0;
+    while (!toUpload_.empty() && uploaded < 1'000'000) {
+        std::shared_ptr<const Texture> t = toUpload_.front().lock();
+        toUpload_.erase(toUpload_.begin());
+        if (!t) continue;
+        auto known = textures_.find(t.get());
+        const bool fresh = known == textures_.end() || known->second.id == 0 || known->second.uid != t->uid;
+        if (textureFor(*t) < 0) continue;
+        CachedTexture& c = textures_[t.get()];
+        c.owner = t;
+        c.prepared = true;
+        if (fresh) uploaded += static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height);
     }
 
     // Textures not drawn for a while are let go (prepared ones once they are

@@ -2,9 +2,9 @@
 // The browser backend: draws the draw list into the page's canvas with WebGL
 // (WebGL 2 where the browser has it, else WebGL 1 with 32-bit indices).
 // Every frame uploads the list's vertices and indices once and draws each
-// batch with its texture and clip; textures are uploaded when a scene load
-// makes them (prepareTexture) or else when first drawn, and again only when
-// their revision changes. Web build only.
+// batch with its texture and clip. Textures a scene load made
+// (prepareTexture) are uploaded a few a frame ahead of their use, the others
+// when first drawn; again only when their revision changes. Web build only.
 //
 // The canvas's backing store follows its size on the page at the device
 // pixel ratio: followPage() (called by the program before each frame)
@@ -64,6 +64,8 @@ private:
     std::uint64_t frame_ = 0;
     int contextGeneration_ = 0;
     std::unordered_map<const Texture*, CachedTexture> textures_;
+    // Prepared textures not uploaded yet, oldest first.
+    std::vector<std::weak_ptr<const Texture>> toUpload_;
 };
 
 }  // namespace engine
