@@ -87,15 +87,24 @@ BubbleFaceCheck::BubbleFaceCheck(Engine& engine) : engine_(engine), hub_(engine.
 BubbleFaceCheck::~BubbleFaceCheck() { hub_.removeListener(id_); }
 
 void BubbleFaceCheck::afterFrame() {
-    if (pending_.empty()) return;
-    engine_.system<UISystem>().layout();
-    // Only the last bubble of a frame is on the screen.
-    Pending p = pending_.back();
-    pending_.clear();
+    if (!pending_.empty()) {
+        // Laid out now: the bubble opened after this frame's layout.
+        engine_.system<UISystem>().layout();
+        // Only the last bubble of a frame is on the screen.
+        shown_ = pending_.back();
+        showing_ = true;
+        pending_.clear();
+    }
+    if (!showing_) return;
     Box bubble{}, face{};
-    if (p.speaker.empty() || !bubbleOnScreen(engine_, bubble) || !faceOnScreen(engine_, p.speaker, face)) return;
+    if (!bubbleOnScreen(engine_, bubble)) {
+        showing_ = false;
+        return;
+    }
+    // The cut-scene may walk the speaker under the bubble while it is up.
+    if (shown_.speaker.empty() || !faceOnScreen(engine_, shown_.speaker, face)) return;
     if (face.area() <= 0 || overlap(bubble, face).area() < face.area() / 3) return;
-    std::string what = "level " + std::to_string(p.level) + ": the bubble of " + p.speaker + " \"" + p.text +
-                       "\" covers " + p.speaker + "'s face; move its anchor (screenPos) or the speaker";
+    std::string what = "level " + std::to_string(shown_.level) + ": the bubble of " + shown_.speaker + " \"" +
+                       shown_.text + "\" covers " + shown_.speaker + "'s face; move its anchor (screenPos) or the speaker";
     if (seen_.insert(what).second) problems_.push_back(what);
 }

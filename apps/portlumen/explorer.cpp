@@ -6,16 +6,16 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <mutex>
-#include <optional>
-#include <thread>
-
-#include <nlohmann/json.hpp>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "auto_player.h"
 #include "bubble_face_check.h"
@@ -110,11 +110,25 @@ EngineConfig walkConfig(const Options& o, std::uint64_t seed, const std::string&
     return c;
 }
 
-WalkResult walk(const Options& o, std::uint64_t seed, const std::string& dataDir) {
+// The screen of a walk: each supported shape in turn, or the one of --size.
+ScreenShape screenOf(const Options& o, int walkIndex) {
+    if (o.sizeGiven) return {"--size", o.width, o.height};
+    const auto& shapes = supportedScreenShapes();
+    return shapes[static_cast<std::size_t>(walkIndex) % shapes.size()];
+}
+
+// "walk 3 (seed 3, 1080x2340)": what --explore 1 --seed S --size WxH walks again.
+std::string walkName(const Options& o, int walkIndex, std::uint64_t seed) {
+    ScreenShape screen = screenOf(o, walkIndex);
+    return "walk " + std::to_string(walkIndex + 1) + " (seed " + std::to_string(seed) + ", " +
+           std::to_string(screen.width) + "x" + std::to_string(screen.height) + ")";
+}
+
+WalkResult walk(const Options& o, std::uint64_t seed, const ScreenShape& screen, const std::string& dataDir) {
     WalkResult result;
     auto errors = std::make_shared<ErrorLines>();
     Engine e(walkConfig(o, seed, dataDir, errors));
-    e.system<RenderSystem>().setBackend(std::make_unique<NullRenderBackend>(o.width, o.height));
+    e.system<RenderSystem>().setBackend(std::make_unique<NullRenderBackend>(screen.width, screen.height));
     int level = 0;
     auto id = e.system<EventHub>().addListener([&](const GameEvent& ev) {
         if (ev.kind == "level_start") level = ev.fields.value("level", 0);
@@ -197,7 +211,7 @@ std::optional<Reported> fromLine(const std::string& line) {
                          int fd) {
     for (int i = first; i < o.explore; i += jobs) {
         std::uint64_t seed = firstSeed + static_cast<std::uint64_t>(i);
-        std::string line = toLine(i, seed, walk(o, seed, dataDir));
+        std::string line = toLine(i, seed, walk(o, seed, screenOf(o, i), dataDir));
         for (std::size_t done = 0; done < line.size();) {
             ssize_t n = ::write(fd, line.data() + done, line.size() - done);
             if (n <= 0) ::_exit(3);
@@ -291,8 +305,11 @@ int runExplorer(const Options& o, std::FILE* out) {
     const std::uint64_t firstSeed = o.seed ? *o.seed : 1;
     int jobs = o.jobs ? o.jobs : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
     jobs = std::min(jobs, o.explore);
-    if (out) std::fprintf(out, "Exploring: %d walks from seed %llu in %d processes.\n", o.explore,
-                          static_cast<unsigned long long>(firstSeed), jobs);
+    const std::string screens = o.sizeGiven ? std::to_string(o.width) + "x" + std::to_string(o.height)
+                                            : std::to_string(supportedScreenShapes().size()) + " screen shapes";
+    if (out)
+        std::fprintf(out, "Exploring: %d walks from seed %llu on %s in %d processes.\n", o.explore,
+                     static_cast<unsigned long long>(firstSeed), screens.c_str(), jobs);
 
     std::vector<Reported> results = walkInWorkers(o, jobs, firstSeed, dataDir, out);
     std::map<int, std::set<std::string>> picked;
@@ -305,8 +322,7 @@ int runExplorer(const Options& o, std::FILE* out) {
         started.insert(r.result.miniGames.begin(), r.result.miniGames.end());
         won.insert(r.result.won.begin(), r.result.won.end());
         for (const auto& f : r.result.failures) {
-            auto [it, first] = seenFailures.try_emplace(f, 0, "walk " + std::to_string(r.walk + 1) + " (seed " +
-                                                                  std::to_string(r.seed) + ")");
+            auto [it, first] = seenFailures.try_emplace(f, 0, walkName(o, r.walk, r.seed));
             if (first) failures.push_back(f);
             ++it->second.first;
         }
@@ -315,9 +331,16 @@ int runExplorer(const Options& o, std::FILE* out) {
         const auto& [count, where] = seenFailures[f];
         f = where + (count > 1 ? " and " + std::to_string(count - 1) + " more" : "") + ": " + f;
     }
-    if (static_cast<int>(results.size()) < o.explore)
+    if (static_cast<int>(results.size()) < o.explore) {
+        // A worker that died took its walk with it, and the walks it had still to make.
+        std::set<int> reported;
+        for (const Reported& r : results) reported.insert(r.walk);
+        std::string first;
+        for (int i = 0; i < o.explore && first.empty(); ++i)
+            if (!reported.count(i)) first = walkName(o, i, firstSeed + static_cast<std::uint64_t>(i));
         failures.push_back(std::to_string(o.explore - static_cast<int>(results.size())) +
-                           " walks did not report back (a worker process died)");
+                           " walks did not report back (a worker process died), the first of them " + first);
+    }
     // What the levels offer, read in this process once the workers are done.
     Offer offer;
     {

@@ -44,7 +44,8 @@ void usage(std::FILE* out) {
                  "  --record FILE            write every input with its frame (runs on the fixed clock)\n"
                  "  --replay FILE            play a recording back instead of live input\n"
                  "  --watch                  reload the level when a content file changes (window)\n"
-                 "  --explore N              N random walks over all levels; reports what they reached\n"
+                 "  --explore N              N random walks over all levels, on each supported screen\n"
+                 "                           shape in turn (--size: on that one); reports what they reached\n"
                  "                           and exits non-zero on a stuck level or an error in the log\n"
                  "  --jobs N                 walk in N processes at once (default: one per core, at most 8)\n"
                  "  --verbose                every log line on the terminal too (they always go to the log file)\n"
@@ -106,7 +107,6 @@ std::optional<Options> parseOptions(int argc, char** argv) {
         return std::nullopt;
     };
     std::set<std::string_view> seen;
-    bool sizeGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         // Only --screenshot and --tap may come more than once; a second
@@ -169,7 +169,7 @@ std::optional<Options> parseOptions(int argc, char** argv) {
                 return fail("--size needs WIDTHxHEIGHT, each from 64 to 8192, for example 720x1280");
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
-            sizeGiven = true;
+            o.sizeGiven = true;
         } else if (a == "--scene") {
             auto v = value("--scene");
             if (!v || v->empty()) return fail("--scene needs an entry of content/build.json, for example Scenes/GamePlay");
@@ -216,7 +216,9 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             return fail("unknown argument '" + std::string(a) + "'");
         }
     }
-    if (!o.headless && sizeGiven) return fail("--size works only with --headless (a window has its own size)");
+    // The explorer's walks are headless too.
+    if (!o.headless && !o.explore && o.sizeGiven)
+        return fail("--size works only with --headless (a window has its own size)");
     if (!o.headless && !o.taps.empty()) return fail("--tap works only with --headless (in a window, tap yourself)");
     return checkTogether(o, fail);
 }

@@ -24,6 +24,7 @@ struct Options {
     std::vector<Screenshot> screenshots;
     std::vector<Tap> taps;  // headless only
     int width = 1080, height = 1920;  // headless screen, pixels
+    bool sizeGiven = false;           // --size: --explore walks on that screen alone
     std::string contentDir;           // empty: the built-in default
     std::string dataDir;              // empty: the user's data folder
     std::string cacheDir;             // empty: the user's cache folder

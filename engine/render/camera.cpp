@@ -17,6 +17,7 @@ ENGINE_REFLECT_COMPONENT(Camera) {
     type.field("projection", &Camera::projection)
         .field("fieldOfView", &Camera::fieldOfView)
         .field("orthographicSize", &Camera::orthographicSize)
+        .field("fitWidthAspect", &Camera::fitWidthAspect)
         .field("nearClip", &Camera::nearClip)
         .field("farClip", &Camera::farClip)
         .field("depth", &Camera::depth)
@@ -55,12 +56,26 @@ void Camera::onDisable() {
 float Camera::screenWidth() const { return static_cast<float>(engine().system<RenderSystem>().screenWidth()); }
 float Camera::screenHeight() const { return static_cast<float>(engine().system<RenderSystem>().screenHeight()); }
 
-float Camera::pixelWidth() const { return viewport.z * screenWidth(); }
+Vec4 Camera::viewportOn(float sw, float sh) const {
+    Vec4 v = viewport;
+    if (projection != Projection::Orthographic || fitWidthAspect <= 0 || !(sw > 0) || !(sh > 0) || !(v.w > 0)) return v;
+    float a = v.z * sw / (v.w * sh);
+    if (a <= fitWidthAspect) return v;
+    float width = v.z * fitWidthAspect / a;
+    return {v.x + (v.z - width) / 2, v.y, width, v.w};
+}
+
+float Camera::pixelWidth() const { return viewportOn(screenWidth(), screenHeight()).z * screenWidth(); }
 float Camera::pixelHeight() const { return viewport.w * screenHeight(); }
 
 float Camera::aspect() const {
     float w = pixelWidth(), h = pixelHeight();
     return h > 0 && w > 0 ? w / h : 1.0f;
+}
+
+float Camera::orthographicHalfHeight(float a) const {
+    if (fitWidthAspect <= 0 || a <= 0 || a >= fitWidthAspect) return orthographicSize;
+    return orthographicSize * fitWidthAspect / a;
 }
 
 Mat4 Camera::worldToCamera() const {
@@ -70,7 +85,8 @@ Mat4 Camera::worldToCamera() const {
 }
 
 Mat4 Camera::projectionMatrix() const {
-    if (projection == Projection::Orthographic) return Mat4::orthographic(orthographicSize, aspect(), nearClip, farClip);
+    if (projection == Projection::Orthographic)
+        return Mat4::orthographic(orthographicHalfHeight(), aspect(), nearClip, farClip);
     return Mat4::perspective(fieldOfView, aspect(), nearClip, farClip);
 }
 
@@ -79,8 +95,9 @@ Vec3 Camera::worldToScreenPoint(Vec3 world) const {
     float distance = -v.z;
     float ndcX, ndcY;
     if (projection == Projection::Orthographic) {
-        ndcX = v.x / (orthographicSize * aspect());
-        ndcY = v.y / orthographicSize;
+        float half = orthographicHalfHeight();
+        ndcX = v.x / (half * aspect());
+        ndcY = v.y / half;
     } else {
         // A point on the camera's plane has no screen position; keep it finite.
         float d = std::fabs(distance) < 1e-6f ? std::copysign(1e-6f, distance) : distance;
@@ -89,18 +106,20 @@ Vec3 Camera::worldToScreenPoint(Vec3 world) const {
         ndcY = v.y / (d * t);
     }
     float sw = screenWidth(), sh = screenHeight();
-    return {viewport.x * sw + (ndcX + 1) * 0.5f * pixelWidth(), viewport.y * sh + (ndcY + 1) * 0.5f * pixelHeight(),
-            distance};
+    Vec4 shown = viewportOn(sw, sh);
+    return {shown.x * sw + (ndcX + 1) * 0.5f * pixelWidth(), shown.y * sh + (ndcY + 1) * 0.5f * pixelHeight(), distance};
 }
 
 Vec3 Camera::screenToWorldPoint(Vec3 screen) const {
     float pw = pixelWidth(), ph = pixelHeight();
-    float ndcX = pw > 0 ? (screen.x - viewport.x * screenWidth()) / pw * 2 - 1 : 0;
-    float ndcY = ph > 0 ? (screen.y - viewport.y * screenHeight()) / ph * 2 - 1 : 0;
+    Vec4 v = viewportOn(screenWidth(), screenHeight());
+    float ndcX = pw > 0 ? (screen.x - v.x * screenWidth()) / pw * 2 - 1 : 0;
+    float ndcY = ph > 0 ? (screen.y - v.y * screenHeight()) / ph * 2 - 1 : 0;
     float d = screen.z;
     Vec3 local;  // camera space: x right, y up, z forward
     if (projection == Projection::Orthographic) {
-        local = {ndcX * orthographicSize * aspect(), ndcY * orthographicSize, d};
+        float half = orthographicHalfHeight();
+        local = {ndcX * half * aspect(), ndcY * half, d};
     } else {
         float t = tanHalfFov(*this);
         local = {ndcX * d * t * aspect(), ndcY * d * t, d};
@@ -117,26 +136,29 @@ Ray Camera::screenPointToRay(Vec2 screen) const {
 
 Vec3 Camera::screenToViewportPoint(Vec3 screen) const {
     float pw = pixelWidth(), ph = pixelHeight();
-    return {pw > 0 ? (screen.x - viewport.x * screenWidth()) / pw : 0,
-            ph > 0 ? (screen.y - viewport.y * screenHeight()) / ph : 0, screen.z};
+    Vec4 v = viewportOn(screenWidth(), screenHeight());
+    return {pw > 0 ? (screen.x - v.x * screenWidth()) / pw : 0, ph > 0 ? (screen.y - v.y * screenHeight()) / ph : 0,
+            screen.z};
 }
 
 Vec3 Camera::viewportToScreenPoint(Vec3 p) const {
-    return {viewport.x * screenWidth() + p.x * pixelWidth(), viewport.y * screenHeight() + p.y * pixelHeight(), p.z};
+    Vec4 v = viewportOn(screenWidth(), screenHeight());
+    return {v.x * screenWidth() + p.x * pixelWidth(), v.y * screenHeight() + p.y * pixelHeight(), p.z};
 }
 
 ScreenProjection Camera::screenProjection(int sw, int sh) const {
     ScreenProjection p;
     float fw = static_cast<float>(sw), fh = static_cast<float>(sh);
     // Drawing stays on the screen whatever the viewport says.
-    const float vx = std::clamp(viewport.x, 0.0f, 1.0f), vy = std::clamp(viewport.y, 0.0f, 1.0f);
-    const float vw = std::clamp(viewport.z, 0.0f, 1.0f - vx), vh = std::clamp(viewport.w, 0.0f, 1.0f - vy);
+    const Vec4 shown = viewportOn(fw, fh);
+    const float vx = std::clamp(shown.x, 0.0f, 1.0f), vy = std::clamp(shown.y, 0.0f, 1.0f);
+    const float vw = std::clamp(shown.z, 0.0f, 1.0f - vx), vh = std::clamp(shown.w, 0.0f, 1.0f - vy);
     p.width = vw * fw;
     p.height = vh * fh;
     p.x = vx * fw;
     p.y = fh - (vy * fh + p.height);
     float a = p.width > 0 && p.height > 0 ? p.width / p.height : 1.0f;
-    Mat4 proj = projection == Projection::Orthographic ? Mat4::orthographic(orthographicSize, a, nearClip, farClip)
+    Mat4 proj = projection == Projection::Orthographic ? Mat4::orthographic(orthographicHalfHeight(a), a, nearClip, farClip)
                                                        : Mat4::perspective(fieldOfView, a, nearClip, farClip);
     p.worldToClip = proj * worldToCamera();
     p.perspective = projection == Projection::Perspective;

@@ -39,6 +39,14 @@ public:
     Projection projection = Projection::Perspective;
     float fieldOfView = 60;       // vertical, degrees
     float orthographicSize = 5;   // half the view's height, in world units
+    // Orthographic only. When above 0, the view shows the width that
+    // orthographicSize gives at this aspect (width / height), whatever the
+    // screen: on a narrower screen it grows in height, so a scene authored
+    // for 9:16 (0.5625) keeps its whole width on a taller phone and shows
+    // more above and below, the way a canvas grows there; on a wider screen
+    // the viewport narrows about its centre to that aspect (bars at the
+    // sides), so what stands off stage stays unseen.
+    float fitWidthAspect = 0;
     float nearClip = 0.3f;
     float farClip = 1000;
     float depth = 0;              // cameras draw in ascending depth
@@ -55,6 +63,13 @@ public:
     static Camera* main();
 
     float aspect() const;
+    // The viewport as it falls on a screen of that size: `viewport`, or less
+    // wide where fitWidthAspect keeps bars at the sides.
+    Vec4 viewportOn(float screenWidth, float screenHeight) const;
+    // Half the height the orthographic view shows on this screen:
+    // orthographicSize, or more where fitWidthAspect asks for the width.
+    float orthographicHalfHeight() const { return orthographicHalfHeight(aspect()); }
+    float orthographicHalfHeight(float aspect) const;
     // The camera's part of the screen, in pixels.
     float pixelWidth() const;
     float pixelHeight() const;

@@ -68,7 +68,8 @@ Rect Canvas::screenArea(int screenWidth, int screenHeight) const {
     auto w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
     const Camera* c = drawCamera();
     if (!c) return {0, 0, w, h};
-    return {c->viewport.x * w, c->viewport.y * h, c->viewport.z * w, c->viewport.w * h};
+    Vec4 v = c->viewportOn(w, h);
+    return {v.x * w, v.y * h, v.z * w, v.w * h};
 }
 
 void Canvas::layout(int screenWidth, int screenHeight) {

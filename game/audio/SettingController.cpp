@@ -1,19 +1,25 @@
 #include "audio/SettingController.h"
 
+#include <algorithm>
+
 #include "audio/AudioManager.h"
 #include "audio/BackGroundMusic.h"
+#include "audio/ReadingComfort.h"
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene_object.h"
 #include "ui/effects/EffectsUtil.h"
+#include "ui/effects/TextSizeFit.h"
 
 using namespace engine;
 
 ENGINE_REFLECT_ENUM_AS(SettingController::buttonName, "buttonName",
                        {{"SFX", SettingController::buttonName::SFX},
                         {"MUSIC", SettingController::buttonName::MUSIC},
-                        {"HAPTIC", SettingController::buttonName::HAPTIC}});
+                        {"HAPTIC", SettingController::buttonName::HAPTIC},
+                        {"REDUCED_MOTION", SettingController::buttonName::REDUCED_MOTION},
+                        {"TAP_TO_FINISH", SettingController::buttonName::TAP_TO_FINISH}});
 
 ENGINE_REFLECT_RECORD_AS(SettingController::ButtonImageHolder, "ButtonImageHolder") {
     type.field("btnType", &SettingController::ButtonImageHolder::btnType);
@@ -35,11 +41,26 @@ ENGINE_REFLECT_COMPONENT(SettingController) {
     type.field("sfxStatus", &SettingController::sfxStatus);
     type.field("musicStatus", &SettingController::musicStatus);
     type.field("hapticStatus", &SettingController::hapticStatus);
+    type.field("textSizeBtns", &SettingController::textSizeBtns);
+    type.field("textSizeMarks", &SettingController::textSizeMarks);
+    type.field("reducedMotionBtn", &SettingController::reducedMotionBtn);
+    type.field("tapToFinishBtn", &SettingController::tapToFinishBtn);
+    type.field("textSizeStatus", &SettingController::textSizeStatus);
+    type.field("reducedMotionStatus", &SettingController::reducedMotionStatus);
+    type.field("tapToFinishStatus", &SettingController::tapToFinishStatus);
     type.method("SettingButtonClicked", &SettingController::SettingButtonClicked);
     type.method("SFXclicked", &SettingController::SFXclicked);
     type.method("MusicClicked", &SettingController::MusicClicked);
     type.method("HaptiClicked", &SettingController::HaptiClicked);
+    type.method("TextSizeClicked", &SettingController::TextSizeClicked);
+    type.method("ReducedMotionClicked", &SettingController::ReducedMotionClicked);
+    type.method("TapToFinishClicked", &SettingController::TapToFinishClicked);
 }
+
+namespace {
+// The images of a switch that is on at status 1 (the reading-comfort ones).
+int imageStatus(bool on) { return on ? 0 : 1; }
+}  // namespace
 
 void SettingController::SfxStatus(int value) {
     Prefs::setInt(sfx, value);
@@ -54,6 +75,21 @@ void SettingController::MusicStatus(int value) {
 void SettingController::HapticStatus(int value) {
     Prefs::setInt(haptic, value);
     hapticStatus = value;
+}
+
+void SettingController::TextSizeStatus(int value) {
+    Prefs::setInt(ReadingComfort::textSizeKey, value);
+    textSizeStatus = value;
+}
+
+void SettingController::ReducedMotionStatus(int value) {
+    Prefs::setInt(ReadingComfort::reducedMotionKey, value);
+    reducedMotionStatus = value;
+}
+
+void SettingController::TapToFinishStatus(int value) {
+    Prefs::setInt(ReadingComfort::tapFinishesLineKey, value);
+    tapToFinishStatus = value;
 }
 
 void SettingController::start() {
@@ -72,6 +108,13 @@ void SettingController::start() {
     bind(sfxBtn, &SettingController::SFXclicked);
     bind(musicBtn, &SettingController::MusicClicked);
     bind(hapticBtn, &SettingController::HaptiClicked);
+    bind(reducedMotionBtn, &SettingController::ReducedMotionClicked);
+    bind(tapToFinishBtn, &SettingController::TapToFinishClicked);
+    for (std::size_t i = 0; i < textSizeBtns.size(); ++i)
+        if (textSizeBtns[i])
+            textSizeBtns[i]->onClick.add([self, step = static_cast<int>(i)] {
+                if (self) self->TextSizeClicked(step);
+            });
 
     auto stored = [this](const std::string& key) { return Prefs::hasKey(key) ? Prefs::getInt(key) : defaultStatus; };
     SfxStatus(stored(sfx));
@@ -81,6 +124,24 @@ void SettingController::start() {
     ChangeImage(buttonName::HAPTIC, hapticStatus);
     ChangeImage(buttonName::MUSIC, musicStatus);
     ChangeImage(buttonName::SFX, sfxStatus);
+    loadReadingComfort();
+}
+
+// Missing keys stay missing (the readers know their defaults); a stored text
+// size outside the steps is told and replaced by the nearest step.
+void SettingController::loadReadingComfort() {
+    textSizeStatus = Prefs::getInt(ReadingComfort::textSizeKey, 0);
+    if (textSizeStatus != ReadingComfort::TextSize()) {
+        Log::warning("preferences: \"" + ReadingComfort::textSizeKey + "\" holds " + std::to_string(textSizeStatus) +
+                     ", which is no text size (0 to " + std::to_string(ReadingComfort::kLargestTextSize) + "); using " +
+                     std::to_string(ReadingComfort::TextSize()));
+        TextSizeStatus(ReadingComfort::TextSize());
+    }
+    reducedMotionStatus = ReadingComfort::ReducedMotion() ? 1 : 0;
+    tapToFinishStatus = ReadingComfort::TapFinishesLine() ? 1 : 0;
+    ChangeTextSizeMark(textSizeStatus);
+    ChangeImage(buttonName::REDUCED_MOTION, imageStatus(reducedMotionStatus == 1));
+    ChangeImage(buttonName::TAP_TO_FINISH, imageStatus(tapToFinishStatus == 1));
 }
 
 void SettingController::pressThen(Button& button, void (SettingController::*followUp)()) {
@@ -95,6 +156,19 @@ void SettingController::SettingButtonClicked() { pressThen(*Setting_btn, &Settin
 void SettingController::SFXclicked() { pressThen(*sfxBtn, &SettingController::onSfx); }
 void SettingController::MusicClicked() { pressThen(*musicBtn, &SettingController::onMusic); }
 void SettingController::HaptiClicked() { pressThen(*hapticBtn, &SettingController::onHaptic); }
+void SettingController::ReducedMotionClicked() { pressThen(*reducedMotionBtn, &SettingController::onReducedMotion); }
+void SettingController::TapToFinishClicked() { pressThen(*tapToFinishBtn, &SettingController::onTapToFinish); }
+
+void SettingController::TextSizeClicked(int step) {
+    if (step < 0 || step >= static_cast<int>(textSizeBtns.size()) || !textSizeBtns[static_cast<std::size_t>(step)]) {
+        Log::error("SettingController.TextSizeClicked(" + std::to_string(step) + "): there is no button for that step in textSizeBtns");
+        return;
+    }
+    Handle<SettingController> self(this);
+    EffectsUtil::ButtonClickEffect(textSizeBtns[static_cast<std::size_t>(step)]->object(), [self, step] {
+        if (self) self->onTextSize(step);
+    }, 0.2f);
+}
 
 void SettingController::click() {
     AudioManager* audio = AudioManager::Instance();
@@ -129,6 +203,30 @@ void SettingController::onHaptic() {
     HapticStatus(hapticStatus == 0 ? 1 : 0);
     click();
     ChangeImage(buttonName::HAPTIC, hapticStatus);
+}
+
+void SettingController::onTextSize(int step) {
+    TextSizeStatus(std::clamp(step, 0, ReadingComfort::kLargestTextSize));
+    TextSizeFit::ApplyToAll(engine());
+    click();
+    ChangeTextSizeMark(textSizeStatus);
+}
+
+void SettingController::onReducedMotion() {
+    ReducedMotionStatus(reducedMotionStatus == 1 ? 0 : 1);
+    click();
+    ChangeImage(buttonName::REDUCED_MOTION, imageStatus(reducedMotionStatus == 1));
+}
+
+void SettingController::onTapToFinish() {
+    TapToFinishStatus(tapToFinishStatus == 0 ? 1 : 0);
+    click();
+    ChangeImage(buttonName::TAP_TO_FINISH, imageStatus(tapToFinishStatus == 1));
+}
+
+void SettingController::ChangeTextSizeMark(int step) {
+    for (std::size_t i = 0; i < textSizeMarks.size(); ++i)
+        if (textSizeMarks[i]) textSizeMarks[i]->setActive(static_cast<int>(i) == step);
 }
 
 void SettingController::ChangeImage(buttonName type, int status) {

@@ -4,5 +4,6 @@ set(sources
   BackGroundMusic.cpp
   HapticTouchManager.cpp
   LoopSFXController.cpp
+  ReadingComfort.cpp
   SettingController.cpp
 )

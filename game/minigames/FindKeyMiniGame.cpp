@@ -1,6 +1,7 @@
 #include "minigames/FindKeyMiniGame.h"
 
 #include "audio/AudioManager.h"
+#include "audio/ReadingComfort.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/render/camera.h"
@@ -47,7 +48,8 @@ void FindKeyMiniGame::AsignProperties() {
 
 void FindKeyMiniGame::onWrongKeyFound() {
     Log::info("wrong key found");
-    if (CameraShake* shake = shakeCamera.get()) shake->shakeOnce(2, 2, 0.8f, 0.8f);
+    // With reduced motion the corners, the sound and the haptic warn alone.
+    if (CameraShake* shake = shakeCamera.get(); shake && !ReadingComfort::ReducedMotion()) shake->shakeOnce(2, 2, 0.8f, 0.8f);
     AudioManager::Instance()->PlaySFX(EAudio::SFX_wrongAnswer, HapticKind::Warning);
     ShowRedCorners();
 }

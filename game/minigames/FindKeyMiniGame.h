@@ -1,7 +1,8 @@
 #pragma once
 // The key game: several keys lie among the scene's objects and the player
 // taps them. A wrong key shakes the camera, plays the wrong-answer sound with
-// a warning haptic and flashes red corners for a second; the right key wins.
+// a warning haptic and flashes red corners for a second (with the player's
+// reduced motion on, the camera stays still); the right key wins.
 
 #include <functional>
 #include <string>

@@ -17,6 +17,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/text_mesh_label.h"
 #include "engine/ui/ui_rect.h"
+#include "audio/ReadingComfort.h"
+#include "ui/effects/TextSizeFit.h"
 #include "ui/panels/ChoicePanel.h"
 #include "ui/panels/DialoguePanel.h"
 
@@ -190,6 +192,10 @@ public:
 
     SceneObject* place(const Template& tpl) { return engine_.resources().instantiate(tpl, &canvas_->object()); }
     void layout(const ScreenShape& s) { canvas_->layout(s.width, s.height); }
+    // Lays the panels out for one of the player's text sizes.
+    void textSize(int step) {
+        for (TextSizeFit* fit : holder_->getComponentsInChildren<TextSizeFit>(true)) fit->Apply(step);
+    }
 
 private:
     Engine& engine_;
@@ -277,39 +283,43 @@ void checkStory(Engine& engine, const std::vector<LoadedTemplate>& templates, Co
                 kinds[EnumClass::name(k->popup_type)] = k;
     }
     std::set<std::string> reported;  // a text that overflows on several shapes is told once
-    for (const ScreenShape& shape : supportedScreenShapes()) {
-        bench.layout(shape);
-        auto tell = [&](const std::string& where, const std::string& what, float over) {
-            if (over <= 0 || !reported.insert(where).second) return;
-            problem(where + ": " + what + " runs " + units(over) + " units out of its label on a " + shape.name +
-                    " screen (" + std::to_string(shape.width) + "x" + std::to_string(shape.height) +
-                    "); shorten it or give the label more room");
-        };
-        // Options are shuffled onto the buttons: each must fit on every one.
-        if (panel)
-            for (const ChoicePoint& cp : data.choicePoints)
-                for (const Option& option : cp.options) {
-                    float worst = 0;
-                    for (const auto& b : panel->choice_btns) {
-                        SceneObject* labelObject = b ? b->object().child(0) : nullptr;
-                        auto* label = labelObject ? labelObject->getComponent<TextMeshLabel>() : nullptr;
-                        if (label) worst = std::max(worst, overflow(*label, option.text));
+    for (int step = 0; step < ReadingComfort::kTextSizeSteps; ++step) {
+        bench.textSize(step);
+        for (const ScreenShape& shape : supportedScreenShapes()) {
+            bench.layout(shape);
+            const std::string size = step == 0 ? "" : " at text size " + std::to_string(step);
+            auto tell = [&](const std::string& where, const std::string& what, float over) {
+                if (over <= 0 || !reported.insert(where).second) return;
+                problem(where + ": " + what + " runs " + units(over) + " units out of its label on a " + shape.name +
+                        " screen (" + std::to_string(shape.width) + "x" + std::to_string(shape.height) + ")" + size +
+                        "; shorten it or give the label more room");
+            };
+            // Options are shuffled onto the buttons: each must fit on every one.
+            if (panel)
+                for (const ChoicePoint& cp : data.choicePoints)
+                    for (const Option& option : cp.options) {
+                        float worst = 0;
+                        for (const auto& b : panel->choice_btns) {
+                            SceneObject* labelObject = b ? b->object().child(0) : nullptr;
+                            auto* label = labelObject ? labelObject->getComponent<TextMeshLabel>() : nullptr;
+                            if (label) worst = std::max(worst, overflow(*label, option.text));
+                        }
+                        tell(option.place.at(), "the option \"" + option.text + "\"", worst);
                     }
-                    tell(option.place.at(), "the option \"" + option.text + "\"", worst);
+            if (!dialogueTpl) continue;
+            for (const Bubble& b : data.bubbles) {
+                auto k = kinds.find(b.kind);
+                if (k == kinds.end()) {
+                    if (reported.insert(b.place.at() + "/dialogueType").second)
+                        problem(b.place.at() + "/dialogueType: the dialogue panel (" +
+                                store.displayName(std::string(kDialoguePanel) + ".json") + ") has no " + b.kind + " bubble");
+                    continue;
                 }
-        if (!dialogueTpl) continue;
-        for (const Bubble& b : data.bubbles) {
-            auto k = kinds.find(b.kind);
-            if (k == kinds.end()) {
-                if (reported.insert(b.place.at() + "/dialogueType").second)
-                    problem(b.place.at() + "/dialogueType: the dialogue panel (" +
-                            store.displayName(std::string(kDialoguePanel) + ".json") + ") has no " + b.kind + " bubble");
-                continue;
+                if (TextMeshLabel* line = k->second->dialogueText.get())
+                    tell(b.place.at() + "/speakerDialogue", "the line \"" + b.text + "\"", overflow(*line, b.text));
+                if (TextMeshLabel* name = k->second->speekerNameText.get())
+                    tell(b.place.at() + "/speakerName", "the name \"" + b.speaker + "\"", overflow(*name, b.speaker));
             }
-            if (TextMeshLabel* line = k->second->dialogueText.get())
-                tell(b.place.at() + "/speakerDialogue", "the line \"" + b.text + "\"", overflow(*line, b.text));
-            if (TextMeshLabel* name = k->second->speekerNameText.get())
-                tell(b.place.at() + "/speakerName", "the name \"" + b.speaker + "\"", overflow(*name, b.speaker));
         }
     }
 }

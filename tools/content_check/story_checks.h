@@ -9,7 +9,8 @@
 //     objects below the player, and each of its markers names a signal that
 //     the player's SignalReceiver binds;
 //   - every bubble's text and speaker name, and every option's text, fit
-//     their labels at the reference resolution on each supported screen shape.
+//     their labels at the reference resolution on each supported screen shape
+//     and at each of the player's text sizes (the labels' TextSizeFit growth).
 // Each problem names the file and the place of the field that causes it.
 
 #include <memory>
@@ -29,7 +30,8 @@ struct LoadedTemplate {
     std::shared_ptr<const engine::Template> tpl;
 };
 
-// Screen sizes (pixels, portrait) the game is laid out for.
+// Screen sizes (pixels, portrait) the game is laid out for, the reference
+// 1080 x 1920 first.
 struct ScreenShape {
     const char* name;
     int width, height;

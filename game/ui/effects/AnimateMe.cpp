@@ -1,5 +1,6 @@
 #include "ui/effects/AnimateMe.h"
 
+#include "audio/ReadingComfort.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/core/reflection.h"
@@ -40,6 +41,8 @@ Vec3 slideOffset(AnimationType t) {
         default: return {};
     }
 }
+
+constexpr float kFadeSeconds = 0.2f;
 }  // namespace
 
 void AnimateMe::awake() {
@@ -52,8 +55,36 @@ void AnimateMe::collapse() {
     transform().setLocalScale(IsReverseScale ? OriginalScale * 5.0f : Vec3{0, 0, 1});
 }
 
+void AnimateMe::clearForFade() {
+    faded_.clear();
+    // IsFadeToo fades the object's own image already.
+    Graphic* own = IsFadeToo ? getComponent<Image>() : nullptr;
+    for (Graphic* g : object().getComponentsInChildren<Graphic>(true))
+        if (g != own) faded_.push_back({Handle<Graphic>(g), g->color().a});
+    fadeTo(0);
+}
+
+void AnimateMe::fadeTo(float part) {
+    for (const Faded& f : faded_)
+        if (Graphic* g = f.graphic.get()) {
+            Color c = g->color();
+            g->setColor({c.r, c.g, c.b, f.alpha * part});
+        }
+}
+
 void AnimateMe::onEnable() {
-    if (animationType == AnimationType::Scale) collapse();
+    fades_ = animationType != AnimationType::None && ReadingComfort::ReducedMotion();
+    if (fades_) {
+        if (animationType == AnimationType::Scale) {
+            if (OriginalScale.z <= 0.01f) OriginalScale = transform().localScale();
+            transform().setLocalScale(OriginalScale);
+        } else {
+            transform().setPosition(OriginalPos);
+        }
+        clearForFade();
+    } else if (animationType == AnimationType::Scale) {
+        collapse();
+    }
     float delay = Random::range(DelayRange.x, DelayRange.y);
     if (IsDelayOnTimeScale) {
         Handle<AnimateMe> self(this);
@@ -78,6 +109,8 @@ void AnimateMe::onDisable() {
         tweens->cancel(delayed_);
         tweens->cancel(entrance_);
     }
+    if (fades_) fadeTo(1);  // its colours whole for whoever shows it next
+    faded_.clear();
     if (animationType == AnimationType::Scale) collapse();
     timerWait = 0;
 }
@@ -97,7 +130,15 @@ void AnimateMe::Animate() {
 }
 
 void AnimateMe::AnimateAAfterTimeDelay() {
-    if (slides(animationType)) {
+    if (fades_) {
+        Handle<AnimateMe> self(this);
+        entrance_ = Tween::value(&object(), 0, 1, kFadeSeconds, [self](float part) {
+                        if (self) self->fadeTo(part);
+                    })
+                        .setEase(Ease::Linear)
+                        .setUnscaledTime()
+                        .id();
+    } else if (slides(animationType)) {
         transform().setPosition(OriginalPos + slideOffset(animationType));
         entrance_ = Tween::move(object(), OriginalPos, 0.3f).setEase(Ease::Linear).setUnscaledTime().id();
     } else if (animationType == AnimationType::Scale) {

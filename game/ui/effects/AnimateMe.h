@@ -9,10 +9,18 @@
 // IsDelay alone it is counted down in unscaled time. Deactivating the
 // object cancels a pending entrance and collapses a Scale entrance for the
 // next time.
+//
+// With the player's reduced motion on (ReadingComfort, read at activation)
+// the object stays where and as large as it belongs, and the entrance is a
+// fade of its graphics and those below it from clear to their own colours
+// over 0.2 s of unscaled time, after the same delay.
+
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/graphic.h"
 
 enum class AnimationType : std::int32_t {
     None = 0,
@@ -49,6 +57,15 @@ public:
 
 private:
     void collapse();
+    // The reduced-motion entrance: graphics made clear, then brought back.
+    void clearForFade();
+    void fadeTo(float part);  // 0 clear, 1 their own alpha
+    struct Faded {
+        engine::Handle<engine::Graphic> graphic;
+        float alpha;
+    };
+    std::vector<Faded> faded_;
+    bool fades_ = false;  // this activation's entrance is the fade
     engine::TweenId delayed_ = 0;
     engine::TweenId entrance_ = 0;
 };

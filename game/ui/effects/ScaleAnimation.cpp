@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/ReadingComfort.h"
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
 
@@ -17,6 +18,7 @@ ENGINE_REFLECT_COMPONENT(ScaleAnimation) {
 void ScaleAnimation::update() {
     double t = engine().time().time * static_cast<double>(speed);
     float f = std::clamp(static_cast<float>(t - std::floor(t)), 0.0f, 1.0f);
+    if (ReadingComfort::ReducedMotion()) f = 0.5f;  // held still at its middle size
     float s = scaleMin + f * (scaleMax - scaleMin);
     transform().setLocalScale({s, s, s});
 }

@@ -5,4 +5,5 @@ set(sources
   HUDFPS.cpp
   OnScreenErrorFlash.cpp
   ScaleAnimation.cpp
+  TextSizeFit.cpp
 )

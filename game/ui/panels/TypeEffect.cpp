@@ -61,6 +61,12 @@ void toUtf8(std::u16string_view s, std::string& out) {
         }
     }
 }
+
+std::string toUtf8(std::u16string_view s) {
+    std::string out;
+    toUtf8(s, out);
+    return out;
+}
 }  // namespace
 
 void TypeEffect::awake() {
@@ -81,7 +87,16 @@ void TypeEffect::StartShowingText() {
         Log::error("TypeEffect on " + object().displayText() + " has no text-mesh label on its object to type out.");
         return;
     }
-    startRoutine(TypeText());
+    typing_ = startRoutine(TypeText());
+}
+
+bool TypeEffect::IsTyping() const { return revealing_ && typing_.running(); }
+
+void TypeEffect::ShowWholeText() {
+    if (!IsTyping()) return;
+    stopRoutine(typing_);
+    revealing_ = false;
+    if (m_text) m_text->setText(toUtf8(typed_));
 }
 
 void TypeEffect::StartRevelEffect() {
@@ -96,6 +111,10 @@ void TypeEffect::StartRevelEffect() {
 Routine TypeEffect::TypeText() {
     charA = toUtf16(m_text->text());
     std::u16string chars = charA;  // a second run may replace charA
+    // Runs to its first wait inside startRoutine, before typing_ names it.
+    typed_ = chars;
+    revealing_ = true;
+    const unsigned run = ++runs_;
     std::string shown;
     shown.reserve(4 * chars.size());
     for (std::size_t k = 1; k <= chars.size(); ++k) {
@@ -103,6 +122,7 @@ Routine TypeEffect::TypeText() {
         if (m_text) m_text->setText(shown);
         co_await wait::seconds(0.03);
     }
+    if (run == runs_) revealing_ = false;  // an older run ending says nothing of the last
     co_await wait::seconds(0.05);
 }
 

@@ -18,10 +18,21 @@ public:
     void StartShowingText();
     // One more character every 0.03 s, then a 0.05 s pause.
     engine::Routine TypeText();
+    // Whether the last typewriter run started is still adding characters.
+    bool IsTyping() const;
+    // Ends that run now with its whole text shown; nothing while none types.
+    // (An older run started on the same label goes on as it was.)
+    void ShowWholeText();
     // Visible characters 0..all at 0.05 s steps, the whole text for 1.05 s, again.
     engine::Routine RevelEffect();
     void StartRevelEffect();
 
     void awake() override;
     void start() override;
+
+private:
+    engine::RoutineHandle typing_;
+    std::u16string typed_;  // what typing_ reveals
+    bool revealing_ = false;  // typing_ is still adding characters (its last pause does not count)
+    unsigned runs_ = 0;       // typewriter runs started
 };

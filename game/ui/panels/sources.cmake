@@ -6,5 +6,6 @@ set(sources
   LoadPanel.cpp
   Notify.cpp
   RateUsPanel.cpp
+  TapToFinishLine.cpp
   TypeEffect.cpp
 )

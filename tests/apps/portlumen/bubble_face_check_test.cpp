@@ -64,4 +64,15 @@ TEST_F(BubbleFaceCheckTest, ABubbleOverItsSpeakersFaceIsToldOnceAndOneBesideItIs
                                        "the bubble of Tess \"Over my face\" covers Tess's face")));
 }
 
+TEST_F(BubbleFaceCheckTest, ASpeakerWhoWalksUnderTheBubbleWhileItIsUpIsTold) {
+    ASSERT_NE(speaker, nullptr);
+    faceAt({540, 80});
+    say("Watch me walk");
+    EXPECT_THAT(check->problems(), testing::IsEmpty());
+    faceAt({540, 960});  // the cut-scene brings the speaker under the bubble
+    step();
+    check->afterFrame();
+    EXPECT_THAT(check->problems(), testing::ElementsAre(testing::HasSubstr("\"Watch me walk\" covers Tess's face")));
+}
+
 }  // namespace

@@ -109,6 +109,12 @@ TEST(CommandLine, HeadlessRunsStopOnTheirOwn) {
     auto explored = parse({"--explore", "3"});
     ASSERT_TRUE(explored);
     EXPECT_TRUE(explored->headless);
+    EXPECT_FALSE(explored->sizeGiven);
+    // A failed walk is walked again on its own screen.
+    auto again = parse({"--explore", "1", "--seed", "3", "--size", "1080x2340"});
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->sizeGiven);
+    EXPECT_EQ(again->height, 2340);
 }
 
 }  // namespace

@@ -40,6 +40,46 @@ TEST_F(CameraTest, OrthographicMapsKnownPointsToTheScreenWhateverTheDistance) {
     expectNear(cam.screenToWorldPoint({0, 960, 10}), {-halfWidth, 0, 0}, 1e-4f, "left edge");
 }
 
+// A 9:16 scene, 19.2 units high and 10.8 wide, on screens of other shapes.
+struct FitCase {
+    const char* name;
+    int width, height;
+    float fitWidthAspect;
+    float halfWidth, halfHeight;  // the world the screen shows
+    float left, right;            // where it shows it, in pixels across
+};
+
+class CameraFitTest : public RenderTest, public testing::WithParamInterface<FitCase> {};
+
+TEST_P(CameraFitTest, AWidthFitShowsTheAuthoredWidthOnEveryScreen) {
+    const FitCase& p = GetParam();
+    renderSystem().setBackend(std::make_unique<NullRenderBackend>(p.width, p.height));
+    Camera& cam = makeCamera(Camera::Projection::Orthographic);
+    cam.orthographicSize = 9.6f;
+    cam.fitWidthAspect = p.fitWidthAspect;
+    const float h = static_cast<float>(p.height);
+    expectNear(cam.worldToScreenPoint({p.halfWidth, p.halfHeight, 0}), {p.right, h, 10}, 0.05f, "top right corner");
+    expectNear(cam.screenToWorldPoint({p.left, 0, 10}), {-p.halfWidth, -p.halfHeight, 0}, 1e-3f, "bottom left corner");
+    // What is drawn agrees with the points pointers and bubbles use.
+    ScreenProjection drawn = cam.screenProjection(p.width, p.height);
+    EXPECT_NEAR(drawn.x, p.left, 0.01f);
+    EXPECT_NEAR(drawn.x + drawn.width, p.right, 0.01f);
+    Vec3 ndc = drawn.worldToClip.transformPoint({p.halfWidth, -p.halfHeight, 0});
+    EXPECT_NEAR(ndc.x, 1, 1e-4f);
+    EXPECT_NEAR(ndc.y, -1, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, CameraFitTest,
+    testing::Values(FitCase{"reference", 1080, 1920, 0.5625f, 5.4f, 9.6f, 0, 1080},
+                    FitCase{"tallPhone", 1080, 2340, 0.5625f, 5.4f, 11.7f, 0, 1080},
+                    FitCase{"tallerPhone", 1080, 2400, 0.5625f, 5.4f, 12, 0, 1080},
+                    // Bars at the sides: 0.5625 * 2048 = 1152 pixels in the middle.
+                    FitCase{"tablet", 1536, 2048, 0.5625f, 5.4f, 9.6f, 192, 1344},
+                    FitCase{"tallPhoneWithoutFit", 1080, 2340, 0, 9.6f * 1080 / 2340, 9.6f, 0, 1080},
+                    FitCase{"tabletWithoutFit", 1536, 2048, 0, 7.2f, 9.6f, 0, 1536}),
+    [](const testing::TestParamInfo<FitCase>& i) { return std::string(i.param.name); });
+
 struct RoundTrip {
     const char* name;
     Camera::Projection projection;

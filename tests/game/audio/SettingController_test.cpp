@@ -6,12 +6,15 @@
 #include "audio/AudioManager.h"
 #include "audio/BackGroundMusic.h"
 #include "audio/LoopSFXController.h"
+#include "audio/ReadingComfort.h"
 #include "audio/SettingController.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/preferences.h"
 #include "engine/core/resources.h"
 #include "engine/services/services.h"
+#include "engine/ui/text_mesh_label.h"
 #include "engine/ui/ui_input_dispatcher.h"
+#include "engine/ui/ui_rect.h"
 #include "tests/game/support/game_test.h"
 
 using namespace engine;
@@ -65,6 +68,14 @@ protected:
     void openPanel() {
         press(part("SettingButton"));
         step(18);
+    }
+    SceneObject& textSizeStep(int k) { return part("SettingPanel/Card/TextSizeRow/Steps/Step" + std::to_string(k + 1)); }
+    // The one step whose button is marked, or -1.
+    int markedStep() {
+        int marked = -1;
+        for (int k = 0; k < ReadingComfort::kTextSizeSteps; ++k)
+            if (textSizeStep(k).findChild("Mark")->activeSelf()) marked = marked == -1 ? k : -2;
+        return marked < 0 ? -1 : marked;
     }
     bool musicPlaying() const { return music->backgroundMusic && music->backgroundMusic->isPlaying(); }
     bool ambiencePlaying() const { return ambient->audioSource && ambient->audioSource->isPlaying(); }
@@ -186,5 +197,87 @@ TEST_F(SettingsPanelTest, OnAFirstRunWithEverythingOffByDefaultTheMusicNeverStar
     EXPECT_FALSE(ambiencePlaying());
     for (const char* row : {"Sound", "Music", "Vibration"}) EXPECT_EQ(image(row), "off") << row;
 }
+
+// Reading comfort ----------------------------------------------------------
+
+Vec2 sizeOf(SceneObject& o) { return UIRect::of(o).size(); }
+float fontOf(SceneObject& bubble) { return bubble.findChild("Line")->getComponent<TextMeshLabel>()->fontSize(); }
+
+TEST_F(SettingsPanelTest, TheTextSizeGrowsAnOpenBubbleAtOnceAndAFreshOneAfterARestart) {
+    SceneObject& open = openBubble("What do I do with this cat?");
+    step();
+    const Vec2 standard = sizeOf(open);
+    const float font = fontOf(open);
+    EXPECT_EQ(markedStep(), 0);
+    openPanel();
+    press(textSizeStep(2));
+    EXPECT_EQ(Prefs::getInt("TextSize", -1), 2);
+    EXPECT_EQ(markedStep(), 2);
+    EXPECT_EQ(clicks().size(), 2u);
+    const Vec2 largest = sizeOf(open);
+    EXPECT_GT(largest.y, standard.y + 50);
+    EXPECT_FLOAT_EQ(fontOf(open), font * 1.3f);
+
+    step();
+    restart();
+    EXPECT_EQ(markedStep(), 2);
+    SceneObject& fresh = openBubble("What do I do with this cat?");
+    step();
+    EXPECT_EQ(sizeOf(fresh), largest);
+    EXPECT_FLOAT_EQ(fontOf(fresh), font * 1.3f);
+    openPanel();
+    press(textSizeStep(1));  // halfway
+    EXPECT_EQ(sizeOf(fresh), (standard + largest) * 0.5f);
+    press(textSizeStep(0));
+    EXPECT_EQ(sizeOf(fresh), standard);
+    EXPECT_FLOAT_EQ(fontOf(fresh), font);
+    EXPECT_EQ(markedStep(), 0);
+}
+
+TEST_F(SettingsPanelTest, AStoredTextSizeThatIsNoStepIsToldAndTakenAsTheNearest) {
+    Prefs::setInt("TextSize", 7);
+    step();
+    restart();
+    EXPECT_EQ(log().countContaining("\"TextSize\" holds 7"), 1);
+    EXPECT_EQ(Prefs::getInt("TextSize"), 2);
+    EXPECT_EQ(markedStep(), 2);
+}
+
+struct ComfortSwitchCase {
+    const char* row;
+    const char* key;
+    int stored;  // after the first press
+    const char* image;
+    bool (*reader)();
+};
+
+void PrintTo(const ComfortSwitchCase& c, std::ostream* os) { *os << c.row; }
+
+class ComfortSwitchTest : public SettingsPanelTest, public testing::WithParamInterface<ComfortSwitchCase> {};
+
+TEST_P(ComfortSwitchTest, APressIsStoredShownAndKeptAcrossARestartAndASecondUndoesIt) {
+    const ComfortSwitchCase& c = GetParam();
+    const bool before = c.reader();
+    openPanel();
+    press(switchOf(c.row));
+    EXPECT_EQ(Prefs::getInt(c.key, -1), c.stored);
+    EXPECT_EQ(image(c.row), c.image);
+    EXPECT_EQ(c.reader(), !before);
+    EXPECT_EQ(clicks().size(), 2u);
+    step();
+    restart();
+    EXPECT_EQ(image(c.row), c.image);
+    EXPECT_EQ(c.reader(), !before);
+    openPanel();
+    press(switchOf(c.row));
+    EXPECT_EQ(c.reader(), before);
+    EXPECT_NE(image(c.row), c.image);
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadingComfort, ComfortSwitchTest,
+                         testing::Values(ComfortSwitchCase{"Motion", "ReducedMotion", 1, "on", &ReadingComfort::ReducedMotion},
+                                         ComfortSwitchCase{"Tap", "TapFinishesLine", 0, "off",
+                                                           &ReadingComfort::TapFinishesLine}),
+                         [](const auto& p) { return std::string(p.param.row); });
 
 }  // namespace

@@ -146,14 +146,30 @@ protected:
 
     Json read(const std::string& file) { return Json::parse(std::ifstream(dir / file)); }
     void write(const std::string& file, const Json& j) { std::ofstream(dir / file) << j.dump(1); }
-    // The first level of the level manager's list.
-    std::string firstLevelFile() {
+    // The level at `index` of the level manager's list.
+    std::string levelFile(std::size_t index = 0) {
         std::string found;
         Json scene = read("Scenes/GamePlay.json");
         visit(scene, [&](Json& j) {
-            if (found.empty() && j.contains("levels") && j["levels"].is_array()) found = j["levels"][0].get<std::string>();
+            if (found.empty() && j.contains("levels") && j["levels"].is_array() && index < j["levels"].size())
+                found = j["levels"][index].get<std::string>();
         });
         return found + ".json";
+    }
+    // Calls `f` on the first object inside the file's JSON for which `pick`
+    // holds, writes the file back, and says whether there was one.
+    template <class Pick, class F>
+    bool spoil(const std::string& file, const Pick& pick, const F& f) {
+        Json j = read(file);
+        bool done = false;
+        visit(j, [&](Json& o) {
+            if (!done && pick(o)) {
+                f(o);
+                done = true;
+            }
+        });
+        if (done) write(file, j);
+        return done;
     }
     // Calls `f` on every JSON object inside `j`, depth first.
     template <class F>
@@ -175,7 +191,7 @@ protected:
 };
 
 TEST_F(StoryCheckTest, ChoicePointsMiniGamesAndTextsThatTheGameCannotShowAreNamedWithTheirPlace) {
-    std::string level = firstLevelFile();
+    std::string level = levelFile();
     Json tpl = read(level);
     bool choiceDone = false, bubbleDone = false;
     visit(tpl, [&](Json& j) {
@@ -233,6 +249,54 @@ TEST_F(StoryCheckTest, ChoicePointsMiniGamesAndTextsThatTheGameCannotShowAreName
     EXPECT_THAT(all, testing::ContainsRegex(level + ": .*/speakerDialogue: the line \"ooo.*\" runs [0-9]+ units out"));
     EXPECT_THAT(all, testing::HasSubstr(timeline + " animates 'Nobody'"));
     EXPECT_THAT(all, testing::HasSubstr(timeline + " signals 'noSuchSignal' at 0.500 s, which no binding"));
+}
+
+// A bubble's line that fits as authored but not once the player's text size
+// grows its font: the line's growth taken away from the dialogue template.
+TEST_F(StoryCheckTest, ALineThatOutgrowsItsBubbleAtALargerTextSizeIsNamed) {
+    Json tpl = read("Prefabs/UI/Dialoguepopup.json");
+    int lines = 0;
+    visit(tpl, [&](Json& j) {
+        if (j.value("name", "") != "Line" || !j.contains("components")) return;
+        for (Json& c : j["components"])
+            if (c.value("type", "") == "TextSizeFit") {
+                c["fields"] = Json::object();
+                ++lines;
+            }
+    });
+    ASSERT_EQ(lines, 4) << "each bubble's line grows with the text size";
+    write("Prefabs/UI/Dialoguepopup.json", tpl);
+    EXPECT_THAT(problems(), testing::ContainsRegex(": .*/speakerDialogue: the line \".*\" runs [0-9]+ units out of its "
+                                                   "label on a [0-9:.]+ screen \\([0-9x]+\\) at text size [12];"));
+}
+
+// One mistake in each of five levels, each the kind that stops a template
+// loading: the checker names every one with its file and JSON place.
+TEST_F(StoryCheckTest, ALevelThatCannotLoadIsNamedWithThePlaceOfItsMistake) {
+    std::vector<std::string> levels;
+    for (std::size_t i = 1; i < 6; ++i) levels.push_back(levelFile(i));
+    ASSERT_TRUE(spoil(levels[0], [](const Json& o) { return o.contains("method") && o.contains("component"); },
+                      [](Json& o) { o["method"] = "noSuchMethod"; }))
+        << levels[0] << " binds no signal";
+    ASSERT_TRUE(spoil(levels[1], [](const Json& o) { return o.value("type", "") == "SpriteRenderer"; },
+                      [](Json& o) { o["fields"]["glow"] = 1; }));
+    ASSERT_TRUE(spoil(levels[2], [](const Json& o) { return o.value("dialogueType", "none") != "none"; },
+                      [](Json& o) { o["dialogueType"] = "sideways_bubble"; }));
+    ASSERT_TRUE(spoil(levels[3], [](const Json& o) { return o.contains("screenPos"); },
+                      [](Json& o) { o["screenPos"] = {{"ref", "NoSuchAnchor"}}; }));
+    ASSERT_TRUE(spoil(levels[4], [](const Json& o) { return o.contains("playableClip"); },
+                      [](Json& o) { o["playableClip"] = "Timelines/Nowhere/clip"; }));
+
+    std::string all = problems();
+    const std::string place = ": /(objects/[0-9]+/)?(children/[0-9]+/)*components/[0-9]+/fields/";
+    EXPECT_THAT(all, testing::ContainsRegex(levels[0] + place + "bindings/[0-9]+/actions/0/method: '[A-Za-z_0-9]+' has "
+                                                            "no callable method 'noSuchMethod'"));
+    EXPECT_THAT(all, testing::ContainsRegex(levels[1] + place + "glow: unknown field 'glow' of SpriteRenderer"));
+    EXPECT_THAT(all, testing::ContainsRegex(levels[2] + place + ".*/dialogueType: expected one of the names .*, found "
+                                                            "the text \"sideways_bubble\""));
+    EXPECT_THAT(all, testing::ContainsRegex(levels[3] + place + ".*/screenPos: no object has the id 'NoSuchAnchor'"));
+    EXPECT_THAT(all, testing::ContainsRegex(levels[4] + place + ".*/playableClip: there is no timeline "
+                                                            "'Timelines/Nowhere/clip'"));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Each level played from InitLevel to the level-complete panel in the
-// real gameplay scene, with taps on the real option buttons and the mini-games
-// won through the test double. Across the cases every option of every choice
-// point is picked. Each play checks that the level plays exactly the clips its
+// real gameplay scene, with taps on the real option buttons and the
+// mini-games won through the test double. Across the cases every option of
+// every choice point is picked, and every level is played on each supported
+// screen shape. Each play checks that the level plays exactly the clips its
 // template lists for the picks made, shows every authored bubble during its
 // clip, leaves each bubble up long enough to read, keeps every bubble on the
 // screen, near its speaker and off every face, and logs no warning.
@@ -13,21 +14,27 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
 #include "engine/core/preferences.h"
 #include "engine/render/camera.h"
+#include "engine/render/null_backend.h"
+#include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/text_mesh_label.h"
 #include "engine/ui/ui_rect.h"
 #include "levels/LevelRunner.h"
 #include "tests/game/levels/level_test.h"
+#include "tools/content_check/story_checks.h"
 #include "ui/panels/ChoicePanel.h"
 #include "ui/panels/DialoguePanel.h"
 #include "ui/panels/LevelCompletePanel.h"
 
 using namespace engine;
+
+static void PrintTo(const ScreenShape& s, std::ostream* os) { *os << s.width << "x" << s.height; }
 
 namespace {
 
@@ -104,7 +111,10 @@ private:
         SceneObject* line = k ? k->findChild("Line") : nullptr;
         return line ? leveltest::lineText(*line) : "";
     }
-    Vec2 screen() { return {1080, 1920}; }
+    Vec2 screen() {
+        auto& r = engine().system<RenderSystem>();
+        return {static_cast<float>(r.screenWidth()), static_cast<float>(r.screenHeight())};
+    }
     Vec3 toScreen(Vec3 world) { return engine().find("Main Camera")->getComponent<Camera>()->worldToScreenPoint(world); }
 
     // The screen box of each visible character's head: people are drawn
@@ -150,7 +160,7 @@ private:
         bool left = kind == Type::left_speechBubble || kind == Type::left_thinkBubble;
         float tip = left ? b.x0 + 0.08f * (b.x1 - b.x0) : b.x1 - 0.08f * (b.x1 - b.x0);
         float head = toScreen(speaker->transform().position()).x;
-        if (std::abs(tip - head) > 300)
+        if (std::abs(tip - head) > 300 * engine().system<RenderSystem>().drawingScale())
             fault("\"" + line + "\" points at x " + std::to_string(int(tip)) + ", " + who + " stands at x " +
                   std::to_string(int(head)));
     }
@@ -177,10 +187,17 @@ struct PathCase {
     const char* first;   // the option picked at the first choice point
     const char* second;  // and at the second, in Levels 3 to 6
 };
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
 
-class LevelPathTest : public leveltest::LevelTest, public testing::WithParamInterface<PathCase> {
+// A path played on a screen shape the game is laid out for.
+class LevelPathTest : public leveltest::LevelTest,
+                      public testing::WithParamInterface<std::tuple<PathCase, ScreenShape>> {
 protected:
-    LevelPathTest() { useMiniGameDoubles(); }
+    LevelPathTest() {
+        useMiniGameDoubles();
+        const ScreenShape& shape = std::get<1>(GetParam());
+        engine().system<RenderSystem>().setBackend(std::make_unique<NullRenderBackend>(shape.width, shape.height));
+    }
     LevelRunner& runner() { return *dynamic_cast<LevelRunner*>(levels().currentLevel()); }
 
     static std::string what(const std::string& line) { return line.substr(line.find(' ') + 1); }
@@ -226,7 +243,7 @@ protected:
 };
 
 TEST_P(LevelPathTest, PlaysTheLevelThroughThePickedOptionsToTheLevelCompletePanel) {
-    const PathCase& p = GetParam();
+    const PathCase& p = std::get<0>(GetParam());
     Prefs::setInt("PlayerPrebs_currentLevel", p.level - 1);
     watch = engine().createObject("BubbleWatch").addComponent<BubbleWatch>();
     watch->faults = &faults;
@@ -335,26 +352,48 @@ TEST_P(LevelPathTest, PlaysTheLevelThroughThePickedOptionsToTheLevelCompletePane
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, LevelPathTest,
-    testing::Values(PathCase{"Level1_Share", 1, "Share your bread", nullptr},
-                    PathCase{"Level1_Shoo", 1, "Shoo it away", nullptr},
-                    PathCase{"Level1_Ask", 1, "Ask Ana", nullptr},
-                    PathCase{"Level2_Barter", 2, "Barter", nullptr},
-                    PathCase{"Level2_Climb", 2, "Climb the wall", nullptr},
-                    PathCase{"Level2_Knock", 2, "Knock louder", nullptr},
-                    PathCase{"Level3_TieThenParcels", 3, "Tie the boat", "Save the parcels"},
-                    PathCase{"Level3_RunThenPip", 3, "Run for cover", "Save Pip"},
-                    PathCase{"Level3_CallThenAsk", 3, "Call the captain", "Ask Rook for help"},
-                    PathCase{"Level4_PaintThenFish", 4, "Paint a pattern", "Light the fish"},
-                    PathCase{"Level4_FoldThenMoon", 4, "Fold the paper", "Light the moon"},
-                    PathCase{"Level4_CandlesThenStar", 4, "Fetch more candles", "Light the star"},
-                    PathCase{"Level5_BicycleThenBake", 5, "Bicycle", "Bake bread with it"},
-                    PathCase{"Level5_CartThenShake", 5, "Borrow a cart", "Shake it off"},
-                    PathCase{"Level5_PipThenChase", 5, "Ask Pip", "Chase Pip"},
-                    PathCase{"Level6_EveryoneThenDeliveries", 6, "Thank everyone", "More deliveries!"},
-                    PathCase{"Level6_PipThenNap", 6, "Thank Pip", "A nap first"},
-                    PathCase{"Level6_CakeThenDance", 6, "Eat cake first", "Let's dance!"}),
-    [](const testing::TestParamInfo<PathCase>& c) { return std::string(c.param.name); });
+const PathCase kPaths[] = {PathCase{"Level1_Share", 1, "Share your bread", nullptr},
+                           PathCase{"Level1_Shoo", 1, "Shoo it away", nullptr},
+                           PathCase{"Level1_Ask", 1, "Ask Ana", nullptr},
+                           PathCase{"Level2_Barter", 2, "Barter", nullptr},
+                           PathCase{"Level2_Climb", 2, "Climb the wall", nullptr},
+                           PathCase{"Level2_Knock", 2, "Knock louder", nullptr},
+                           PathCase{"Level3_TieThenParcels", 3, "Tie the boat", "Save the parcels"},
+                           PathCase{"Level3_RunThenPip", 3, "Run for cover", "Save Pip"},
+                           PathCase{"Level3_CallThenAsk", 3, "Call the captain", "Ask Rook for help"},
+                           PathCase{"Level4_PaintThenFish", 4, "Paint a pattern", "Light the fish"},
+                           PathCase{"Level4_FoldThenMoon", 4, "Fold the paper", "Light the moon"},
+                           PathCase{"Level4_CandlesThenStar", 4, "Fetch more candles", "Light the star"},
+                           PathCase{"Level5_BicycleThenBake", 5, "Bicycle", "Bake bread with it"},
+                           PathCase{"Level5_CartThenShake", 5, "Borrow a cart", "Shake it off"},
+                           PathCase{"Level5_PipThenChase", 5, "Ask Pip", "Chase Pip"},
+                           PathCase{"Level6_EveryoneThenDeliveries", 6, "Thank everyone", "More deliveries!"},
+                           PathCase{"Level6_PipThenNap", 6, "Thank Pip", "A nap first"},
+                           PathCase{"Level6_CakeThenDance", 6, "Eat cake first", "Let's dance!"}};
+
+// Every path on the reference screen, and every level on each other shape,
+// the level's paths taking the shapes in turn. The camera and the canvas
+// scale alike, so a bubble that clears a face on one shape clears it on all;
+// what the other shapes add is their edges (more above and below, bars at
+// the sides), and every level meets each of them.
+std::vector<std::tuple<PathCase, ScreenShape>> pathsAndScreens() {
+    const auto& shapes = supportedScreenShapes();
+    std::vector<std::tuple<PathCase, ScreenShape>> out;
+    for (const PathCase& p : kPaths) out.emplace_back(p, shapes.front());
+    for (int level = 1; level <= 6; ++level) {
+        std::vector<PathCase> paths;
+        for (const PathCase& p : kPaths)
+            if (p.level == level) paths.push_back(p);
+        for (std::size_t k = 1; k < shapes.size(); ++k) out.emplace_back(paths[(k - 1) % paths.size()], shapes[k]);
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelPathTest, testing::ValuesIn(pathsAndScreens()),
+                         [](const testing::TestParamInfo<std::tuple<PathCase, ScreenShape>>& c) {
+                             const ScreenShape& s = std::get<1>(c.param);
+                             return std::string(std::get<0>(c.param).name) + "_" + std::to_string(s.width) + "x" +
+                                    std::to_string(s.height);
+                         });
 
 }  // namespace

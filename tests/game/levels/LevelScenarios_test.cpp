@@ -152,7 +152,7 @@ TEST_F(ScenarioTest, EveryLevelPlaysToItsEndAndTheLastLeadsBackToTheFirst) {
     EXPECT_EQ(Prefs::getInt("PlayerPrebs_currentLevel"), 0);
     std::vector<std::string> expected;
     for (int level = 1; level <= 6; ++level) {
-        char id[16];
+        char id[24];
         std::snprintf(id, sizeof id, "level_%03d", level);
         expected.push_back(std::string("start ") + id);
         expected.push_back(std::string("complete ") + id);

@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include "audio/ReadingComfort.h"
+#include "engine/core/preferences.h"
 #include "engine/fx/camera_shake.h"
 #include "engine/render/camera.h"
 #include "input/OnMouseDownDetector.h"
@@ -84,6 +86,21 @@ TEST_F(FindKeyTest, WrongKeysShakeWarnAndFlashTheCornersAndTheRightKeyWinsOnce) 
     advance(0.5);
     EXPECT_FALSE(gameAlive());
     EXPECT_THAT(soundsSince(), ElementsAre("SFX_TaskComplete one-shot volume=1.00"));
+}
+
+TEST_F(FindKeyTest, WithReducedMotionAWrongKeyWarnsWithTheCornersTheSoundAndTheHapticButNoShake) {
+    Prefs::setInt(ReadingComfort::reducedMotionKey, 1);
+    start(Type::FindKey_MINIGAME);
+    forgetSoFar();
+    pick(wrongKey(0));
+    EXPECT_TRUE(warningShown());
+    EXPECT_THAT(soundsSince(), ElementsAre("SFX_wrongAnswer one-shot volume=1.00"));
+    EXPECT_THAT(hapticsSince(), ElementsAre(HapticKind::Warning));
+    EXPECT_EQ(shake().activeShakeCount(), 0);
+    step(30);
+    EXPECT_EQ(Camera::main()->transform().position(), (Vec3{0, 0, -10}));
+    pick(rightKey());
+    EXPECT_EQ(wins, 1);
 }
 
 class FindKeyPointerTest : public FindKeyTest, public testing::WithParamInterface<SimPointer> {};

@@ -1,16 +1,22 @@
 #include "tests/game/support/game_test.h"
 
+#include <stdexcept>
+
 #include "audio/AudioManager.h"
 #include "core/GameManager.h"
 #include "audio/SettingController.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/reflection.h"
+#include "engine/core/resources.h"
 #include "engine/core/scene_loader.h"
 #include "engine/input/input_system.h"
 #include "engine/services/services.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
+#include "levels/LevelData.h"
 #include "services/GameAnalyticsController.h"
+#include "ui/panels/DialoguePanel.h"
 
 using namespace engine;
 
@@ -73,6 +79,20 @@ void GameTestBase::tap(SceneObject& element) {
     InputSimulator& sim = engine().system<InputSystem>().simulator();
     sim.tap(screenCenter(element));
     step(sim.framesQueued());
+}
+
+SceneObject& GameTestBase::openBubble(const std::string& line) {
+    SceneObject& canvas = engine().createObject("BubbleCanvas");
+    canvas.addComponent<Canvas>()->sortingOrder = 10;
+    auto tpl = engine().resources().loadTemplate("Prefabs/UI/Dialoguepopup");
+    if (!tpl) throw std::runtime_error("the dialogue template did not load");
+    SceneObject* popup = engine().resources().instantiate(*tpl, &canvas);
+    DialogueData data;
+    data.dialogueType = EnumClass::DialogueType::left_speechBubble;
+    data.speakerName = "Mira";
+    data.speakerDialogue = line;
+    popup->getComponent<DialoguePanel>()->Init(data);
+    return *popup->findChild("Container/left_speechBubble");
 }
 
 void GamePlayTest::withoutLevels() { GameManager::Instance()->setEnabled(false); }

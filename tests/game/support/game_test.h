@@ -37,6 +37,10 @@ protected:
     engine::Vec2 screenCenter(engine::SceneObject& element);
     // Taps the centre of a UI element and runs the frames of the tap.
     void tap(engine::SceneObject& element);
+    // The dialogue template (Prefabs/UI/Dialoguepopup) made on an overlay
+    // canvas of its own, showing `line` in its left speech bubble, which it
+    // returns; its typewriter starts on the next frame.
+    engine::SceneObject& openBubble(const std::string& line);
 
     engine::AudioRecorder* audioRecorder = nullptr;
     engine::HapticsRecorder* hapticsRecorder = nullptr;

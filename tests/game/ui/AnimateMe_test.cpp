@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 
+#include "audio/ReadingComfort.h"
+#include "engine/core/preferences.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text_mesh_label.h"
 #include "tests/support/engine_test.h"
 #include "ui/effects/AnimateMe.h"
 
@@ -132,5 +135,51 @@ TEST_F(AnimateMeTest, FadingInNeedsAnImage) {
     step(60);
     EXPECT_EQ(image->color(), (Color{1, 0.5f, 0.25f, 1}));
 }
+
+// With reduced motion the object stands where and as large as it belongs from
+// the first frame, and only its graphics, those below it too, fade in.
+class ReducedMotionTest : public AnimateMeTest, public testing::WithParamInterface<AnimationType> {
+protected:
+    ReducedMotionTest() { Prefs::setInt(ReadingComfort::reducedMotionKey, 1); }
+};
+
+TEST_P(ReducedMotionTest, TheEntranceIsAFadeIn0_2SecondsOfRealTimeWithoutMoving) {
+    engine().setTimeScale(0.5);  // the fade ignores it
+    AnimateMe& a = make(GetParam());
+    a.IsReverseScale = true;
+    Image* card = a.object().addComponent<Image>();
+    card->setColor({1, 1, 1, 0.8f});
+    SceneObject& title = engine().createObject("Title", &a.object());
+    auto* label = title.addComponent<TextMeshLabel>();
+    SceneObject& hidden = engine().createObject("Off", &a.object());
+    hidden.setActive(false);
+    Image* off = hidden.addComponent<Image>();
+
+    for (int round = 0; round < 2; ++round) {  // deactivating midway leaves the colours whole
+        a.object().setActive(true);
+        EXPECT_EQ(position(a), (Vec3{2, 3, 0}));
+        EXPECT_EQ(scale(a), (Vec3{1, 1, 1}));
+        EXPECT_EQ(card->color().a, 0.0f);
+        EXPECT_EQ(label->color().a, 0.0f);
+        EXPECT_EQ(off->color().a, 0.0f);
+        step(7);
+        EXPECT_NEAR(card->color().a, 0.8f * 7 / 12, 0.01f);  // 12 frames in all
+        if (round == 0) {
+            a.object().setActive(false);
+            EXPECT_EQ(card->color().a, 0.8f);
+            EXPECT_EQ(label->color().a, 1.0f);
+            continue;
+        }
+        EXPECT_EQ(framesUntil([&] { return label->color().a == 1.0f; }), 5);
+        EXPECT_EQ(card->color().a, 0.8f);
+        EXPECT_EQ(off->color().a, 1.0f);
+        EXPECT_EQ(position(a), (Vec3{2, 3, 0}));
+        EXPECT_EQ(scale(a), (Vec3{1, 1, 1}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Entrances, ReducedMotionTest,
+                         testing::Values(AnimationType::Scale, AnimationType::FromLeftPosition,
+                                         AnimationType::FromBottomPosition));
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "audio/ReadingComfort.h"
 #include "engine/core/engine.h"
+#include "engine/core/preferences.h"
 #include "tests/support/engine_test.h"
 #include "ui/effects/ScaleAnimation.h"
 
@@ -28,6 +30,20 @@ TEST_F(ScaleAnimationTest, APulseGrowsOverItsPeriodAndSnapsBack) {
         EXPECT_NEAR(seen[i], 1 + 0.2 * (t - std::floor(t)), 1e-4) << i;
     }
     EXPECT_EQ(pulse->transform().localScale().z, pulse->transform().localScale().x);
+}
+
+TEST_F(ScaleAnimationTest, WithReducedMotionItHoldsStillHalfwayAndPulsesAgainWhenItIsOff) {
+    Prefs::setInt(ReadingComfort::reducedMotionKey, 1);
+    auto* pulse = engine().createObject("Star").addComponent<ScaleAnimation>();
+    pulse->scaleMin = 0.94f;
+    pulse->scaleMax = 1.06f;
+    for (int i = 0; i < 6; ++i) {
+        step(11);
+        EXPECT_NEAR(pulse->transform().localScale().x, 1.0f, 1e-5) << i;
+    }
+    Prefs::setInt(ReadingComfort::reducedMotionKey, 0);
+    step(11);
+    EXPECT_GT(std::fabs(pulse->transform().localScale().x - 1.0f), 1e-3);
 }
 
 }  // namespace
