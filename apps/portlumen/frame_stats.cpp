@@ -4,6 +4,7 @@
 
 #include "allocation_count.h"
 #include "engine/core/engine.h"
+#include "engine/core/events.h"
 #include "engine/core/scene_loader.h"
 
 namespace {
@@ -42,6 +43,15 @@ std::shared_ptr<engine::LogSink> FrameStats::logSink() {
     return std::make_shared<StatsLogSink>(file_.get(), frame_);
 }
 
+void FrameStats::listen(engine::Engine& engine) {
+    if (!file_) return;
+    std::FILE* file = file_.get();
+    const long& frame = frame_;
+    engine.system<engine::EventHub>().addListener([file, &frame](const engine::GameEvent& e) {
+        std::fprintf(file, "event %ld %s\n", frame + 1, e.kind.c_str());
+    });
+}
+
 void FrameStats::frameStarted() {
     allocationsAtStart_ = allocationsOnThisThread();
     startedAt_ = steadyNanoseconds();
@@ -52,9 +62,10 @@ void FrameStats::frameEnded(engine::Engine& engine) {
     const std::uint64_t allocations = allocationsOnThisThread() - allocationsAtStart_;
     ++frame_;
     if (!file_) return;
-    std::fprintf(file_.get(), "frame %ld %lld %lld %llu %s\n", frame_, static_cast<long long>(end),
+    const bool loading = engine.scenes().lastLoadWorkFrame() == engine.time().frameCount;
+    std::fprintf(file_.get(), "frame %ld %lld %lld %llu %d %s\n", frame_, static_cast<long long>(end),
                  static_cast<long long>(end - startedAt_), static_cast<unsigned long long>(allocations),
-                 engine.scenes().activeSceneName().c_str());
+                 loading ? 1 : 0, engine.scenes().activeSceneName().c_str());
 }
 
 FrameStats::~FrameStats() = default;

@@ -2,12 +2,16 @@
 // --stats FILE: a record of the run for bench/game_bench.py, one line each:
 //
 //   start NS                      main() began (steady clock, ns)
-//   frame N END_NS TIME_NS ALLOCATIONS SCENE
+//   frame N END_NS TIME_NS ALLOCATIONS LOADING SCENE
 //                                 frame N ended at END_NS, took TIME_NS,
 //                                 made ALLOCATIONS heap allocations on the
-//                                 main thread, in the scene then active
+//                                 main thread, did work of a load (LOADING
+//                                 1: a scene load or a level made ready
+//                                 ahead; else 0), in the scene then active
 //   log N TEXT                    a log line written during frame N, or
 //                                 before it and after frame N - 1
+//   event N KIND                  a game event (engine/core/events.h) of
+//                                 frame N
 //
 // The steady clock is CLOCK_MONOTONIC, which the caller can read too.
 
@@ -30,6 +34,8 @@ public:
     bool isOpen() const { return file_ != nullptr; }
     // A log sink that copies lines into the file while it is open.
     std::shared_ptr<engine::LogSink> logSink();
+    // Notes the engine's game events in the file while it is open.
+    void listen(engine::Engine& engine);
 
     void frameStarted();
     void frameEnded(engine::Engine& engine);

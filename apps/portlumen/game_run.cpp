@@ -234,6 +234,7 @@ int runGame(const Options& o, std::FILE* story) {
     if (!o.statsFile.empty() && !stats.open(o.statsFile)) return kRunBadArguments;
     Engine e(std::move(config));
     if (auto sink = stats.logSink()) e.logger().addSink(sink);
+    stats.listen(e);
     if (fixedClock) {
         // The social SDK finishes at the end of the first frame rather than on
         // a thread of its own, so that the boot takes the same frames each run.

@@ -8,7 +8,8 @@ fast as it can go) with --stats, and prints one line each:
 
   exec to first frame, cold cache   median of N starts with an empty drawing cache
   exec to first frame, warm cache   median of N starts with the cache filled
-  peak memory                       the largest resident set of the autoplay runs
+  peak memory                       the largest resident set of the autoplay runs,
+                                    and of the warm starts to their first frame
   longest frame after the first     over a full autoplay of every level, cold and warm
   99th percentile frame             the same frames
   allocations per steady frame      in the gameplay scene, see below
@@ -16,8 +17,10 @@ fast as it can go) with --stats, and prints one line each:
 "Exec to first frame" runs from just before the program is started until the
 end of its first frame. The autoplay runs until the first level starts again
 after the last one ("Init level called : <first level>" in the log). A steady
-gameplay frame is one of the gameplay scene in which nothing was logged,
-neither the frame before nor after it, and no scene load was under way;
+gameplay frame is one of the gameplay scene in which nothing was logged and
+no game event happened (a bubble, a sound, a panel, ...), neither the frame
+before nor after it, and that did no work of a load (a
+scene load, or the next level made ready ahead while one plays);
 the line gives the median over them, the share of them that allocate
 nothing, and the most any of them made.
 """
@@ -58,12 +61,12 @@ def read_stats(path):
             for line in f:
                 kind, _, rest = line.rstrip("\n").partition(" ")
                 if kind == "frame":
-                    parts = rest.split(" ", 4)
-                    if len(parts) < 5:
+                    parts = rest.split(" ", 5)
+                    if len(parts) < 6:
                         break  # cut off mid-line
-                    n, end, took, allocs, scene = parts
-                    frames.append((int(n), int(end), int(took), int(allocs), scene))
-                elif kind == "log":
+                    n, end, took, allocs, loading, scene = parts
+                    frames.append((int(n), int(end), int(took), int(allocs), scene, loading == "1"))
+                elif kind in ("log", "event"):
                     n, _, text = rest.partition(" ")
                     logs.append((int(n), text))
     except FileNotFoundError:
@@ -123,8 +126,8 @@ def autoplay(program, size, cache, work, name, max_frames):
 def steady(frames, logs):
     logged = {n for n, _ in logs}
     out = []
-    for n, _, _, allocs, scene in frames:
-        if scene != "GamePlay" or n <= 2:
+    for n, _, _, allocs, scene, loading in frames:
+        if scene != "GamePlay" or n <= 2 or loading:
             continue
         if logged & {n - 1, n, n + 1}:
             continue
@@ -146,14 +149,16 @@ def main():
     work = a.keep or tempfile.mkdtemp(prefix="game_bench.")
     os.makedirs(work, exist_ok=True)
     try:
-        cold, warm = [], []
+        cold, warm, start_rss = [], [], []
         warm_cache = os.path.join(work, "warm-cache")
         first_frame_ms(a.program, a.size, warm_cache, work, "fill")  # fills the warm cache
         for i in range(a.starts):  # interleaved, so that both see the same machine
             cache = os.path.join(work, f"cold-cache{i}")
             cold.append(first_frame_ms(a.program, a.size, cache, work, f"cold{i}")[0])
             shutil.rmtree(cache, ignore_errors=True)
-            warm.append(first_frame_ms(a.program, a.size, warm_cache, work, f"warm{i}")[0])
+            took, rss = first_frame_ms(a.program, a.size, warm_cache, work, f"warm{i}")
+            warm.append(took)
+            start_rss.append(rss)
 
         play_cache = os.path.join(work, "play-cache")
         runs = {}
@@ -165,8 +170,9 @@ def main():
               f"(median of {len(cold)}, {min(cold):.1f} to {max(cold):.1f})")
         print(f"exec to first frame, warm cache: {statistics.median(warm):.1f} ms "
               f"(median of {len(warm)}, {min(warm):.1f} to {max(warm):.1f})")
-        print(f"peak memory: {max(r[4] for r in runs.values()) / 1024:.1f} MB "
-              f"(cold {runs['cold'][4] / 1024:.1f}, warm {runs['warm'][4] / 1024:.1f})")
+        print(f"peak memory: {max(r[4] for r in runs.values()) / 1024:.1f} MB over the autoplay "
+              f"(cold {runs['cold'][4] / 1024:.1f}, warm {runs['warm'][4] / 1024:.1f}); "
+              f"{max(start_rss) / 1024:.1f} MB to the first frame")
         line_longest, line_p99 = [], []
         for state, (frames, logs, levels, complete, _) in runs.items():
             later = frames[1:]

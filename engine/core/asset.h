@@ -63,6 +63,11 @@ public:
         // listing: a file it cannot make sense of lists nothing.
         using Names = std::function<void(const Json& doc, const std::function<void(std::type_index, std::string)>& name)>;
         Names names;
+        // Optional: what a scene load does with the asset once loaded, so
+        // that its first use costs nothing more (a sprite's texture handed to
+        // the GPU).
+        using Ready = std::function<void(Engine& engine, const std::shared_ptr<const void>& asset)>;
+        Ready ready;
     };
     template <class T>
     static bool add(std::string typeName, std::vector<std::string> extensions,
@@ -70,7 +75,7 @@ public:
                     std::function<std::string(Engine&)> variant = {}) {
         addEntry(typeid(T), {std::move(typeName), std::move(extensions),
                              [load](const AssetSource& s) { return std::shared_ptr<const void>(load(s)); },
-                             std::move(variant), {}, {}});
+                             std::move(variant), {}, {}, {}});
         return true;
     }
     // Adds work done ahead to the loader of T (registered before).
@@ -85,6 +90,12 @@ public:
         setNames(typeid(T), std::move(names));
         return true;
     }
+    // Adds what a scene load does with a loaded T (registered before).
+    template <class T>
+    static bool addReady(Entry::Ready ready) {
+        setReady(typeid(T), std::move(ready));
+        return true;
+    }
     // The loader for a type; reflected records without one of their own load
     // from JSON: {"asset": "RecordName", "fields": {...}}.
     static const Entry* find(std::type_index type);
@@ -93,6 +104,7 @@ private:
     static void addEntry(std::type_index type, Entry e);
     static void setPreparer(std::type_index type, Entry::Prepare prepare);
     static void setNames(std::type_index type, Entry::Names names);
+    static void setReady(std::type_index type, Entry::Ready ready);
 };
 
 namespace detail {

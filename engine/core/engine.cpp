@@ -223,6 +223,8 @@ void Engine::runPhase(FramePhase phase) {
 void Engine::step() {
     ENGINE_ASSERT(!inFrame_, "step() was called from inside a frame");
     inFrame_ = true;
+    frameStartNs_ = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                        .count();
     double dt = clock_->tick();
     time_.unscaledDeltaTime = dt;
     time_.deltaTime = dt * time_.timeScale;
@@ -231,6 +233,12 @@ void Engine::step() {
     ++time_.frameCount;
     for (int p = 0; p <= static_cast<int>(FramePhase::EndOfFrame); ++p) runPhase(static_cast<FramePhase>(p));
     inFrame_ = false;
+}
+
+double Engine::secondsIntoFrame() const {
+    const std::int64_t now =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return static_cast<double>(now - frameStartNs_) / 1e9;
 }
 
 void Engine::stepFrames(int frames) {

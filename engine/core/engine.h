@@ -139,6 +139,9 @@ public:
     const std::string& dataDir() const { return dataDir_; }
     bool inFrame() const { return inFrame_; }
     FramePhase phase() const { return phase_; }
+    // Real seconds since the frame under way began (by the steady clock,
+    // whatever the engine's clock): how much of a frame's budget is spent.
+    double secondsIntoFrame() const;
 
     // A new, active object at the root, or under `parent`.
     SceneObject& createObject(std::string_view name, SceneObject* parent = nullptr);
@@ -214,6 +217,7 @@ private:
     void forEachLiveComponent(const std::function<void(Component&)>& call);
 
     bool inFrame_ = false;
+    std::int64_t frameStartNs_ = 0;
     bool paused_ = false;
     bool focused_ = true;
     FramePhase phase_ = FramePhase::EndOfFrame;

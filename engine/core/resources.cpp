@@ -62,6 +62,7 @@ void AssetLoaders::setPreparer(std::type_index type, Entry::Prepare prepare) {
     loaders()[type].prepare = std::move(prepare);
 }
 
+void AssetLoaders::setReady(std::type_index type, Entry::Ready ready) { loaders()[type].ready = std::move(ready); }
 void AssetLoaders::setNames(std::type_index type, Entry::Names names) { loaders()[type].names = std::move(names); }
 
 const AssetLoaders::Entry* AssetLoaders::find(std::type_index type) {

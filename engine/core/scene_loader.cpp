@@ -134,7 +134,7 @@ bool SceneLoader::activate(int index, const std::string& path, const Template& s
 std::shared_ptr<TemplatePreparation> SceneLoader::prepareTemplate(const std::string& path) {
     for (const Prepared& p : prepared_)
         if (p.path == path) return p.preparation;
-    prepared_.push_back({path, std::make_shared<TemplatePreparation>(engine_, path), nullptr});
+    prepared_.push_back({path, std::make_shared<TemplatePreparation>(engine_, path), nullptr, engine_.time().frameCount});
     return prepared_.back().preparation;
 }
 
@@ -147,7 +147,7 @@ void SceneLoader::prepareTemplateWith(ScenePreparation& load, const std::string&
         }
     if (!p) {
         p = std::make_shared<TemplatePreparation>(engine_, path);
-        prepared_.push_back({path, p, &load});
+        prepared_.push_back({path, p, &load, engine_.time().frameCount});
     }
     if (load.has("prepare " + path)) return;
     // One slice of the load runs one step or slice of the preparation.
@@ -170,19 +170,21 @@ std::shared_ptr<TemplatePreparation> SceneLoader::takePreparedTemplate(std::stri
 void SceneLoader::releaseUnusedAssets() { releaseAfterFrame_ = engine_.time().frameCount; }
 
 void SceneLoader::runPreparedTemplates(const LoadBudget& budget) {
-    const auto began = std::chrono::steady_clock::now();
-    // On a fixed clock one step or slice a frame, so that runs repeat
-    // exactly; else about a millisecond, well inside a frame's budget.
+    // One step or slice a frame: on a fixed clock always, so that runs
+    // repeat exactly; on any other only in a frame that has taken less than
+    // 4 ms so far (a level's first frame, which asked for the next level,
+    // has enough to do), as a single step can take several milliseconds.
     const bool fixed = budget.steps > 0;
-    for (bool first = true;; first = false) {
-        auto it = std::find_if(prepared_.begin(), prepared_.end(),
-                               [](const Prepared& p) { return !p.load && !p.preparation->isDone(); });
-        if (it == prepared_.end()) return;
-        if (!first && (fixed || std::chrono::steady_clock::now() - began > std::chrono::microseconds(1000))) return;
-        // Held while it runs: a step may take it from the list.
-        auto p = it->preparation;
-        p->runNext();
-    }
+    constexpr double kFrameWork = 0.004;
+    const std::uint64_t frame = engine_.time().frameCount;
+    auto it = std::find_if(prepared_.begin(), prepared_.end(), [frame](const Prepared& p) {
+        return !p.load && !p.preparation->isDone() && p.askedInFrame < frame;
+    });
+    if (it == prepared_.end() || (!fixed && engine_.secondsIntoFrame() >= kFrameWork)) return;
+    // Held while it runs: a step may take it from the list.
+    auto p = it->preparation;
+    p->runNext();
+    lastLoadWorkFrame_ = frame;
 }
 
 void SceneLoader::endOfFrame() {
@@ -199,6 +201,7 @@ void SceneLoader::endOfFrame() {
     requests_.clear();
     const LoadBudget budget = loadBudget();
     const auto began = std::chrono::steady_clock::now();
+    lastLoadWorkFrame_ = engine_.time().frameCount;
     // Work of asynchronous loads this frame, in slices: a whole step counts
     // as many slices as the budget's slicesPerStep.
     const int perStep = std::max(1, budget.slicesPerStep);

@@ -85,9 +85,10 @@ public:
     LoadBudget loadBudget() const;
 
     // Templates made ready ahead of their use (the next level while one
-    // plays), in what frames have left after a scene load's work: a step or
-    // a slice a frame on a fixed clock, about a millisecond of steps on any
-    // other. Asking again for the same path gives the same preparation.
+    // plays), from the frame after the one that asks, a step or a slice a
+    // frame when no scene load is under way: on a fixed clock every frame, on
+    // any other only in frames that have taken less than 4 ms so far.
+    // Asking again for the same path gives the same preparation.
     // Preparations nobody took go when another scene is put in place.
     std::shared_ptr<TemplatePreparation> prepareTemplate(const std::string& path);
     // For a component preparer: the template made ready as part of the
@@ -103,6 +104,10 @@ public:
     // active scene does not name: what a level let go when the next one
     // replaced it.
     void releaseUnusedAssets();
+
+    // The last frame whose end did work of a load or of a template made
+    // ready ahead (0: none yet), for measurements that leave loading out.
+    std::uint64_t lastLoadWorkFrame() const { return lastLoadWorkFrame_; }
 
     const std::string& activeSceneName() const { return activeName_; }
     int activeSceneIndex() const { return activeIndex_; }
@@ -137,8 +142,10 @@ private:
         // The scene load that runs it as one of its steps; null: run in
         // frames' spare time.
         const ScenePreparation* load = nullptr;
+        std::uint64_t askedInFrame = 0;
     };
     std::vector<Prepared> prepared_;
+    std::uint64_t lastLoadWorkFrame_ = 0;
     std::string activeName_;
     int activeIndex_ = -1;
 };

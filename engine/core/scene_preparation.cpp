@@ -291,9 +291,11 @@ void addNeedsSteps(Engine& engine, ScenePreparation& preparation, const std::str
                     }
                     return (*slices)();
                 });
-            steps->add(what, [&store, r, shared] {
+            steps->add(what, [&engine, &store, r, loader, shared] {
                 auto attempt = store.tryLoad(r.type, r.path);
-                if (attempt.asset && shared->loaded) shared->loaded(attempt.asset);
+                if (!attempt.asset) return;
+                if (loader && loader->ready) loader->ready(engine, attempt.asset);
+                if (shared->loaded) shared->loaded(attempt.asset);
             });
         }
         for (const auto& [prepare, fields] : *components) (*prepare)(fields, engine, *steps);

@@ -102,7 +102,8 @@ struct NeedsHooks {
 // Adds to `preparation` the work of making ready everything the template or
 // scene at `path` names, `path` itself aside: listing it (a few files a
 // slice), then for each asset a step that loads it (drawings painted in
-// slices first), then what components with a preparer need.
+// slices first) and readies it (AssetLoaders::Entry::ready), then what
+// components with a preparer need.
 void addNeedsSteps(Engine& engine, ScenePreparation& preparation, const std::string& path, NeedsHooks hooks = {});
 
 // The same listing a few files at a time, for a load that spreads it over

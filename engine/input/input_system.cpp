@@ -54,14 +54,18 @@ void InputSystem::step() {
     }
     mousePressFromTouch_ = false;
 
-    std::vector<PointerEvent> events = std::move(heldBack_);
-    heldBack_.clear();
+    std::vector<PointerEvent>& events = frameEvents_;
+    events.clear();
+    events.swap(heldBack_);  // what waited comes first; heldBack_ takes the emptied room
     for (PointerEvent& e : simulator_.takeFrame()) events.push_back(e);
     events.insert(events.end(), queue_.begin(), queue_.end());
     queue_.clear();
 
     // At most one down/up change per pointer and frame; the rest waits.
-    std::vector<std::pair<bool, std::int64_t>> changed, deferred;
+    std::vector<std::pair<bool, std::int64_t>>& changed = changed_;
+    std::vector<std::pair<bool, std::int64_t>>& deferred = deferred_;
+    changed.clear();
+    deferred.clear();
     auto key = [](const PointerEvent& e) { return std::make_pair(e.isTouch, e.id); };
     auto contains = [](const auto& list, const auto& k) {
         return std::find(list.begin(), list.end(), k) != list.end();

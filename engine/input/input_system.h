@@ -79,6 +79,9 @@ class InputSystem final : public EngineSystem {
     InputSimulator simulator_;
     std::vector<PointerEvent> queue_;
     std::vector<PointerEvent> heldBack_;
+    // step()'s lists, kept for their room: a frame of touches allocates nothing.
+    std::vector<PointerEvent> frameEvents_;
+    std::vector<std::pair<bool, std::int64_t>> changed_, deferred_;
     std::vector<Touch> touches_;
     std::vector<Vec2> previous_;  // each touch's position at the start of the frame
     std::vector<PointerSample> pointers_;

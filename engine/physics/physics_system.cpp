@@ -6,6 +6,7 @@
 #include "engine/input/input_system.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collider_events.h"
+#include "engine/physics/detail/shapes.h"
 #include "engine/render/camera.h"
 
 namespace engine {
@@ -34,7 +35,16 @@ void notify(SceneObject& object, Fn&& fn) {
 }
 }  // namespace
 
-PhysicsSystem::PhysicsSystem(Engine& engine) : EngineSystem(FramePhase::Physics), engine_(engine) {}
+struct PhysicsSystem::Scratch {
+    std::vector<Press> held;
+    std::vector<Entry> snapshot;
+    std::vector<detail::WorldShape> shapes;
+    std::vector<Contact> now, entered, exited;
+};
+
+PhysicsSystem::PhysicsSystem(Engine& engine)
+    : EngineSystem(FramePhase::Physics), engine_(engine), scratch_(std::make_unique<Scratch>()) {}
+PhysicsSystem::~PhysicsSystem() = default;
 
 void PhysicsSystem::add(Collider& c) {
     for (const Entry& e : entries_)
@@ -92,8 +102,9 @@ void PhysicsSystem::pointerEvents() {
 
     // Presses in progress first, in the order they began. A handler may
     // start nothing here (new presses come below), so walk a copy.
-    std::vector<Press> held = std::move(presses_);
-    presses_.clear();
+    std::vector<Press>& held = scratch_->held;
+    held.clear();
+    held.swap(presses_);  // presses_ takes the emptied room: a held press allocates nothing a frame
     for (Press& p : held) {
         const PointerSample* now = sampleOf(p.isTouch, p.id);
         ColliderPointerData& d = p.data;
@@ -142,12 +153,17 @@ void PhysicsSystem::pointerEvents() {
 }
 
 void PhysicsSystem::triggerContacts() {
-    std::vector<Entry> snapshot = entries_;
-    std::vector<detail::WorldShape> shapes;
-    shapes.reserve(snapshot.size());
+    // Lists kept from frame to frame, so that a frame with triggers allocates nothing.
+    std::vector<Entry>& snapshot = scratch_->snapshot;
+    std::vector<detail::WorldShape>& shapes = scratch_->shapes;
+    std::vector<Contact>& now = scratch_->now;
+    std::vector<Contact>& entered = scratch_->entered;
+    std::vector<Contact>& exited = scratch_->exited;
+    snapshot.assign(entries_.begin(), entries_.end());
+    shapes.clear();
     for (const Entry& e : snapshot) shapes.push_back(e.collider->worldShape());
 
-    std::vector<Contact> now;
+    now.clear();
     for (std::size_t i = 0; i < snapshot.size(); ++i) {
         for (std::size_t j = i + 1; j < snapshot.size(); ++j) {
             Collider* a = snapshot[i].collider;
@@ -158,13 +174,14 @@ void PhysicsSystem::triggerContacts() {
                 now.push_back({snapshot[i].serial, snapshot[j].serial, a, b});
         }
     }
-    std::vector<Contact> entered, exited;
+    entered.clear();
+    exited.clear();
     for (const Contact& c : now)
         if (std::find(contacts_.begin(), contacts_.end(), c) == contacts_.end())
             entered.push_back(c);
     for (const Contact& c : contacts_)
         if (std::find(now.begin(), now.end(), c) == now.end()) exited.push_back(c);
-    contacts_ = std::move(now);
+    contacts_.swap(now);
 
     // A callback may disable a collider of a later contact: check each time.
     auto registered = [this](std::uint64_t serial) {

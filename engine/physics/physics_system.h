@@ -18,6 +18,7 @@
 // enabled during the step take part from the next frame.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -32,6 +33,7 @@ class Collider;
 class PhysicsSystem final : public EngineSystem {
   public:
     explicit PhysicsSystem(Engine& engine);
+    ~PhysicsSystem() override;
 
     void add(Collider& c);
     void remove(Collider& c);
@@ -68,6 +70,9 @@ class PhysicsSystem final : public EngineSystem {
     std::vector<Contact> contacts_;
     std::uint64_t nextSerial_ = 1;
     std::vector<Press> presses_;
+    // The lists a step fills, kept for their room.
+    struct Scratch;
+    std::unique_ptr<Scratch> scratch_;
 };
 
 }  // namespace engine

@@ -38,6 +38,10 @@ public:
     virtual int height() const = 0;
     // Draws one frame: clear colour first, then the list in order.
     virtual void present(const DrawList& frame, Color clear) = 0;
+    // A texture a scene load made, to be drawn later: a backend that uploads
+    // textures may do it now rather than in the frame that first draws it,
+    // and keep it while the texture lives. Nothing by default.
+    virtual void prepareTexture(const std::shared_ptr<const Texture>&) {}
 };
 
 // A screen-space layer, such as a canvas. Layers bound to a camera draw right

@@ -153,9 +153,16 @@ std::shared_ptr<const Sprite> loadSprite(const AssetSource& src) {
     return drawnSprite(doc, src);
 }
 
+// A loaded sprite's texture goes to the backend during the load.
+void readySprite(Engine& engine, const std::shared_ptr<const void>& asset) {
+    const auto& sprite = *static_cast<const Sprite*>(asset.get());
+    if (RenderSystem* render = engine.findSystem<RenderSystem>(); render && sprite.texture)
+        render->backend().prepareTexture(sprite.texture);
+}
+
 [[maybe_unused]] const bool kSpriteLoader =
     AssetLoaders::add<Sprite>("sprite", {".json", ".png"}, loadSprite, drawingVariant) &&
-    AssetLoaders::addPreparer<Sprite>(prepareSprite);
+    AssetLoaders::addPreparer<Sprite>(prepareSprite) && AssetLoaders::addReady<Sprite>(readySprite);
 
 }  // namespace
 

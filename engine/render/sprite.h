@@ -33,7 +33,9 @@ class SpriteTarget {
 public:
     virtual ~SpriteTarget() = default;
     virtual const Asset<Sprite>& sprite() const = 0;
-    virtual void setSprite(Asset<Sprite> s) = 0;
+    // Copied into the target's own: a timeline that swaps sprites every few
+    // frames reuses the room of the path it had.
+    virtual void setSprite(const Asset<Sprite>& s) = 0;
 };
 
 }  // namespace engine

@@ -19,7 +19,7 @@ namespace engine {
 class SpriteRenderer : public Component, public ColorTarget, public SpriteTarget, public WorldRenderer {
 public:
     const Asset<Sprite>& sprite() const override { return sprite_; }
-    void setSprite(Asset<Sprite> s) override { sprite_ = std::move(s); }
+    void setSprite(const Asset<Sprite>& s) override { sprite_ = s; }
     Color color() const override { return color_; }
     void setColor(Color c) override { color_ = c; }
     bool flipX() const { return flipX_; }

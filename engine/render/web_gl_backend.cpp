@@ -215,6 +215,8 @@ int WebGlRenderBackend::textureFor(const Texture& t) {
     if (c.id != 0 && c.uid != t.uid) {
         pl_gl_release(c.id);
         c.id = 0;
+        c.owner.reset();
+        c.prepared = false;
     }
     c.id = pl_gl_upload(c.id, t.width, t.height, t.rgba.data());
     c.uid = t.uid;
@@ -222,6 +224,10 @@ int WebGlRenderBackend::textureFor(const Texture& t) {
     c.height = t.height;
     c.revision = t.revision;
     return c.id;
+}
+
+void WebGlRenderBackend::prepareTexture(const std::shared_ptr<const Texture>& texture) {
+    if (open_ && texture) toUpload_.push_back(texture);
 }
 
 void WebGlRenderBackend::present(const DrawList& list, Color clear) {
@@ -250,9 +256,28 @@ void WebGlRenderBackend::present(const DrawList& list, Color clear) {
                    static_cast<int>(end - first));
     }
 
-    // Textures not drawn for a while are let go; they upload again if they return.
+    // Prepared textures, about a million pixels a frame (a few milliseconds
+    // of a software renderer's upload), so that a load's textures do not all
+    // land in one frame; one drawn before its turn was uploaded above.
+    std::size_t uploaded = 0;
+    while (!toUpload_.empty() && uploaded < 1'000'000) {
+        std::shared_ptr<const Texture> t = toUpload_.front().lock();
+        toUpload_.erase(toUpload_.begin());
+        if (!t) continue;
+        auto known = textures_.find(t.get());
+        const bool fresh = known == textures_.end() || known->second.id == 0 || known->second.uid != t->uid;
+        if (textureFor(*t) < 0) continue;
+        CachedTexture& c = textures_[t.get()];
+        c.owner = t;
+        c.prepared = true;
+        if (fresh) uploaded += static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height);
+    }
+
+    // Textures not drawn for a while are let go (prepared ones once they are
+    // freed); they upload again if they return.
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (frame_ - it->second.lastUsed > 300) {
+        const CachedTexture& c = it->second;
+        if (c.prepared ? c.owner.expired() : frame_ - c.lastUsed > 300) {
             pl_gl_release(it->second.id);
             it = textures_.erase(it);
         } else {

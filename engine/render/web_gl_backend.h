@@ -2,14 +2,16 @@
 // The browser backend: draws the draw list into the page's canvas with WebGL
 // (WebGL 2 where the browser has it, else WebGL 1 with 32-bit indices).
 // Every frame uploads the list's vertices and indices once and draws each
-// batch with its texture and clip; textures are uploaded when first drawn
-// and again only when their revision changes. Web build only.
+// batch with its texture and clip. Textures a scene load made
+// (prepareTexture) are uploaded a few a frame ahead of their use, the others
+// when first drawn; again only when their revision changes. Web build only.
 //
 // The canvas's backing store follows its size on the page at the device
 // pixel ratio: followPage() (called by the program before each frame)
 // resizes it when the page was resized or rotated.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -32,6 +34,7 @@ public:
     int width() const override { return width_; }
     int height() const override { return height_; }
     void present(const DrawList& frame, Color clear) override;
+    void prepareTexture(const std::shared_ptr<const Texture>& texture) override;
 
     // Sizes the backing store to the canvas's size on the page times the
     // device pixel ratio; true when the size changed.
@@ -46,6 +49,11 @@ private:
         std::uint32_t revision = 0;
         int width = 0, height = 0;
         std::uint64_t lastUsed = 0;
+        // A texture prepared ahead stays while it lives, drawn or not (a
+        // bubble shown now and then uploads once); others go when not drawn
+        // for a while.
+        std::weak_ptr<const Texture> owner;
+        bool prepared = false;
     };
     int textureFor(const Texture& t);
     void forgetTextures();
@@ -56,6 +64,8 @@ private:
     std::uint64_t frame_ = 0;
     int contextGeneration_ = 0;
     std::unordered_map<const Texture*, CachedTexture> textures_;
+    // Prepared textures not uploaded yet, oldest first.
+    std::vector<std::weak_ptr<const Texture>> toUpload_;
 };
 
 }  // namespace engine

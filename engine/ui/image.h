@@ -27,7 +27,7 @@ class Image final : public Graphic, public SpriteTarget {
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 
     const Asset<Sprite>& sprite() const override { return sprite_; }
-    void setSprite(Asset<Sprite> s) override { sprite_ = std::move(s); }
+    void setSprite(const Asset<Sprite>& s) override { sprite_ = s; }
     Type type() const { return type_; }
     void setType(Type t) { type_ = t; }
     bool preserveAspect() const { return preserveAspect_; }

@@ -1,5 +1,6 @@
 #include "engine/ui/ui_input_dispatcher.h"
 
+#include <array>
 #include <optional>
 
 #include "engine/core/scene_object.h"
@@ -61,13 +62,21 @@ void UIInputDispatcher::send(std::optional<std::uint64_t> epoch, const Handle<Sc
                              const PointerEventData& data, Fn call) {
     SceneObject* o = target.get();
     if (!o || !o->activeInHierarchy() || detail::doomed(*o)) return;
-    std::vector<Handle<Component>> receivers;
+    // An object has a receiver or two: held here, a list only past a few,
+    // so that a drag allocates nothing a frame.
+    std::array<Handle<Component>, 4> few;
+    std::vector<Handle<Component>> more;
+    std::size_t count = 0;
     for (const auto& c : o->components())
-        if (dynamic_cast<H*>(c.get())) receivers.emplace_back(c.get());
-    for (const auto& h : receivers) {
+        if (dynamic_cast<H*>(c.get())) {
+            if (count < few.size()) few[count] = Handle<Component>(c.get());
+            else more.emplace_back(c.get());
+            ++count;
+        }
+    for (std::size_t i = 0; i < count; ++i) {
         // A handler may have switched the dispatcher off or destroyed this object.
         if ((epoch && !on(*epoch)) || detail::doomed(*o)) return;
-        Component* c = h.get();
+        Component* c = (i < few.size() ? few[i] : more[i - few.size()]).get();
         if (c && c->isActiveAndEnabled()) call(*dynamic_cast<H*>(c), data);
     }
 }

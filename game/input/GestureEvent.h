@@ -12,6 +12,7 @@
 // subscriber that has been destroyed is never called.
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -46,7 +47,7 @@ private:
     using Fn = void (*)(engine::Component&, Args...);
     struct Entry {
         engine::Handle<engine::Component> subscriber;
-        Fn fn;
+        Fn fn = nullptr;
     };
 
     template <auto Method, class T>
@@ -57,6 +58,17 @@ private:
     void raise(Args... args) {
         std::erase_if(entries_, [](const Entry& e) { return !e.subscriber; });
         if (entries_.empty()) return;
+        // The subscribers as they are now, on the stack while they are few:
+        // a drag raises every frame and should allocate nothing.
+        constexpr std::size_t kFew = 8;
+        if (entries_.size() <= kFew) {
+            std::array<Entry, kFew> few{};
+            const std::size_t n = entries_.size();
+            std::copy(entries_.begin(), entries_.end(), few.begin());
+            for (std::size_t i = 0; i < n; ++i)
+                if (engine::Component* c = few[i].subscriber.get()) few[i].fn(*c, args...);
+            return;
+        }
         const std::vector<Entry> snapshot = entries_;
         for (const Entry& e : snapshot)
             if (engine::Component* c = e.subscriber.get()) e.fn(*c, args...);

@@ -38,8 +38,9 @@ std::u16string toUtf16(const std::string& s) {
     return out;
 }
 
-std::string toUtf8(std::u16string_view s) {
-    std::string out;
+// Into `out`, whose room is reused: typing a line allocates nothing per character.
+void toUtf8(std::u16string_view s, std::string& out) {
+    out.clear();
     for (std::size_t i = 0; i < s.size(); ++i) {
         char32_t cp = s[i];
         if (cp >= 0xD800 && cp < 0xDC00) {
@@ -63,6 +64,11 @@ std::string toUtf8(std::u16string_view s) {
             out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
         }
     }
+}
+
+std::string toUtf8(std::u16string_view s) {
+    std::string out;
+    toUtf8(s, out);
     return out;
 }
 }  // namespace
@@ -139,9 +145,12 @@ Routine TypeEffect::TypeText() {
     auto run = std::make_shared<Run>(Run{toUtf16(m_text->text()), 0, m_text->line(), true});
     run_ = run;
     charA = run->chars;
+    std::string shown;  // one buffer for every step of the reveal
+    shown.reserve(4 * run->chars.size());
     while (run->typed < run->chars.size()) {
         ++run->typed;
-        if (m_text) m_text->setText(toUtf8(std::u16string_view(run->chars).substr(0, run->typed)));
+        toUtf8(std::u16string_view(run->chars).substr(0, run->typed), shown);
+        if (m_text) m_text->setText(shown);
         co_await wait::seconds(0.03);
     }
     run->revealing = false;

@@ -34,8 +34,8 @@ public:
     engine::Asset<engine::Sprite> shown;
     int sets = 0;
     const engine::Asset<engine::Sprite>& sprite() const override { return shown; }
-    void setSprite(engine::Asset<engine::Sprite> s) override {
-        shown = std::move(s);
+    void setSprite(const engine::Asset<engine::Sprite>& s) override {
+        shown = s;
         ++sets;
     }
 };
