@@ -53,6 +53,6 @@ lang=en
 data=$(mktemp -d)
 "$game" --headless --data "$data" --frames 500 \
   --screenshot 50:"$out"/boot.png --screenshot 100:"$out"/loading.png \
-  --tap 400:82,82 --tap 440:820,690 --screenshot 490:"$out"/settings.png > /dev/null
+  --tap 400:82,82 --tap 440:820,615 --screenshot 490:"$out"/settings.png > /dev/null
 rm -rf "$data"
 "$build/tools/minigame_screenshots/minigame_screenshots" --out "$out"
