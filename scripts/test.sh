@@ -14,6 +14,10 @@ for preset in release asan tsan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+echo "== every level in Spanish and in the pseudo-language (50 walks each) =="
+for lang in es pseudo; do
+  ./build/release/apps/portlumen/portlumen --explore 50 --lang "$lang" | tail -n 1
+done
 echo "== web =="
 ./scripts/web_test.sh
 echo "== fuzz, kill, soak (short runs) =="

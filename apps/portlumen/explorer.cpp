@@ -27,6 +27,7 @@
 #include "engine/render/null_backend.h"
 #include "engine/render/render_system.h"
 #include "game_run.h"
+#include "language_start.h"
 #include "progress_watch.h"
 #include "tools/content_check/story_checks.h"
 
@@ -129,6 +130,10 @@ WalkResult walk(const Options& o, std::uint64_t seed, const ScreenShape& screen,
     auto errors = std::make_shared<ErrorLines>();
     Engine e(walkConfig(o, seed, dataDir, errors));
     e.system<RenderSystem>().setBackend(std::make_unique<NullRenderBackend>(screen.width, screen.height));
+    if (std::string problem = startLanguage(e, o); !problem.empty()) {
+        result.failures.push_back(problem);
+        return result;
+    }
     int level = 0;
     auto id = e.system<EventHub>().addListener([&](const GameEvent& ev) {
         if (ev.kind == "level_start") level = ev.fields.value("level", 0);

@@ -30,6 +30,7 @@
 #include "event_sources.h"
 #include "frame_stats.h"
 #include "input_recording.h"
+#include "language_start.h"
 #include "level_report.h"
 #include "mouse_as_touch.h"
 #include "program_log.h"
@@ -248,6 +249,10 @@ int runGame(const Options& o, std::FILE* story) {
     else if (!log->openFile(e.dataDir() + "/portlumen.log"))
         complain("the log cannot be written to " + e.dataDir() + "/portlumen.log; it goes to the terminal only");
     Log::info(Application::productName() + " " + Application::version() + (o.headless ? " (headless)" : ""));
+    if (std::string problem = startLanguage(e, o); !problem.empty()) {
+        complain(problem);
+        return kRunBadArguments;
+    }
 
     std::string error;
     std::string scenePath;

@@ -48,6 +48,9 @@ void usage(std::FILE* out) {
                  "                           shape in turn (--size: on that one); reports what they reached\n"
                  "                           and exits non-zero on a stuck level or an error in the log\n"
                  "  --jobs N                 walk in N processes at once (default: one per core, at most 8)\n"
+                 "  --lang CODE              show the texts in this language for this run: en, es, or\n"
+                 "                           pseudo (every text accented, longer and bracketed, to see\n"
+                 "                           clipped texts); default: the settings' choice, at first the device's\n"
                  "  --verbose                every log line on the terminal too (they always go to the log file)\n"
                  "  --help                   this text\n");
 }
@@ -197,6 +200,11 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             long jobs = 0;
             if (!v || !wholeNumber(*v, 1, 64, jobs)) return fail("--jobs needs a number of processes from 1 to 64");
             o.jobs = static_cast<int>(jobs);
+        } else if (a == "--lang") {
+            auto v = value("--lang");
+            if (!v || v->empty() || !std::all_of(v->begin(), v->end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+                return fail("--lang needs a language code in small letters: en, es or pseudo");
+            o.language = std::string(*v);
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (a == "--content" || a == "--data" || a == "--cache") {

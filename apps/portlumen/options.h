@@ -38,6 +38,7 @@ struct Options {
     int explore = 0;  // random walks; 0: play normally
     int jobs = 0;     // processes for the walks; 0: one per core, at most 8
     bool verbose = false;
+    std::string language;  // --lang: for this run, not kept; empty: the stored one or the device's
 };
 
 // Parses the arguments; on a mistake (a malformed number, a flag given twice,

@@ -14,6 +14,7 @@
 #include "engine/audio/web_audio_backend.h"
 #include "engine/core/engine.h"
 #include "engine/core/local_storage_preferences.h"
+#include "engine/core/localization.h"
 #include "engine/core/scene_loader.h"
 #include "engine/input/input_system.h"
 #include "engine/input/web_pointer_input.h"
@@ -149,6 +150,7 @@ int main() {
     game.engine = std::make_unique<Engine>(configFor(game));
     Engine& e = *game.engine;
     Log::info(Application::productName() + " " + Application::version() + " (web)");
+    e.system<Localization>().start(systemLocale());  // the browser's language at first start
 
     auto screen = std::make_unique<WebGlRenderBackend>(kCanvas);
     if (!screen->isOpen()) {

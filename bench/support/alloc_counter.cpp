@@ -12,15 +12,14 @@ namespace benchsupport {
 std::uint64_t allocationCount() { return g_allocations.load(std::memory_order_relaxed); }
 }  // namespace benchsupport
 
-// Every unaligned form is replaced, nothrow ones too (std::stable_sort's
-// buffer): a sanitizer runtime supplies its own otherwise, and its memory
-// would come back to our delete. Aligned ones are not counted.
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) { return operator new(size); }
+// The nothrow forms too: a sanitizer runtime supplies its own otherwise, and
+// its memory would come back to the delete below.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size ? size : 1);

@@ -1,5 +1,7 @@
 #include "engine/ui/text_graphic.h"
 
+#include "engine/core/localization.h"
+
 #include <cmath>
 #include <memory>
 
@@ -69,19 +71,50 @@ const Asset<Font>& TextGraphic::drawnFont() {
     return defaultFont_;
 }
 
+const std::string& TextGraphic::text() const {
+    if (!authoredLineId_.empty() && line_.empty()) {
+        line_ = {authoredLineId_, text_, {}};
+        revision_ = ~std::uint64_t{0};
+    }
+    if (!line_.empty() && revision_ != Lines::revision()) {
+        revision_ = Lines::revision();
+        text_ = Lines::text(line_);
+    }
+    return text_;
+}
+
+void TextGraphic::setText(std::string_view text) {
+    text_ = text;
+    line_ = {};
+    authoredLineId_.clear();
+}
+
+void TextGraphic::setLine(LineRef line) {
+    authoredLineId_.clear();
+    line_ = std::move(line);
+    revision_ = Lines::revision();
+    text_ = line_.empty() ? line_.source : Lines::text(line_);
+}
+
+const LineRef& TextGraphic::line() const {
+    (void)text();  // binds an authored line
+    return line_;
+}
+
 const TextLayout& TextGraphic::layoutFor(float width, float height) {
+    const std::string& shown = text();
     const Asset<Font>& font = drawnFont();
     TextStyle now = style();
     if (cache_.valid && cache_.font == font && cache_.width == width && cache_.height == height &&
-        sameStyle(cache_.style, now) && cache_.text == text_)
+        sameStyle(cache_.style, now) && cache_.text == shown)
         return cache_.layout;
     cache_.valid = true;
-    cache_.text = text_;
+    cache_.text = shown;
     cache_.font = font;
     cache_.style = now;
     cache_.width = width;
     cache_.height = height;
-    if (font) layoutText(cache_.layout, *font, text_, now, width, height);
+    if (font) layoutText(cache_.layout, *font, shown, now, width, height);
     else cache_.layout = TextLayout{};
     return cache_.layout;
 }

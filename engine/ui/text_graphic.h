@@ -3,11 +3,17 @@
 // file inside the element's rectangle, drawn as glyph quads in its colour.
 // The layout is cached and redone when the text, the font, the style or the
 // rectangle's size change.
+//
+// A label may be bound to a line (authored as "text_line" next to "text", or
+// set with setLine()): it then shows that line in the language of the moment
+// and follows every change of language.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "engine/core/asset.h"
+#include "engine/core/line_text.h"
 #include "engine/render/font.h"
 #include "engine/ui/graphic.h"
 
@@ -15,8 +21,14 @@ namespace engine {
 
 class TextGraphic : public Graphic {
   public:
-    const std::string& text() const { return text_; }
-    void setText(std::string_view text) { text_ = text; }
+    // What the label shows now.
+    const std::string& text() const;
+    // A plain text, bound to no line.
+    void setText(std::string_view text);
+    // Shows `line` in the current language, now and after every change.
+    void setLine(LineRef line);
+    // The line shown, or an empty one.
+    const LineRef& line() const;
     // Empty: the engine's default font.
     const Asset<Font>& font() const { return font_; }
     void setFont(Asset<Font> font) { font_ = std::move(font); }
@@ -50,7 +62,10 @@ class TextGraphic : public Graphic {
     const TextLayout& layoutFor(float width, float height);
     const Asset<Font>& drawnFont();
 
-    std::string text_;
+    mutable std::string text_;
+    mutable LineRef line_;
+    std::string authoredLineId_;         // "text_line": bound to the authored text on first use
+    mutable std::uint64_t revision_ = 0;  // of the language text_ was made in
     Asset<Font> font_;
     Asset<Font> defaultFont_;  // when font_ is empty
     float fontSize_ = 36;

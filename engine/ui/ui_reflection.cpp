@@ -34,6 +34,7 @@ struct UIReflection {
     static void text(ComponentTypeBuilder<T>& type) {
         graphic(type);
         type.field("text", &TextGraphic::text_);
+        type.field("text_line", &TextGraphic::authoredLineId_);
         type.field("font", &TextGraphic::font_);
         type.field("fontSize", &TextGraphic::fontSize_);
         type.field("alignment", &TextGraphic::alignment_);

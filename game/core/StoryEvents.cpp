@@ -12,7 +12,8 @@ std::string titleOf(const engine::SceneObject& level) {
     for (const auto* label : level.getComponentsInChildren<engine::TextMeshLabel>(true)) {
         if (label->object().name() != "Title" && (!label->object().parent() || label->object().parent()->name() != "Title"))
             continue;
-        std::string text = label->text();
+        // In English whatever the language shown: what the events tell stays comparable.
+        std::string text = label->line().empty() ? label->text() : label->line().source;
         // "1 · The Stray", "Level 4 · The Lantern Festival": the number is the event's own.
         if (std::size_t dot = text.find("\u00b7 "); dot != std::string::npos && dot < 12) text = text.substr(dot + 3);
         return text;

@@ -21,6 +21,8 @@ ENGINE_REFLECT_RECORD(DialogueData) {
     type.field("dialogueType", &DialogueData::dialogueType);
     type.field("speakerName", &DialogueData::speakerName);
     type.field("speakerDialogue", &DialogueData::speakerDialogue);
+    type.field("speakerName_line", &DialogueData::speakerName_line);
+    type.field("speakerDialogue_line", &DialogueData::speakerDialogue_line);
     type.field("screenPos", &DialogueData::screenPos);
     type.field("scaleMultiplyer", &DialogueData::scaleMultiplyer);
 }
@@ -39,6 +41,8 @@ ENGINE_REFLECT_RECORD(Choices) {
     type.field("minigame", &Choices::minigame);
     type.field("playables", &Choices::playables);
     type.field("miniGame_msg", &Choices::miniGame_msg);
+    type.field("choiceText_line", &Choices::choiceText_line);
+    type.field("miniGame_msg_line", &Choices::miniGame_msg_line);
 }
 
 ENGINE_REFLECT_RECORD(ChoiceData) {

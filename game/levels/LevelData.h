@@ -20,6 +20,9 @@ public:
     EnumClass::DialogueType dialogueType = EnumClass::DialogueType::none;
     std::string speakerName;
     std::string speakerDialogue;
+    // Line ids of the two texts (the English above is their source).
+    std::string speakerName_line;
+    std::string speakerDialogue_line;
     // A UI element of the level; the bubble goes to its local x and y.
     engine::Handle<engine::SceneObject> screenPos;
     float scaleMultiplyer = 1;
@@ -43,6 +46,8 @@ public:
     EnumClass::MiniGametype minigame = EnumClass::MiniGametype::none;
     std::vector<PlayableData> playables;
     std::string miniGame_msg;
+    std::string choiceText_line;  // line ids of the two texts
+    std::string miniGame_msg_line;
 };
 
 // One choice point.

@@ -1,6 +1,7 @@
 #include "minigames/CutTheSack.h"
 
 #include "audio/AudioManager.h"
+#include "engine/core/localization.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "minigames/OnTriggerInvoke.h"
@@ -15,7 +16,7 @@ ENGINE_REFLECT_COMPONENT(CutTheSack) {
 
 void CutTheSack::init(std::function<void()> action, std::string _msg) {
     onComplete = std::move(action);
-    msg_text->setText(_msg);
+    msg_text->setLine(Lines::of(_msg));
     animController = getComponent<CutTheSackAnimation>();
     InitMiniGame();
 }

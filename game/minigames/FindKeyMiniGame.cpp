@@ -2,6 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "audio/ReadingComfort.h"
+#include "engine/core/localization.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/render/camera.h"
@@ -25,7 +26,7 @@ constexpr float kWarningSeconds = 1.0f;
 void FindKeyMiniGame::init(std::function<void()> action, std::string _msg) {
     AsignProperties();
     OnCompleteAction = std::move(action);
-    msg->setText(_msg);
+    msg->setLine(Lines::of(_msg));
 }
 
 void FindKeyMiniGame::AsignProperties() {

@@ -1,5 +1,6 @@
 #include "minigames/InfinityMinigame.h"
 
+#include "engine/core/localization.h"
 #include "engine/core/reflection.h"
 #include "engine/core/time.h"
 #include "input/TouchScript.h"
@@ -16,7 +17,7 @@ ENGINE_REFLECT_COMPONENT(InfinityMinigame) {
 void InfinityMinigame::init(std::function<void()> onComplete, std::string _msg) {
     AssignProperties();
     OnFillComplete = std::move(onComplete);
-    msg->setText(_msg);
+    msg->setLine(Lines::of(_msg));
 }
 
 void InfinityMinigame::AssignProperties() {

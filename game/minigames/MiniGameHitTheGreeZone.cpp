@@ -1,6 +1,7 @@
 #include "minigames/MiniGameHitTheGreeZone.h"
 
 #include "audio/AudioManager.h"
+#include "engine/core/localization.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/tween/tween.h"
@@ -32,7 +33,7 @@ constexpr float kTapsAfterSeconds = 0.5f;
 void MiniGameHitTheGreeZone::init(std::function<void()> action, std::string _msg) {
     AsignProperties();
     OnCompleteAction = std::move(action);
-    msg_text->setText(_msg);
+    msg_text->setLine(Lines::of(_msg));
 }
 
 void MiniGameHitTheGreeZone::AsignProperties() {

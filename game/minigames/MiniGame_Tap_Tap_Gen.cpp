@@ -5,6 +5,7 @@
 
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
+#include "engine/core/localization.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/timeline/timeline_player.h"
@@ -43,7 +44,7 @@ TimelinePlayer* currentLevelDirector() {
 void MiniGame_Tap_Tap_Gen::init(std::function<void()> action, std::string _msg) {
     onCompleteAction = std::move(action);
     AssignProperties();
-    msg_text->setText(_msg);
+    msg_text->setLine(Lines::of(_msg));
 }
 
 void MiniGame_Tap_Tap_Gen::AssignProperties() {

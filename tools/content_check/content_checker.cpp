@@ -14,6 +14,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/timeline/timeline_asset.h"
+#include "tools/content_check/language_checks.h"
 #include "tools/content_check/story_checks.h"
 
 using namespace engine;
@@ -95,8 +96,9 @@ ContentReport checkContent(Engine& engine) {
         fs::path relative = it->path().lexically_relative(root);
         std::string rel = relative.generic_string();
         if (leftAlone(relative) || rel == "build.json") continue;
-        ++report.filesChecked;
         std::string top = relative.begin()->string();
+        if (top == "Languages") continue;  // the language checks read them
+        ++report.filesChecked;
         auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const Kind& k) { return top == k.folder; });
         std::string ext = relative.extension().string();
         if (kind == kinds.end() ||
@@ -138,6 +140,7 @@ ContentReport checkContent(Engine& engine) {
     }
     // In the order files are found, which differs between machines.
     std::sort(templates.begin(), templates.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
+    report.filesChecked += checkLanguages(engine, templates, report);
     checkStory(engine, templates, report);
 
     // A file that fails is also named by every file that refers to it, and a

@@ -6,8 +6,10 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 
 #include "engine/core/engine.h"
+#include "engine/core/localization.h"
 #include "engine/core/reflection.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene_loader.h"
@@ -19,6 +21,7 @@
 #include "engine/ui/ui_rect.h"
 #include "audio/ReadingComfort.h"
 #include "ui/effects/TextSizeFit.h"
+#include "tools/content_check/language_checks.h"
 #include "ui/panels/ChoicePanel.h"
 #include "ui/panels/DialoguePanel.h"
 
@@ -38,6 +41,7 @@ struct Place {
 struct Option {
     Place place;
     std::string text;
+    std::string line;  // its id
 };
 struct ChoicePoint {
     Place place;
@@ -50,6 +54,7 @@ struct MiniGameUse {
 struct Bubble {
     Place place;
     std::string kind, speaker, text;
+    std::string speakerLine, textLine;  // their ids
 };
 
 // What the level data asks for, found by the records' own field names.
@@ -71,8 +76,8 @@ void collect(const Json& j, const Place& at, StoryData& out) {
         if (choices != j.end() && choices->is_array()) {
             ChoicePoint cp{at, {}};
             for (std::size_t i = 0; i < choices->size(); ++i)
-                cp.options.push_back(
-                    {{at.file, at.pointer + "/choices/" + std::to_string(i) + "/choiceText"}, str((*choices)[i], "choiceText")});
+                cp.options.push_back({{at.file, at.pointer + "/choices/" + std::to_string(i) + "/choiceText"},
+                                      str((*choices)[i], "choiceText"), str((*choices)[i], "choiceText_line")});
             out.choicePoints.push_back(std::move(cp));
         }
         std::string option = str(j, "minigame");
@@ -82,7 +87,8 @@ void collect(const Json& j, const Place& at, StoryData& out) {
         if (!scripted.empty() && scripted != "none") out.miniGames.push_back({{at.file, at.pointer + "/miniGameType"}, scripted});
         std::string kind = str(j, "dialogueType");
         if (!kind.empty() && kind != "none")
-            out.bubbles.push_back({at, kind, str(j, "speakerName"), str(j, "speakerDialogue")});
+            out.bubbles.push_back({at, kind, str(j, "speakerName"), str(j, "speakerDialogue"), str(j, "speakerName_line"),
+                                   str(j, "speakerDialogue_line")});
         for (auto it = j.begin(); it != j.end(); ++it) collect(it.value(), {at.file, at.pointer + "/" + it.key()}, out);
     } else if (j.is_array()) {
         for (std::size_t i = 0; i < j.size(); ++i) collect(j[i], {at.file, at.pointer + "/" + std::to_string(i)}, out);
@@ -213,6 +219,23 @@ float overflow(TextMeshLabel& label, const std::string& text) {
     return over > 0.5f ? over : 0.0f;
 }
 
+// Laying out is the costly part, and most screen shapes give a label the
+// same box: each label, text, box and font size is laid out once.
+class OverflowMemo {
+public:
+    float operator()(TextMeshLabel& label, const std::string& text) {
+        Vec2 box = UIRect::of(label.object()).size();
+        Key key{&label, text, box.x, box.y, label.fontSize()};
+        auto it = seen_.find(key);
+        if (it == seen_.end()) it = seen_.emplace(std::move(key), overflow(label, text)).first;
+        return it->second;
+    }
+
+private:
+    using Key = std::tuple<const TextMeshLabel*, std::string, float, float, float>;
+    std::map<Key, float> seen_;
+};
+
 std::string units(float v) { return std::to_string(static_cast<int>(std::ceil(v))); }
 
 }  // namespace
@@ -283,43 +306,60 @@ void checkStory(Engine& engine, const std::vector<LoadedTemplate>& templates, Co
                 kinds[EnumClass::name(k->popup_type)] = k;
     }
     std::set<std::string> reported;  // a text that overflows on several shapes is told once
-    for (int step = 0; step < ReadingComfort::kTextSizeSteps; ++step) {
-        bench.textSize(step);
-        for (const ScreenShape& shape : supportedScreenShapes()) {
-            bench.layout(shape);
-            const std::string size = step == 0 ? "" : " at text size " + std::to_string(step);
-            auto tell = [&](const std::string& where, const std::string& what, float over) {
-                if (over <= 0 || !reported.insert(where).second) return;
-                problem(where + ": " + what + " runs " + units(over) + " units out of its label on a " + shape.name +
-                        " screen (" + std::to_string(shape.width) + "x" + std::to_string(shape.height) + ")" + size +
-                        "; shorten it or give the label more room");
-            };
-            // Options are shuffled onto the buttons: each must fit on every one.
-            if (panel)
-                for (const ChoicePoint& cp : data.choicePoints)
-                    for (const Option& option : cp.options) {
-                        float worst = 0;
-                        for (const auto& b : panel->choice_btns) {
-                            SceneObject* labelObject = b ? b->object().child(0) : nullptr;
-                            auto* label = labelObject ? labelObject->getComponent<TextMeshLabel>() : nullptr;
-                            if (label) worst = std::max(worst, overflow(*label, option.text));
+    OverflowMemo fits;
+    // In every language the game ships, and the pseudo-language's longer texts.
+    Localization& localization = engine.system<Localization>();
+    const std::string languageBefore = localization.language();
+    for (const std::string& language : checkedLanguages(engine)) {
+        localization.setLanguage(language, false);
+        auto shown = [&](const std::string& line, const std::string& source) { return localization.text({line, source, {}}); };
+        const std::string in = language == Localization::kSource ? "" : " (" + language + ")";
+        // The pseudo-language stands in for a longer translation at the usual
+        // text size; the real languages fit at every size.
+        const int steps = language == Localization::kPseudo ? 1 : ReadingComfort::kTextSizeSteps;
+        for (int step = 0; step < steps; ++step) {
+            bench.textSize(step);
+            for (const ScreenShape& shape : supportedScreenShapes()) {
+                bench.layout(shape);
+                const std::string size = step == 0 ? "" : " at text size " + std::to_string(step);
+                // A text another language leaves in English was told in English.
+                auto tell = [&](const std::string& where, const std::string& what, float over, bool english) {
+                    if ((!in.empty() && english) || over <= 0 || !reported.insert(where + in).second) return;
+                    problem(where + ": " + what + in + " runs " + units(over) + " units out of its label on a " + shape.name +
+                            " screen (" + std::to_string(shape.width) + "x" + std::to_string(shape.height) + ")" + size +
+                            "; shorten it or give the label more room");
+                };
+                // Options are shuffled onto the buttons: each must fit on every one.
+                if (panel)
+                    for (const ChoicePoint& cp : data.choicePoints)
+                        for (const Option& option : cp.options) {
+                            std::string text = shown(option.line, option.text);
+                            float worst = 0;
+                            for (const auto& b : panel->choice_btns) {
+                                SceneObject* labelObject = b ? b->object().child(0) : nullptr;
+                                auto* label = labelObject ? labelObject->getComponent<TextMeshLabel>() : nullptr;
+                                if (label) worst = std::max(worst, fits(*label, text));
+                            }
+                            tell(option.place.at(), "the option \"" + text + "\"", worst, text == option.text);
                         }
-                        tell(option.place.at(), "the option \"" + option.text + "\"", worst);
+                if (!dialogueTpl) continue;
+                for (const Bubble& b : data.bubbles) {
+                    auto k = kinds.find(b.kind);
+                    if (k == kinds.end()) {
+                        if (reported.insert(b.place.at() + "/dialogueType").second)
+                            problem(b.place.at() + "/dialogueType: the dialogue panel (" +
+                                    store.displayName(std::string(kDialoguePanel) + ".json") + ") has no " + b.kind + " bubble");
+                        continue;
                     }
-            if (!dialogueTpl) continue;
-            for (const Bubble& b : data.bubbles) {
-                auto k = kinds.find(b.kind);
-                if (k == kinds.end()) {
-                    if (reported.insert(b.place.at() + "/dialogueType").second)
-                        problem(b.place.at() + "/dialogueType: the dialogue panel (" +
-                                store.displayName(std::string(kDialoguePanel) + ".json") + ") has no " + b.kind + " bubble");
-                    continue;
+                    std::string text = shown(b.textLine, b.text), speaker = shown(b.speakerLine, b.speaker);
+                    if (TextMeshLabel* line = k->second->dialogueText.get())
+                        tell(b.place.at() + "/speakerDialogue", "the line \"" + text + "\"", fits(*line, text), text == b.text);
+                    if (TextMeshLabel* name = k->second->speekerNameText.get())
+                        tell(b.place.at() + "/speakerName", "the name \"" + speaker + "\"", fits(*name, speaker),
+                             speaker == b.speaker);
                 }
-                if (TextMeshLabel* line = k->second->dialogueText.get())
-                    tell(b.place.at() + "/speakerDialogue", "the line \"" + b.text + "\"", overflow(*line, b.text));
-                if (TextMeshLabel* name = k->second->speekerNameText.get())
-                    tell(b.place.at() + "/speakerName", "the name \"" + b.speaker + "\"", overflow(*name, b.speaker));
             }
         }
     }
+    localization.setLanguage(languageBefore, false);
 }

@@ -10,7 +10,8 @@
 //     the player's SignalReceiver binds;
 //   - every bubble's text and speaker name, and every option's text, fit
 //     their labels at the reference resolution on each supported screen shape
-//     and at each of the player's text sizes (the labels' TextSizeFit growth).
+//     and at each of the player's text sizes (the labels' TextSizeFit growth),
+//     in every shipped language; in the pseudo-language at the usual size.
 // Each problem names the file and the place of the field that causes it.
 
 #include <memory>

@@ -3,7 +3,7 @@
 // own script is held still, the game is started through the mini-game
 // handler and played with simulated touches up to a moment worth showing.
 //
-//     minigame_screenshots [--out DIR] [--only NAME]
+//     minigame_screenshots [--out DIR] [--only NAME] [--lang CODE]
 
 #include <cmath>
 #include <cstdio>
@@ -16,6 +16,7 @@
 
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
+#include "engine/core/localization.h"
 #include "engine/core/engine.h"
 #include "engine/core/preferences.h"
 #include "engine/core/scene_loader.h"
@@ -99,9 +100,9 @@ std::vector<Shot> shots() {
              s.play();
              s.seconds(0.3);
          }},
-        {"hit_the_green", Type::MiniGame_hitTheGreen, 0, "Catch the loaf! Tap in the green",
+        {"hit_the_green", Type::MiniGame_hitTheGreen, 0, "Stop in the green to catch the loaf!",
          [](Session& s) { s.seconds(1.1); }},
-        {"tap_to_fill", Type::MiniGame_tapToFill, 2, "Tap to haul the rope!",
+        {"tap_to_fill", Type::MiniGame_tapToFill, 2, "Tap to haul the rope in!",
          [](Session& s) {
              // Three pulls done, the fourth halt reached.
              for (int i = 0; i < 3; ++i) {
@@ -110,7 +111,7 @@ std::vector<Shot> shots() {
                  s.seconds(0.9);
              }
          }},
-        {"infinity", Type::MiniGame_Infinity, 3, "Trace the pattern to paint it",
+        {"infinity", Type::MiniGame_Infinity, 3, "Trace the figure of eight",
          [](Session& s) {
              // Half way through, the finger still down.
              Vec2 c = s.uiCenter(s.part("Paper"));
@@ -128,11 +129,12 @@ std::vector<Shot> shots() {
     };
 }
 
-bool render(const Shot& shot, const std::string& file) {
+bool render(const Shot& shot, const std::string& file, const std::string& language) {
     EngineConfig config;
     config.dataDir = (std::filesystem::temp_directory_path() / "minigame-screenshots").string();
     config.clock = std::make_unique<FixedClock>(1.0 / 60.0);
     Engine e(std::move(config));
+    if (!language.empty() && !e.system<Localization>().setLanguage(language, false)) return false;
     auto backend = std::make_unique<OffscreenRenderBackend>(1080, 1920);
     OffscreenRenderBackend& screen = *backend;
     e.system<RenderSystem>().setBackend(std::move(backend));
@@ -170,12 +172,13 @@ bool render(const Shot& shot, const std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string out = "docs/screenshots", only;
+    std::string out = "docs/screenshots", only, language;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
-        if ((a == "--out" || a == "--only") && i + 1 < argc) (a == "--out" ? out : only) = argv[++i];
+        if ((a == "--out" || a == "--only" || a == "--lang") && i + 1 < argc)
+            (a == "--out" ? out : a == "--only" ? only : language) = argv[++i];
         else {
-            std::fprintf(stderr, "usage: minigame_screenshots [--out DIR] [--only NAME]\n");
+            std::fprintf(stderr, "usage: minigame_screenshots [--out DIR] [--only NAME] [--lang CODE]\n");
             return 2;
         }
     }
@@ -184,7 +187,7 @@ int main(int argc, char** argv) {
     for (const Shot& shot : shots()) {
         if (!only.empty() && only != shot.name) continue;
         std::string file = out + "/minigame_" + shot.name + ".png";
-        bool saved = render(shot, file);
+        bool saved = render(shot, file, language);
         std::printf("%s %s\n", saved ? "wrote" : "FAILED", file.c_str());
         ok = ok && saved;
     }

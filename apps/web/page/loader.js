@@ -38,13 +38,30 @@
         }
     });
 
+    // The page's own words, shown before the game and its language tables are
+    // there: in the language the game will start in (the one its preferences
+    // keep, else the browser's).
+    var words = (function () {
+        var tables = {
+            en: { loading: "Loading\u2026 ", starting: "Starting\u2026" },
+            es: { loading: "Cargando\u2026 ", starting: "Iniciando\u2026" }
+        };
+        var code = "";
+        try {
+            var kept = JSON.parse(localStorage.getItem("portlumen/preferences") || "null");
+            code = kept.values.Language.string || "";
+        } catch (e) { /* none kept yet */ }
+        if (!tables[code]) code = String(navigator.language || "").slice(0, 2).toLowerCase();
+        return tables[code] || tables.en;
+    })();
+
     var received = { wasm: 0, content: 0 };
     function showProgress() {
         var total = manifest.wasm.size + manifest.content.size;
         var done = received.wasm + received.content;
         var percent = total > 0 ? Math.min(100, Math.floor(100 * done / total)) : 100;
         bar.style.width = percent + "%";
-        text.textContent = "Loading\u2026 " + percent + "%";
+        text.textContent = words.loading + percent + "%";
     }
 
     // Reads a response's body, counting its bytes into `received[key]` as
@@ -148,7 +165,7 @@
         var glue = loadScript(manifest.js.file);
         return Promise.all([compiled, content, glue]).then(function (parts) {
             ["wasm", "content"].forEach(function (key) { portlumen.downloads[key].cached = fromCache(manifest[key].file); });
-            text.textContent = "Starting\u2026";
+            text.textContent = words.starting;
             var settings = {
                 canvas: document.getElementById("game"),
                 instantiateWasm: function (imports, done) {

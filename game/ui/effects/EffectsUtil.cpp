@@ -1,5 +1,6 @@
 #include "ui/effects/EffectsUtil.h"
 
+#include "audio/ReadingComfort.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -78,9 +79,12 @@ void EffectsUtil::ButtonClickEffect(SceneObject& target, float scale, std::funct
     swell(target, scale, duretion).setOnComplete(std::move(onAnimationDone));
 }
 
+// With reduced motion the highlight stays where it starts; the tweens run
+// as ever, so that ids, repeats and callbacks keep their times.
 TweenId EffectsUtil::ButtonShineEffect(float startPosX, float endPosX, UIRect& imageEffect, float effectTime,
                                        std::function<void()> onAnimationDone) {
     setAnchoredX(imageEffect, startPosX);
+    if (ReadingComfort::ReducedMotion()) endPosX = startPosX;
     return Tween::custom(imageEffect.object(), kAnchoredX, {endPosX, 0, 0, 0}, effectTime)
         .setEase(Ease::Linear)
         .setLoops(0)
@@ -91,8 +95,10 @@ TweenId EffectsUtil::ButtonShineEffect(float startPosX, float endPosX, UIRect& i
 TweenId EffectsUtil::TextShineEffect(float startPosX, float endPosX, UIRect& imageEffect, float effectTime,
                                      std::function<void()> onAnimationDone) {
     setAnchoredX(imageEffect, startPosX);
+    float middle = 0;
+    if (ReadingComfort::ReducedMotion()) middle = endPosX = startPosX;
     Handle<SceneObject> target(imageEffect.object());
-    return Tween::custom(imageEffect.object(), kAnchoredX, {0, 0, 0, 0}, effectTime)
+    return Tween::custom(imageEffect.object(), kAnchoredX, {middle, 0, 0, 0}, effectTime)
         .setEase(Ease::Linear)
         .setOnComplete([target, endPosX, effectTime, done = std::move(onAnimationDone)] {
             if (!target) return;

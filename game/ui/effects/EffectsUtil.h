@@ -26,7 +26,8 @@ public:
     // Swells by `scale` and springs back; input is not touched.
     static void ButtonClickEffect(engine::SceneObject& target, float scale, std::function<void()> onAnimationDone,
                                   float duretion = 0.2f);
-    // A highlight sliding across a button, for ever.
+    // A highlight sliding across a button, for ever. With the player's reduced
+    // motion on, this and the text's shine hold the highlight at its start.
     static engine::TweenId ButtonShineEffect(float startPosX, float endPosX, engine::UIRect& imageEffect,
                                              float effectTime, std::function<void()> onAnimationDone);
     // A highlight sliding to the middle of a text and on across it.

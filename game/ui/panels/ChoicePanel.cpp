@@ -46,7 +46,7 @@ void ChoicePanel::AssignProperties() {
 void ChoicePanel::AssignPropertiesToButton(int _index, const Choices& _data, std::function<void(int)> _event) {
     Button* btn = choice_btns.at(static_cast<std::size_t>(_index)).get();
     if (SceneObject* label = btn->object().child(0))
-        if (auto* text = label->getComponent<TextMeshLabel>()) text->setText(_data.choiceText);
+        if (auto* text = label->getComponent<TextMeshLabel>()) text->setLine({_data.choiceText_line, _data.choiceText, {}});
     int index = _data.index;
     if (optionTexts_.size() <= static_cast<std::size_t>(_index)) optionTexts_.resize(static_cast<std::size_t>(_index) + 1);
     optionTexts_[static_cast<std::size_t>(_index)] = _data.choiceText;

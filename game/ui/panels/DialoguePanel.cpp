@@ -39,6 +39,6 @@ void DialoguePanel::AssignProperties(const DialogueData& data) {
         Transform& t = parentDialogue->transform();
         t.setLocalScale(t.localScale() * data.scaleMultiplyer);
     }
-    if (chosen->speekerNameText) chosen->speekerNameText->setText(data.speakerName);
-    if (chosen->dialogueText) chosen->dialogueText->setText(data.speakerDialogue);
+    if (chosen->speekerNameText) chosen->speekerNameText->setLine({data.speakerName_line, data.speakerName, {}});
+    if (chosen->dialogueText) chosen->dialogueText->setLine({data.speakerDialogue_line, data.speakerDialogue, {}});
 }

@@ -1,6 +1,7 @@
 #include "ui/panels/GeneralPopup.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/localization.h"
 #include "engine/core/reflection.h"
 #include "ui/effects/EffectsUtil.h"
 
@@ -42,7 +43,7 @@ void GeneralPopup::DisplayInfoPopup(const std::string&, const std::string& info)
 }
 
 void GeneralPopup::InitPopup(const std::string& description) {
-    description_Text->setText(description);
+    description_Text->setLine(Lines::of(description));
     commonPopup->setActive(true);
     Handle<GeneralPopup> self(this);
     auto bind = [&self](Button& button, void (GeneralPopup::*handler)()) {

@@ -3,6 +3,7 @@
 #include "audio/AudioManager.h"
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
+#include "engine/core/localization.h"
 #include "engine/core/preferences.h"
 #include "engine/core/reflection.h"
 #include "toolkit/Constants.h"
@@ -24,7 +25,7 @@ void LevelCompletePanel::AssignProperties() {
         if (self) self->OnNextButtonClicked();
     });
     int number = Prefs::getInt(Generic::Constants::PlayerPrebs_currentLevel, 0) + 1;
-    leveltext->setText("Level " + std::to_string(number));
+    leveltext->setLine({"complete.level", "Level {0}", {std::to_string(number)}});
 }
 
 void LevelCompletePanel::OnNextButtonClicked() {

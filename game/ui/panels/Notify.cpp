@@ -1,6 +1,7 @@
 #include "ui/panels/Notify.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/localization.h"
 #include "engine/core/reflection.h"
 #include "engine/tween/tween.h"
 
@@ -12,7 +13,7 @@ ENGINE_REFLECT_COMPONENT(Notify) {
 }
 
 void Notify::EnableText(const std::string& value) {
-    if (notifyMsg_normaltext) notifyMsg_normaltext->setText(value);
+    if (notifyMsg_normaltext) notifyMsg_normaltext->setLine(Lines::of(value));
     StartAnimation();
     engine().destroy(object(), 1.0f);
 }

@@ -1,6 +1,10 @@
 #include "ui/panels/TypeEffect.h"
 
+#include <algorithm>
 
+
+#include "engine/core/engine.h"
+#include "engine/core/localization.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 
@@ -70,8 +74,28 @@ std::string toUtf8(std::u16string_view s) {
 }  // namespace
 
 void TypeEffect::awake() {
+    Handle<TypeEffect> self(this);
+    languageListener_ = Engine::current().system<Localization>().addListener([self] {
+        if (self) self->onLanguageChanged();
+    });
     if (typeOnStart)
         if (auto* label = getComponent<TextMeshLabel>()) label->setMaxVisibleCharacters(0);
+}
+
+void TypeEffect::onDestroy() {
+    if (auto* l = Engine::current().findSystem<Localization>()) l->removeListener(languageListener_);
+}
+
+void TypeEffect::onLanguageChanged() {
+    Run* run = run_.get();
+    if (!run || run->line.empty() || !run->revealing || !m_text) return;
+    std::u16string now = toUtf16(Lines::text(run->line));
+    // As far through the new text as the old one had got.
+    std::size_t typed = run->chars.empty() ? 0 : run->typed * now.size() / run->chars.size();
+    run->chars = std::move(now);
+    run->typed = std::min(typed, run->chars.size());
+    charA = run->chars;
+    m_text->setText(toUtf8(std::u16string_view(run->chars).substr(0, run->typed)));
 }
 
 void TypeEffect::start() {
@@ -90,13 +114,19 @@ void TypeEffect::StartShowingText() {
     typing_ = startRoutine(TypeText());
 }
 
-bool TypeEffect::IsTyping() const { return revealing_ && typing_.running(); }
+bool TypeEffect::IsTyping() const { return run_ && run_->revealing && typing_.running(); }
 
 void TypeEffect::ShowWholeText() {
     if (!IsTyping()) return;
     stopRoutine(typing_);
-    revealing_ = false;
-    if (m_text) m_text->setText(toUtf8(typed_));
+    run_->revealing = false;
+    showWhole(*run_);
+}
+
+void TypeEffect::showWhole(const Run& run) {
+    if (!m_text) return;
+    if (run.line.empty()) m_text->setText(toUtf8(run.chars));
+    else m_text->setLine(run.line);  // the same text, following the language again
 }
 
 void TypeEffect::StartRevelEffect() {
@@ -109,20 +139,22 @@ void TypeEffect::StartRevelEffect() {
 }
 
 Routine TypeEffect::TypeText() {
-    charA = toUtf16(m_text->text());
-    std::u16string chars = charA;  // a second run may replace charA
-    // Runs to its first wait inside startRoutine, before typing_ names it.
-    typed_ = chars;
-    revealing_ = true;
-    const unsigned run = ++runs_;
-    std::string shown;
-    shown.reserve(4 * chars.size());
-    for (std::size_t k = 1; k <= chars.size(); ++k) {
-        toUtf8(std::u16string_view(chars).substr(0, k), shown);
+    // Typing replaces the label's text bit by bit, which unbinds its line:
+    // the run keeps it, and gives it back at the end. Runs to its first wait
+    // inside startRoutine, before typing_ names it.
+    auto run = std::make_shared<Run>(Run{toUtf16(m_text->text()), 0, m_text->line(), true});
+    run_ = run;
+    charA = run->chars;
+    std::string shown;  // one buffer for every step of the reveal
+    shown.reserve(4 * run->chars.size());
+    while (run->typed < run->chars.size()) {
+        ++run->typed;
+        toUtf8(std::u16string_view(run->chars).substr(0, run->typed), shown);
         if (m_text) m_text->setText(shown);
         co_await wait::seconds(0.03);
     }
-    if (run == runs_) revealing_ = false;  // an older run ending says nothing of the last
+    run->revealing = false;
+    if (run_ == run) showWhole(*run);
     co_await wait::seconds(0.05);
 }
 

@@ -2,9 +2,12 @@
 // Reveals a label's text one character at a time (the typewriter), or runs
 // a looping reveal of its laid-out characters.
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/line_text.h"
 #include "engine/ui/text_mesh_label.h"
 
 class TypeEffect : public engine::Component {
@@ -29,10 +32,20 @@ public:
 
     void awake() override;
     void start() override;
+    void onDestroy() override;
 
 private:
-    engine::RoutineHandle typing_;
-    std::u16string typed_;  // what typing_ reveals
-    bool revealing_ = false;  // typing_ is still adding characters (its last pause does not count)
-    unsigned runs_ = 0;       // typewriter runs started
+    // One typing of a text. A change of language retypes it in the new
+    // language from as far through the line as it had got.
+    struct Run {
+        std::u16string chars;
+        std::size_t typed = 0;
+        engine::LineRef line;    // the label's, given back once the whole text shows
+        bool revealing = true;   // still adding characters (its last pause does not count)
+    };
+    void onLanguageChanged();
+    void showWhole(const Run& run);
+    engine::RoutineHandle typing_;  // of run_
+    std::shared_ptr<Run> run_;      // the latest
+    std::uint64_t languageListener_ = 0;
 };

@@ -2,6 +2,7 @@ set(sources
   ChoicePanel.cpp
   DialoguePanel.cpp
   GeneralPopup.cpp
+  LanguageSwitch.cpp
   LevelCompletePanel.cpp
   LoadPanel.cpp
   Notify.cpp

@@ -172,6 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
                 kRunBadArguments, "for --trace"},
         Refusal{"SceneNotListed", [](Options& o, const fs::path&) { o.scene = "Scenes/Nope"; }, kRunBadArguments,
                 "--scene Scenes/Nope is not in "},
+        Refusal{"LanguageNotShipped", [](Options& o, const fs::path&) { o.language = "de"; }, kRunBadArguments,
+                "--lang de: the content has no such language (en, es, or pseudo)"},
         Refusal{"LevelTooHigh", [](Options& o, const fs::path&) { o.level = 99; }, kRunBadArguments,
                 "--level 99: the game has levels 1 to "},
         Refusal{"ReplayMissing", [](Options& o, const fs::path& d) { o.replayFile = (d / "none.jsonl").string(); },

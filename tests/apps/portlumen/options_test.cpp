@@ -58,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"TapInAWindow", {"--tap", "5:10,20"}, "--tap works only with --headless"},
         Refused{"TapWithoutPlace", {"--headless", "--tap", "5"}, "--tap needs FRAME:X,Y"},
         Refused{"TapWithHalfAPlace", {"--headless", "--tap", "5:10"}, "--tap needs FRAME:X,Y"},
+        Refused{"LanguageWithCapitals", {"--lang", "ES"}, "--lang needs a language code in small letters"},
+        Refused{"LanguageMissing", {"--lang"}, "--lang needs a language code"},
         Refused{"Unknown", {"--bogus"}, "unknown argument '--bogus'"}),
     [](const auto& p) { return std::string(p.param.name); });
 

@@ -4,8 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/localization.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene_loader.h"
+#include "engine/core/template.h"
 #include "engine/render/font.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_mesh_label.h"
@@ -113,6 +115,34 @@ TEST_F(TextPreparationTest, ASceneLoadMakesItsLabelsGlyphsForTheScreenAhead) {
     const int atlases = defaultFont()->atlasCount();
     for (char32_t c : std::u32string(U"Any TEXT, typed out!")) defaultFont()->glyphImage(c, 77, 0.5f);
     EXPECT_EQ(defaultFont()->atlasCount(), atlases);
+}
+
+// A label bound to a line shows it in the language of the moment; a plain
+// text unbinds it.
+TEST_F(TextTest, ALabelBoundToALineFollowsEveryChangeOfLanguage) {
+    const char* text = R"({"name": "Row", "components": [
+        {"type": "UIRect", "fields": {"sizeDelta": [600, 100]}},
+        {"type": "TextMeshLabel", "fields": {"text": "Settings", "text_line": "audioandsettings.settings"}}]})";
+    auto roots = Template::parse("Test/Row", text, engine())->instantiate(engine(), &canvas->object(), false);
+    ASSERT_EQ(roots.size(), 1u);
+    auto& authored = *roots[0]->getComponent<TextMeshLabel>();
+    TextMeshLabel& coded = label<TextMeshLabel>("");
+    coded.setLine({"complete.level", "Level {0}", {"12"}});
+    TextMeshLabel& plain = label<TextMeshLabel>("Settings");
+    EXPECT_EQ(authored.text(), "Settings");
+    EXPECT_EQ(coded.characterCount(), 8);
+
+    engine().system<Localization>().setLanguage("es");
+    EXPECT_EQ(authored.text(), "Ajustes");
+    EXPECT_EQ(coded.text(), "Nivel 12");
+    EXPECT_EQ(plain.text(), "Settings");
+    EXPECT_EQ(authored.line().source, "Settings");
+
+    coded.setText("42");  // from now on a plain text
+    engine().system<Localization>().setLanguage("en");
+    EXPECT_EQ(authored.text(), "Settings");
+    EXPECT_EQ(coded.text(), "42");
+    EXPECT_TRUE(coded.line().empty());
 }
 
 }  // namespace

@@ -251,6 +251,34 @@ TEST_F(StoryCheckTest, ChoicePointsMiniGamesAndTextsThatTheGameCannotShowAreName
     EXPECT_THAT(all, testing::HasSubstr(timeline + " signals 'noSuchSignal' at 0.500 s, which no binding"));
 }
 
+TEST_F(StoryCheckTest, LanguageTablesThatDoNotMatchTheContentOrTheFontAreNamedWithTheirEntry) {
+    Json es = read("Languages/es.json");
+    es.erase("level1.ask_ana");                                 // missing
+    es["complete.level"] = "Nivel";                             // lost its placeholder
+    es["level1.shoo_it_away"] = "Ahuyentarlo 猫";               // a character no font has
+    es["level1.share_your_bread"] = "";                         // empty
+    es["level9.gone"] = "Ya no está";                           // a line the content no longer has
+    write("Languages/es.json", es);
+    std::string level = levelFile();
+    Json tpl = read(level);
+    bool unbound = false;
+    visit(tpl, [&](Json& j) {
+        if (!unbound && j.contains("speakerDialogue_line")) unbound = j.erase("speakerDialogue_line") == 1;
+    });
+    ASSERT_TRUE(unbound);
+    write(level, tpl);
+
+    std::string all = problems();
+    EXPECT_THAT(all, testing::HasSubstr("Languages/es.json: no entry for the line level1.ask_ana (\"Ask Ana\", "));
+    EXPECT_THAT(all, testing::HasSubstr("Languages/es.json: /complete.level: \"Nivel\" does not keep the placeholders and "
+                                        "tags of \"Level {0}\" ({0})"));
+    EXPECT_THAT(all, testing::HasSubstr("Languages/es.json: /level1.shoo_it_away: the character '猫' (U+732B) is not in "
+                                        "Fonts/DejaVuSans"));
+    EXPECT_THAT(all, testing::HasSubstr("Languages/es.json: /level1.share_your_bread: empty"));
+    EXPECT_THAT(all, testing::HasSubstr("Languages/es.json: /level9.gone: no text of the content has this line id"));
+    EXPECT_THAT(all, testing::ContainsRegex(level + ": .*/speakerDialogue: the text \".*\" has no line id beside it"));
+}
+
 // A bubble's line that fits as authored but not once the player's text size
 // grows its font: the line's growth taken away from the dialogue template.
 TEST_F(StoryCheckTest, ALineThatOutgrowsItsBubbleAtALargerTextSizeIsNamed) {

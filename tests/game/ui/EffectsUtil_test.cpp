@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "audio/ReadingComfort.h"
+#include "engine/core/preferences.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_input_dispatcher.h"
 #include "engine/ui/ui_rect.h"
@@ -115,6 +117,24 @@ TEST_F(EffectsUtilTest, TheButtonShineRepeatsUntilCancelled) {
     EXPECT_TRUE(Tween::isTweening(id));
     Tween::cancel(id);
     EXPECT_FALSE(Tween::isTweening(id));
+}
+
+TEST_F(EffectsUtilTest, WithReducedMotionTheShinesStayPutButKeepTheirTimesAndCallbacks) {
+    Prefs::setInt(ReadingComfort::reducedMotionKey, 1);
+    UIRect& text = UIRect::of(engine().createObject("TextShine", button));
+    UIRect& shine = UIRect::of(engine().createObject("ButtonShine", button));
+    bool done = false;
+    EffectsUtil::TextShineEffect(-300, 300, text, 0.5f, [&] { done = true; });
+    TweenId id = EffectsUtil::ButtonShineEffect(-100, 100, shine, 1.0f, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        advance(0.5);
+        EXPECT_EQ(text.anchoredPosition().x, -300);
+        EXPECT_EQ(shine.anchoredPosition().x, -100);
+    }
+    EXPECT_FALSE(done);
+    advance(0.35);
+    EXPECT_TRUE(done);  // 0.5 + 0.8 + 0.5 s, as with the motion
+    EXPECT_TRUE(Tween::isTweening(id));
 }
 
 }  // namespace

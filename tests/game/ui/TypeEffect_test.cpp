@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/detail/routine_scheduler.h"
+#include "engine/core/localization.h"
 #include "engine/core/resources.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text_mesh_label.h"
@@ -95,6 +96,23 @@ TEST_F(TypeEffectTest, AnObjectWithoutALabelIsReported) {
     step();
     e->StartShowingText();
     EXPECT_EQ(log().countContaining("has no text-mesh label"), 1);
+}
+
+TEST_F(TypeEffectTest, AChangeOfLanguageRetypesFromAsFarThroughTheLineAndTheLineStaysBound) {
+    label->setLine({"level1.ask_ana", "Ask Ana", {}});  // "Preguntar a Ana" in Spanish
+    effect->StartShowingText();
+    while (label->text().size() < 4) step();
+    ASSERT_EQ(label->text(), "Ask ");
+    engine().system<Localization>().setLanguage("es");
+    // Four of seven characters typed: eight of the fifteen of the new line.
+    EXPECT_EQ(label->text(), "Pregunta");
+    EXPECT_EQ(effect->charA, u"Preguntar a Ana");
+    step(4);
+    EXPECT_EQ(label->text(), "Preguntar ");
+    while (engine().routines().activeCount() > 0) step();
+    EXPECT_EQ(label->text(), "Preguntar a Ana");
+    engine().system<Localization>().setLanguage("en");
+    EXPECT_EQ(label->text(), "Ask Ana");
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+#include "language_start.h"
+
+#include "engine/core/localization.h"
+#include "options.h"
+
+using namespace engine;
+
+std::string startLanguage(Engine& engine, const Options& options) {
+    Localization& localization = engine.system<Localization>();
+    if (options.language.empty()) {
+        localization.start(systemLocale());
+        return {};
+    }
+    if (localization.setLanguage(options.language, false)) return {};
+    std::string known;
+    for (const auto& l : localization.languages()) known += l.code + ", ";
+    return "--lang " + options.language + ": the content has no such language (" + known + "or pseudo)";
+}

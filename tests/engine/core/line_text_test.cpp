@@ -1,0 +1,47 @@
+#include <gmock/gmock.h>
+
+#include "engine/core/line_text.h"
+
+using namespace engine;
+using testing::ElementsAre;
+
+namespace {
+
+TEST(LineTextTest, PlaceholdersAndTagsAreFoundWhateverTheirOrder) {
+    EXPECT_THAT(placeholdersOf("Level {0} of {1}"), ElementsAre("{0}", "{1}"));
+    EXPECT_EQ(placeholdersOf("<b>{1}</b> y {0}"), placeholdersOf("{0} and <b>{1}</b>"));
+    EXPECT_NE(placeholdersOf("Nivel"), placeholdersOf("Level {0}"));
+    // Braces and angles that are no placeholder or tag are plain text.
+    EXPECT_THAT(placeholdersOf("{} {x} 3 < 4 > 2 <>"), ElementsAre());
+}
+
+TEST(LineTextTest, FillingLeavesAPlaceholderWithoutArgumentAsItIs) {
+    EXPECT_EQ(fillPlaceholders("Nivel {0}", {"3"}), "Nivel 3");
+    EXPECT_EQ(fillPlaceholders("{1}, {0}, {1}", {"a", "b"}), "b, a, b");
+    EXPECT_EQ(fillPlaceholders("{0} of {1}", {"2"}), "2 of {1}");
+}
+
+TEST(LineTextTest, ThePseudoLanguageAccentsLengthensAndBracketsButKeepsPlaceholders) {
+    EXPECT_EQ(pseudoText("Hello world"), "[Ĥéļļö ŵöŕļð ~~~~]");
+    EXPECT_EQ(pseudoText("Level {0}"), "[Ļéṽéļ {0} ~~~]");
+    EXPECT_EQ(pseudoText("<b>Go</b>"), "[<b>Ĝö</b> ~]");
+    EXPECT_EQ(pseudoText(""), "");
+    // About 40 % longer, the padding in words short enough to wrap.
+    std::string line(50, 'a');
+    std::u32string pseudo = codePointsOf(pseudoText(line));
+    EXPECT_EQ(pseudo.size(), 50 + 2 + 1 + 20 + 3);
+    EXPECT_EQ(pseudoText("éa!"), "[éá! ~]");  // what is no ASCII letter stays
+}
+
+TEST(LineTextTest, ATableIsOneObjectOfTextsAndWhatIsNotATextIsNamed) {
+    std::vector<std::string> problems;
+    LineTable t = parseLineTable(R"({"a.b": "Hola", "a.c": 3, "a.d": ""})", "es.json", &problems);
+    EXPECT_EQ(t.size(), 2u);
+    EXPECT_EQ(t.at("a.b"), "Hola");
+    EXPECT_THAT(problems, ElementsAre("es.json: /a.c: expected a text"));
+    problems.clear();
+    EXPECT_TRUE(parseLineTable("[1, 2]", "es.json", &problems).empty());
+    EXPECT_THAT(problems, ElementsAre("es.json: expected one JSON object, line id -> text"));
+}
+
+}  // namespace
