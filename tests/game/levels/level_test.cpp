@@ -17,7 +17,6 @@
 
 using namespace engine;
 
-ENGINE_REFLECT_COMPONENT(leveltest::MiniGameDouble) {}
 
 namespace leveltest {
 
@@ -120,7 +119,7 @@ void LevelTest::useMiniGameDoubles() {
     for (const char* name : kMiniGames)
         engine().resources().addFile(std::string("Prefabs/MiniGames/") + name + ".json",
                                      std::string(R"({"name": ")") + name +
-                                         R"(", "components": [{"type": "leveltest::MiniGameDouble"}]})");
+                                         R"(", "components": [{"type": "MiniGameDouble"}]})");
 }
 
 LevelManager& LevelTest::levels() { return *GameManager::Instance()->levelManager; }

@@ -11,6 +11,7 @@
 #include "levels/EnumClass.h"
 #include "minigames/IMiniGames.h"
 #include "tests/game/support/game_test.h"
+#include "tests/game/support/minigame_double.h"
 
 class LevelManager;
 
@@ -19,16 +20,7 @@ namespace leveltest {
 // A bubble's whole line, also while the typewriter is still revealing it.
 std::string lineText(engine::SceneObject& line);
 
-// Stands in for every mini-game: it shows nothing and is won by the test.
-class MiniGameDouble : public engine::Component, public IMiniGames {
-public:
-    std::function<void()> won;
-    std::string message;
-    void init(std::function<void()> action, std::string msg) override {
-        won = std::move(action);
-        message = std::move(msg);
-    }
-};
+using testsupport::MiniGameDouble;
 
 // Notes, at the end of every frame, what changed on screen since the last
 // one, as lines such as "6.00 clip Timelines/t/c2" (seconds of scaled time

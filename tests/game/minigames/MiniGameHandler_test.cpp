@@ -5,6 +5,7 @@
 #include "minigames/IMiniGames.h"
 #include "minigames/MiniGameHandler.h"
 #include "tests/game/support/game_test.h"
+#include "tests/game/support/minigame_double.h"
 
 using namespace engine;
 using testing::ElementsAre;
@@ -12,16 +13,7 @@ using Type = EnumClass::MiniGametype;
 
 namespace {
 
-// A mini-game the test wins by hand.
-class FakeMiniGame : public Component, public IMiniGames {
-public:
-    std::function<void()> won;
-    std::string message;
-    void init(std::function<void()> action, std::string msg) override {
-        won = std::move(action);
-        message = std::move(msg);
-    }
-};
+using testsupport::MiniGameDouble;
 
 // Notes each time the celebration object is activated.
 class Celebration : public Component {
@@ -34,8 +26,6 @@ public:
 
 }  // namespace
 
-ENGINE_REFLECT_COMPONENT(FakeMiniGame) {}
-
 namespace {
 
 class MiniGameHandlerTest : public testsupport::GameTest {
@@ -45,7 +35,7 @@ protected:
                                  "CutTheSack_minigame"})
             engine().resources().addFile(std::string("Prefabs/MiniGames/") + name + ".json",
                                          std::string(R"({"name": ")") + name +
-                                             R"(", "position": [0, 5, 0], "components": [{"type": "FakeMiniGame"}]})");
+                                             R"(", "position": [0, 5, 0], "components": [{"type": "MiniGameDouble"}]})");
         SceneObject& h = engine().createObject("MiniGameHandler");
         handler = h.addComponent<MiniGameHandler>();
         handler->fileLocation = "Prefabs/MiniGames/";
@@ -56,9 +46,9 @@ protected:
         celebrations = 0;
         handler->particle = &p;
     }
-    FakeMiniGame* game() const {
+    MiniGameDouble* game() const {
         SceneObject* o = handler->activeMiniGame.get();
-        return o ? o->getComponent<FakeMiniGame>() : nullptr;
+        return o ? o->getComponent<MiniGameDouble>() : nullptr;
     }
     MiniGameHandler* handler = nullptr;
     int celebrations = 0;

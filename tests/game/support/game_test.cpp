@@ -1,4 +1,5 @@
 #include "tests/game/support/game_test.h"
+#include "tests/game/support/minigame_double.h"
 
 #include <stdexcept>
 
@@ -19,6 +20,8 @@
 #include "ui/panels/DialoguePanel.h"
 
 using namespace engine;
+
+ENGINE_REFLECT_COMPONENT_AS(testsupport::MiniGameDouble, "MiniGameDouble") {}
 
 namespace testsupport {
 
