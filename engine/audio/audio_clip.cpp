@@ -16,6 +16,17 @@ bool startsWith(std::string_view bytes, std::string_view magic) {
     return bytes.substr(0, magic.size()) == magic;
 }
 
+void checkShape(std::size_t count, int channels, int sampleRate) {
+    if (channels != 1 && channels != 2)
+        throw ContentError(
+            "channels", std::to_string(channels) + " channels; only mono and stereo are supported");
+    if (sampleRate < 1000 || sampleRate > 768000)
+        throw ContentError("sample rate",
+                           std::to_string(sampleRate) + " Hz is outside 1000..768000 Hz");
+    if (count < static_cast<std::size_t>(channels))
+        throw ContentError("samples", "a clip needs at least one sample");
+}
+
 }  // namespace
 
 AudioClip::AudioClip(Parts parts)
@@ -35,19 +46,22 @@ std::shared_ptr<const AudioClip> AudioClip::decode(std::string_view bytes, std::
         d = detail::decodeOggVorbis(bytes);
     else
         throw ContentError("byte 0", "not a WAV (RIFF/WAVE) or Ogg Vorbis file");
-    return fromSamples(std::move(d.samples), d.channels, d.sampleRate, std::move(name));
+    return fromPcm16(std::move(d.samples), d.channels, d.sampleRate, std::move(name));
 }
 
-std::shared_ptr<const AudioClip> AudioClip::fromSamples(std::vector<float> samples, int channels,
-                                                        int sampleRate, std::string name) {
-    if (channels != 1 && channels != 2)
-        throw ContentError(
-            "channels", std::to_string(channels) + " channels; only mono and stereo are supported");
-    if (sampleRate < 1000 || sampleRate > 768000)
-        throw ContentError("sample rate",
-                           std::to_string(sampleRate) + " Hz is outside 1000..768000 Hz");
-    if (samples.size() < static_cast<std::size_t>(channels))
-        throw ContentError("samples", "a clip needs at least one sample");
+std::shared_ptr<const AudioClip> AudioClip::fromSamples(const std::vector<float>& samples,
+                                                        int channels, int sampleRate,
+                                                        std::string name) {
+    checkShape(samples.size(), channels, sampleRate);
+    std::vector<std::int16_t> pcm(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) pcm[i] = detail::toPcm16(samples[i]);
+    return fromPcm16(std::move(pcm), channels, sampleRate, std::move(name));
+}
+
+std::shared_ptr<const AudioClip> AudioClip::fromPcm16(std::vector<std::int16_t> samples,
+                                                      int channels, int sampleRate,
+                                                      std::string name) {
+    checkShape(samples.size(), channels, sampleRate);
     samples.resize(samples.size() - samples.size() % static_cast<std::size_t>(channels));
     Parts parts;
     parts.samples = detail::bandLimit(std::move(samples), channels, sampleRate, kSampleRate);

@@ -22,7 +22,7 @@ AudioBackend& AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) {
 }
 
 AudioSystem::ListenerId AudioSystem::addListener(std::function<void(const AudioEvent&)> listener) {
-    listeners_.emplace_back(nextListener_, std::move(listener));
+    listeners_.emplace_back(nextListener_, std::make_shared<const Listener>(std::move(listener)));
     return nextListener_++;
 }
 
@@ -37,61 +37,95 @@ float AudioSystem::gainOf(const Owner& owner) const {
     return volume * owner.scale;
 }
 
-void AudioSystem::emit(AudioEvent::Kind kind, Mixer::VoiceId id, const Owner& owner) {
-    AudioEvent e;
+AudioSystem::Owner* AudioSystem::ownerOf(Mixer::VoiceId id) {
+    if (id == 0) return nullptr;
+    for (Owner& o : owners_)
+        if (o.id == id) return &o;
+    return nullptr;
+}
+
+AudioSystem::Owner& AudioSystem::freeOwner() {
+    for (Owner& o : owners_)
+        if (o.id == 0) return o;
+    return owners_.emplace_back();
+}
+
+void AudioSystem::release(Owner& owner) {
+    owner.id = 0;
+    owner.source.reset();
+}
+
+AudioSystem::Announcement& AudioSystem::describe(AudioEvent::Kind kind, const Owner& owner) {
+    if (announcements_.size() <= telling_) announcements_.emplace_back();
+    Announcement& a = announcements_[telling_];
+    AudioEvent& e = a.event;
     e.kind = kind;
-    e.clip = owner.clipName;
+    e.clip = owner.clipName;  // assigned: the strings' room is reused
     e.source = owner.sourceName;
     e.volume = owner.gain;
     e.loop = owner.loop;
     e.oneShot = owner.oneShot;
     e.time = engine_.time().unscaledTime;
-    e.position = mixer_.alive(id)
-                     ? static_cast<double>(mixer_.position(id)) / AudioClip::kSampleRate
+    e.position = mixer_.alive(owner.id)
+                     ? static_cast<double>(mixer_.position(owner.id)) / AudioClip::kSampleRate
                      : owner.clipLength;
-    backend_->onEvent(e);
-    // A copy: a listener may add or remove listeners.
-    auto listeners = listeners_;
-    for (const auto& l : listeners) l.second(e);
+    a.listeners.clear();
+    for (const auto& l : listeners_) a.listeners.push_back(l.second);
+    return a;
+}
+
+void AudioSystem::tell(Announcement& a) {
+    struct Depth {
+        std::size_t& n;
+        explicit Depth(std::size_t& count) : n(count) { ++n; }
+        ~Depth() { --n; }
+    } depth(telling_);
+    backend_->onEvent(a.event);
+    for (const auto& l : a.listeners) (*l)(a.event);
+    a.listeners.clear();
 }
 
 Mixer::VoiceId AudioSystem::startVoice(SoundSource& source, std::shared_ptr<const AudioClip> clip,
                                        float scale, bool oneShot) {
-    Owner o;
-    o.source = Handle<SoundSource>(source);
-    o.sourceName = source.object().name();
-    o.clipName = clip->name();
-    o.clipLength = clip->length();
-    o.scale = scale >= 0.0f ? scale : 0.0f;
-    o.gain = gainOf(o);
-    o.loop = !oneShot && source.loop;
-    o.oneShot = oneShot;
     if (source.spatialBlend > 0 && !warnedSpatial_) {
         warnedSpatial_ = true;
         Log::warning("Positional sound is not supported: " + source.object().displayText() +
                      " has a spatial blend above 0 and plays unpositioned, as every sound will.");
     }
-    Mixer::VoiceId id = mixer_.start(std::move(clip), o.gain, o.loop);
-    if (!id) return 0;
-    auto [it, inserted] = owners_.emplace(id, std::move(o));
-    emit(AudioEvent::Kind::Start, id, it->second);
+    const AudioClip& c = *clip;  // the mixer keeps it alive
+    Owner& o = freeOwner();
+    o.source = Handle<SoundSource>(source);
+    o.scale = scale >= 0.0f ? scale : 0.0f;
+    o.gain = gainOf(o);
+    o.loop = !oneShot && source.loop;
+    o.oneShot = oneShot;
+    o.id = mixer_.start(std::move(clip), o.gain, o.loop);
+    if (!o.id) {
+        release(o);
+        return 0;
+    }
+    o.sourceName = source.object().name();
+    o.clipName = c.name();
+    o.clipLength = c.length();
+    Mixer::VoiceId id = o.id;
+    tell(describe(AudioEvent::Kind::Start, o));
     return id;
 }
 
 void AudioSystem::stopVoice(Mixer::VoiceId id) {
-    auto it = owners_.find(id);
-    if (it == owners_.end() || !mixer_.alive(id)) return;
-    Owner o = std::move(it->second);
-    owners_.erase(it);
-    emit(AudioEvent::Kind::Stop, id, o);
+    Owner* o = ownerOf(id);
+    if (!o || !mixer_.alive(id)) return;
+    Announcement& a = describe(AudioEvent::Kind::Stop, *o);
+    release(*o);
+    tell(a);
     mixer_.stop(id);
 }
 
 void AudioSystem::pauseVoice(Mixer::VoiceId id, bool paused) {
-    auto it = owners_.find(id);
-    if (it == owners_.end() || mixer_.paused(id) == paused) return;
+    Owner* o = ownerOf(id);
+    if (!o || mixer_.paused(id) == paused) return;
     mixer_.setPaused(id, paused);
-    emit(paused ? AudioEvent::Kind::Pause : AudioEvent::Kind::Resume, id, it->second);
+    tell(describe(paused ? AudioEvent::Kind::Pause : AudioEvent::Kind::Resume, *o));
 }
 
 void AudioSystem::step() {
@@ -102,13 +136,13 @@ void AudioSystem::step() {
     framesAdvanced_ += static_cast<std::int64_t>(frames);
 
     // Volume and loop are plain fields of the sources: take them up now.
-    for (auto& [id, o] : owners_) {
-        if (!o.source) continue;
+    for (Owner& o : owners_) {
+        if (o.id == 0 || !o.source) continue;
         o.gain = gainOf(o);
-        mixer_.setGain(id, o.gain);
+        mixer_.setGain(o.id, o.gain);
         if (!o.oneShot) {
             o.loop = o.source->loop;
-            mixer_.setLoop(id, o.loop);
+            mixer_.setLoop(o.id, o.loop);
         }
     }
 
@@ -121,11 +155,11 @@ void AudioSystem::step() {
     }
 
     for (Mixer::VoiceId id : mixer_.ended()) {
-        auto it = owners_.find(id);
-        if (it == owners_.end()) continue;
-        Owner o = std::move(it->second);
-        owners_.erase(it);
-        emit(AudioEvent::Kind::End, id, o);
+        Owner* o = ownerOf(id);
+        if (!o) continue;
+        Announcement& a = describe(AudioEvent::Kind::End, *o);
+        release(*o);
+        tell(a);
     }
 }
 

@@ -10,12 +10,16 @@
 // frame k+j it is j frames of unscaled time in, and a 1.5 s clip started in
 // frame k has ended when frame k+90 (at 60 Hz) begins, the same frame in
 // which a routine started in frame k that waits 1.5 s resumes.
+//
+// Once as many sounds have played together as a scene needs, starting and
+// ending one allocates nothing: the voices' records and the event told are
+// reused.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -67,6 +71,7 @@ class AudioSystem final : public EngineSystem {
     friend class SoundSource;
     // What the events tell of a voice, kept up to date by step().
     struct Owner {
+        Mixer::VoiceId id = 0;  // 0: free, kept with its strings' room for the next voice
         Handle<SoundSource> source;
         std::string sourceName;
         std::string clipName;
@@ -84,15 +89,34 @@ class AudioSystem final : public EngineSystem {
     void pauseVoice(Mixer::VoiceId id, bool paused);
     const Mixer& voices() const { return mixer_; }
 
+    using Listener = std::function<void(const AudioEvent&)>;
+    // An event being told and the listeners as it began (one may add or
+    // remove listeners, or start a sound, which tells an event of its own).
+    struct Announcement {
+        AudioEvent event;
+        std::vector<std::shared_ptr<const Listener>> listeners;
+    };
+
+    Owner* ownerOf(Mixer::VoiceId id);
+    // A free record (or a new one), its strings keeping their room.
+    Owner& freeOwner();
+    void release(Owner& owner);
     float gainOf(const Owner& owner) const;
-    void emit(AudioEvent::Kind kind, Mixer::VoiceId id, const Owner& owner);
+    // The event of the voice now, in a reused announcement: tell() it next.
+    Announcement& describe(AudioEvent::Kind kind, const Owner& owner);
+    void tell(Announcement& announcement);
 
     Engine& engine_;
     Mixer mixer_;
     std::unique_ptr<AudioBackend> backend_;
-    std::unordered_map<Mixer::VoiceId, Owner> owners_;
-    std::vector<std::pair<ListenerId, std::function<void(const AudioEvent&)>>> listeners_;
+    // A handful of voices at once: a plain list beats a map and keeps its room.
+    std::vector<Owner> owners_;
+    std::vector<std::pair<ListenerId, std::shared_ptr<const Listener>>> listeners_;
     ListenerId nextListener_ = 1;
+    // One per depth of events told from inside a listener; a deque, so that
+    // the outer ones stay in place.
+    std::deque<Announcement> announcements_;
+    std::size_t telling_ = 0;
     std::vector<float> buffer_;
     double elapsed_ = 0;  // unscaled seconds advanced
     std::int64_t framesAdvanced_ = 0;

@@ -21,15 +21,16 @@ void mixSpan(const AudioClip& clip, std::int64_t first, float gain, std::size_t 
                              AudioClip::kSampleRate, first, frames, gain, out);
         return;
     }
-    const float* in = clip.samples().data() + static_cast<std::size_t>(first) * static_cast<std::size_t>(channels);
+    const std::int16_t* in = clip.samples().data() + static_cast<std::size_t>(first) * static_cast<std::size_t>(channels);
+    const float scale = gain * AudioClip::kSampleScale;
     if (channels == 1) {
         for (std::size_t i = 0; i < frames; ++i) {
-            float s = in[i] * gain;
+            float s = static_cast<float>(in[i]) * scale;
             out[2 * i] += s;
             out[2 * i + 1] += s;
         }
     } else {
-        for (std::size_t i = 0; i < 2 * frames; ++i) out[i] += in[i] * gain;
+        for (std::size_t i = 0; i < 2 * frames; ++i) out[i] += static_cast<float>(in[i]) * scale;
     }
 }
 

@@ -1,4 +1,5 @@
-// Ogg Vorbis reading through stb_vorbis, from memory.
+// Ogg Vorbis reading through stb_vorbis, from memory, straight to the 16-bit
+// samples a clip holds (the decoder clips and rounds).
 
 #include <limits>
 #include <string>
@@ -75,9 +76,9 @@ DecodedAudio decodeOggVorbis(std::string_view bytes) {
         out.samples.reserve(static_cast<std::size_t>(total) * channels);
 
     constexpr int kChunkFrames = 4096;
-    float chunk[kChunkFrames * 2];
+    short chunk[kChunkFrames * 2];
     while (true) {
-        int frames = stb_vorbis_get_samples_float_interleaved(v, info.channels, chunk,
+        int frames = stb_vorbis_get_samples_short_interleaved(v, info.channels, chunk,
                                                               kChunkFrames * info.channels);
         if (frames <= 0) break;
         out.samples.insert(out.samples.end(), chunk,
@@ -90,8 +91,6 @@ DecodedAudio decodeOggVorbis(std::string_view bytes) {
         throw ContentError("sample " + std::to_string(decodedFrames),
                            describe(error) + " (decoder error " + std::to_string(error) + ")");
     if (decodedFrames == 0) throw ContentError("byte 0", "the stream holds no samples");
-    for (float& s : out.samples)
-        if (!(s == s)) s = 0.0f;
     return out;
 }
 

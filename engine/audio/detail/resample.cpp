@@ -8,11 +8,19 @@
 #include <cstdint>
 #include <numbers>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/detail/decoders.h"
 
 namespace engine::detail {
 
-std::vector<float> bandLimit(std::vector<float> in, int channelCount, int fromRate, int toRate) {
+std::int16_t toPcm16(float level) {
+    if (!std::isfinite(level)) return 0;  // it would poison every voice it is mixed with
+    float v = std::nearbyint(std::clamp(level, -1.0f, 1.0f) * 32768.0f);
+    return static_cast<std::int16_t>(std::min(v, 32767.0f));
+}
+
+std::vector<std::int16_t> bandLimit(std::vector<std::int16_t> in, int channelCount, int fromRate,
+                                    int toRate) {
     if (toRate >= fromRate || in.empty()) return in;
     const double cutoff = 0.45 * toRate / fromRate;  // a fraction of the input rate, below 0.5
     constexpr int kHalf = 16;
@@ -29,7 +37,7 @@ std::vector<float> bandLimit(std::vector<float> in, int channelCount, int fromRa
 
     const auto channels = static_cast<std::size_t>(channelCount);
     std::size_t frames = in.size() / channels;
-    std::vector<float> out(in.size());
+    std::vector<std::int16_t> out(in.size());
     auto last = static_cast<std::int64_t>(frames) - 1;
     for (std::size_t c = 0; c < channels; ++c)
         for (std::size_t f = 0; f < frames; ++f) {
@@ -38,7 +46,7 @@ std::vector<float> bandLimit(std::vector<float> in, int channelCount, int fromRa
                 std::int64_t src = std::clamp(static_cast<std::int64_t>(f) + k, std::int64_t{0}, last);
                 acc += taps[k + kHalf] * in[static_cast<std::size_t>(src) * channels + c];
             }
-            out[f * channels + c] = acc;
+            out[f * channels + c] = toPcm16(acc * AudioClip::kSampleScale);
         }
     return out;
 }
@@ -48,13 +56,14 @@ std::int64_t framesAtRate(std::int64_t frames, int fromRate, int toRate) {
     return std::max<std::int64_t>(1, (frames * toRate + fromRate / 2) / fromRate);
 }
 
-void mixResampled(const float* in, std::int64_t inFrames, int channelCount, int fromRate, int toRate,
-                  std::int64_t first, std::size_t count, float gain, float* out) {
+void mixResampled(const std::int16_t* in, std::int64_t inFrames, int channelCount, int fromRate,
+                  int toRate, std::int64_t first, std::size_t count, float gain, float* out) {
     const auto channels = static_cast<std::size_t>(channelCount);
     auto sample = [&](std::int64_t frame, std::size_t c) {
         frame = std::clamp(frame, std::int64_t{0}, inFrames - 1);
-        return in[static_cast<std::size_t>(frame) * channels + c];
+        return static_cast<float>(in[static_cast<std::size_t>(frame) * channels + c]);
     };
+    gain *= AudioClip::kSampleScale;
     // The exact input position of output frame j is j * from / to: its whole
     // part and the remainder, carried along from one frame to the next.
     const std::int64_t start = first * fromRate;
@@ -63,7 +72,7 @@ void mixResampled(const float* in, std::int64_t inFrames, int channelCount, int 
     for (std::size_t j = 0; j < count; ++j) {
         const float t = static_cast<float>(rest) / static_cast<float>(toRate);
         const bool inside = i >= 1 && i + 2 < inFrames;  // no neighbour to clamp
-        const float* at = inside ? in + static_cast<std::size_t>(i - 1) * channels : nullptr;
+        const std::int16_t* at = inside ? in + static_cast<std::size_t>(i - 1) * channels : nullptr;
         for (std::size_t c = 0; c < channels; ++c) {
             // Catmull-Rom through the four nearest input samples.
             float p0, p1, p2, p3;

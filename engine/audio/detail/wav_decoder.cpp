@@ -1,6 +1,9 @@
 // RIFF/WAVE reading: PCM 8 (unsigned), 16, 24 and 32-bit integers, 32 and
-// 64-bit floats, plain or in the extensible header, mono or stereo.
+// 64-bit floats, plain or in the extensible header, mono or stereo. Clips
+// hold 16-bit samples: 16-bit PCM, what the game's files are, is copied as it
+// is; the other formats are converted once, here.
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -161,16 +164,16 @@ DecodedAudio decodeWav(std::string_view bytes) {
             std::size_t step = static_cast<std::size_t>(format.bits / 8);
             out.samples.resize(count);
             if (format.bits == 16) {
-                // The usual format, read without the general case's switch.
-                for (std::size_t i = 0; i < count; ++i)
-                    out.samples[i] = static_cast<float>(static_cast<std::int16_t>(r.u16(body + 2 * i))) / 32768.0f;
+                if constexpr (std::endian::native == std::endian::little) {
+                    std::memcpy(out.samples.data(), bytes.data() + body, count * 2);
+                } else {
+                    for (std::size_t i = 0; i < count; ++i)
+                        out.samples[i] = static_cast<std::int16_t>(r.u16(body + 2 * i));
+                }
                 return out;
             }
-            for (std::size_t i = 0; i < count; ++i) {
-                float v = sampleAt(r, body + i * step, format);
-                // A stray NaN or infinity would poison every voice it is mixed with.
-                out.samples[i] = std::isfinite(v) ? v : 0.0f;
-            }
+            for (std::size_t i = 0; i < count; ++i)
+                out.samples[i] = toPcm16(sampleAt(r, body + i * step, format));
             return out;
         }
         pos = body + size + (size & 1u);  // chunks are padded to an even size

@@ -12,6 +12,15 @@
 
 namespace audiotest {
 
+// A clip's samples as levels in -1..1.
+inline std::vector<float> levels(const engine::AudioClip& clip) {
+    std::vector<float> out;
+    out.reserve(clip.samples().size());
+    for (std::int16_t s : clip.samples())
+        out.push_back(static_cast<float>(s) * engine::AudioClip::kSampleScale);
+    return out;
+}
+
 // A mono clip of `seconds` at a constant level, at the mixer's rate.
 inline engine::Asset<engine::AudioClip> levelClip(double seconds, float level = 0.5f,
                                                   const std::string& name = "Sounds/tone") {

@@ -11,6 +11,7 @@
 #include "engine/core/content_error.h"
 #include "engine/core/resources.h"
 #include "engine/core/template.h"
+#include "tests/engine/audio/audio_test_support.h"
 #include "tests/engine/audio/wav_bytes.h"
 #include "tests/support/engine_test.h"
 
@@ -30,7 +31,7 @@ std::string readDataFile(const std::string& name) {
 
 float peak(const AudioClip& clip, int channel) {
     float p = 0;
-    const auto& s = clip.samples();
+    const auto s = levels(clip);
     for (std::size_t i = static_cast<std::size_t>(channel); i < s.size();
          i += static_cast<std::size_t>(clip.channels()))
         p = std::max(p, std::fabs(s[i]));
@@ -62,8 +63,9 @@ TEST_P(WavFormats, DecodeToTheSameLevelsInEveryFormat) {
     ASSERT_EQ(clip->channels(), channels);
     ASSERT_EQ(clip->frames(), static_cast<std::int64_t>(frames.size()));
     EXPECT_EQ(clip->name(), "Sounds/test");
+    const auto held = levels(*clip);
     for (std::size_t i = 0; i < samples.size(); ++i)
-        EXPECT_NEAR(clip->samples()[i], samples[i], fc.tolerance) << fc.name << " sample " << i;
+        EXPECT_NEAR(held[i], samples[i], fc.tolerance) << fc.name << " sample " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -111,16 +113,17 @@ std::vector<float> played(const std::shared_ptr<const AudioClip>& clip) {
 }
 
 TEST(WavDecoding, AClipKeepsItsRateAndPlaysAsTheSameWaveAtTheMixers) {
-    // 22050 to 44100: every other output sample is an input sample, and the
-    // ones between stay on the sine.
+    // 22050 to 44100, as the game's files are: every other output sample is
+    // an input sample, and the ones between stay on the sine.
     WavLayout layout;
-    layout.format = 3;
-    layout.bits = 32;
     layout.rate = 22050;
     auto in = sine(2205, 441, 22050, 0.5f);
     auto clip = AudioClip::decode(wav(layout, in), "x");
     ASSERT_EQ(clip->frames(), 2205);
-    EXPECT_EQ(clip->samples(), in) << "held as they were";
+    ASSERT_EQ(clip->sampleRate(), 22050);
+    // Held as the file has them.
+    for (std::size_t i = 0; i < in.size(); ++i)
+        ASSERT_EQ(clip->samples()[i], std::lround(static_cast<double>(in[i]) * 32767)) << i;
     EXPECT_EQ(clip->mixerFrames(), 4410);
     auto out = played(clip);
     auto expected = sine(4410, 441, 44100, 0.5f);
@@ -155,7 +158,7 @@ TEST(WavDecoding, SkipsOtherChunksAndTheirPadding) {
              chunk("junk", std::string(5, 'x')) + chunk("data", dataBody(layout, {0.5f, -0.5f})));
     auto clip = AudioClip::decode(file, "x");
     ASSERT_EQ(clip->frames(), 2);
-    EXPECT_FLOAT_EQ(clip->samples()[1], -0.5f);
+    EXPECT_FLOAT_EQ(levels(*clip)[1], -0.5f);
 }
 
 TEST(WavDecoding, NonFiniteFloatSamplesBecomeSilence) {
@@ -163,7 +166,7 @@ TEST(WavDecoding, NonFiniteFloatSamplesBecomeSilence) {
     layout.format = 3;
     layout.bits = 32;
     auto clip = AudioClip::decode(wav(layout, {0.5f, std::nanf(""), INFINITY, -0.5f}), "x");
-    EXPECT_THAT(clip->samples(), testing::ElementsAre(0.5f, 0.0f, 0.0f, -0.5f));
+    EXPECT_THAT(levels(*clip), testing::ElementsAre(0.5f, 0.0f, 0.0f, -0.5f));
 }
 
 // Bad files: each is refused with the place and the reason.
@@ -242,7 +245,7 @@ TEST(OggDecoding, StereoKeepsItsChannelsApart) {
 
 TEST(OggDecoding, DamagedFilesNeverCrash) {
     // Cut short, and with bytes overwritten in the audio packets: either an
-    // error or some sound, but never a crash or garbage levels.
+    // error or some sound, but never a crash.
     std::string good = readDataFile("tone_mono_22050.ogg");
     std::vector<std::string> damaged;
     for (std::size_t keep : {std::size_t{30}, std::size_t{200}, good.size() / 2, good.size() - 10})
@@ -255,7 +258,7 @@ TEST(OggDecoding, DamagedFilesNeverCrash) {
     for (const std::string& d : damaged) {
         try {
             auto clip = AudioClip::decode(d, "x");
-            for (float s : clip->samples()) ASSERT_TRUE(std::isfinite(s));
+            EXPECT_GT(clip->frames(), 0);
         } catch (const ContentError& e) {
             EXPECT_FALSE(e.problem().empty());
         }
@@ -268,6 +271,13 @@ TEST(ClipFromSamples, RefusesWhatNoClipCanHold) {
     EXPECT_THROW(AudioClip::fromSamples({0.1f}, 1, 10, "x"), ContentError);
     // A dangling half frame of stereo is dropped.
     EXPECT_EQ(AudioClip::fromSamples({0.1f, 0.2f, 0.3f}, 2, 44100, "x")->frames(), 1);
+}
+
+TEST(ClipFromSamples, HoldsLevelsAsSixteenBitSamples) {
+    auto clip = AudioClip::fromSamples({0.5f, -1.0f, 1.0f, 2.0f, -3.0f, std::nanf(""), 1e-6f},
+                                       1, 44100, "x");
+    // Full scale up is one step short of 1; beyond -1..1 is clipped, not wrapped.
+    EXPECT_THAT(clip->samples(), testing::ElementsAre(16384, -32768, 32767, 32767, -32768, 0, 0));
 }
 
 // Through the resource store, as the game loads clips.

@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/resources.h"
+#include "tests/engine/audio/audio_test_support.h"
 #include "tests/support/engine_test.h"
 
 using namespace engine;
@@ -29,7 +30,7 @@ TEST_P(ContentSounds, DecodeWithASensibleLengthAndLevel) {
     EXPECT_LE(clip->length(), GetParam().maxSeconds);
     double sum = 0;
     float peak = 0;
-    for (float s : clip->samples()) {
+    for (float s : audiotest::levels(*clip)) {
         sum += static_cast<double>(s) * static_cast<double>(s);
         peak = std::max(peak, std::fabs(s));
     }
@@ -53,7 +54,7 @@ class Music : public testsupport::EngineTest {};
 TEST_F(Music, LoopsWithoutASeam) {
     auto music = Resources::load<AudioClip>("Sounds/BackgroundMusic_default");
     ASSERT_TRUE(music);
-    const auto& s = music->samples();
+    const auto s = audiotest::levels(*music);
     // The jump from the last sample back to the first is no bigger than the
     // steps the music takes anyway.
     std::vector<float> steps;

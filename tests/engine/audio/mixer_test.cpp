@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/audio/mixer.h"
@@ -14,11 +16,16 @@ std::shared_ptr<const AudioClip> level(std::size_t frames, float value, int chan
         AudioClip::kSampleRate, "level");
 }
 
-// 0, 1, 2, ... scaled down, so that every position is recognisable.
+// The level of ramp frame i: 0, 1, 2, ... in steps that 16 bits hold exactly.
+float rampAt(std::size_t i) {
+    return static_cast<float>(i) / 1024.0f;
+}
+
+// So that every position is recognisable.
 std::shared_ptr<const AudioClip> ramp(std::size_t frames) {
     std::vector<float> s(frames);
-    for (std::size_t i = 0; i < frames; ++i) s[i] = static_cast<float>(i) / 1000.0f;
-    return AudioClip::fromSamples(std::move(s), 1, AudioClip::kSampleRate, "ramp");
+    for (std::size_t i = 0; i < frames; ++i) s[i] = rampAt(i);
+    return AudioClip::fromSamples(s, 1, AudioClip::kSampleRate, "ramp");
 }
 
 std::vector<float> mix(Mixer& m, std::size_t frames) {
@@ -90,13 +97,40 @@ TEST(Mixer, LoopingWrapsAroundWithinOneAdvance) {
     auto out = mix(m, 10);
     std::vector<float> left;
     for (std::size_t i = 0; i < out.size(); i += 2) left.push_back(out[i]);
-    EXPECT_THAT(left, testing::ElementsAre(0.0f, 0.001f, 0.002f, 0.003f, 0.0f, 0.001f, 0.002f,
-                                           0.003f, 0.0f, 0.001f));
+    EXPECT_THAT(left, testing::ElementsAre(rampAt(0), rampAt(1), rampAt(2), rampAt(3), rampAt(0),
+                                           rampAt(1), rampAt(2), rampAt(3), rampAt(0), rampAt(1)));
     EXPECT_EQ(m.position(id), 2);
     // Loop switched off: the voice plays to the end of this pass and stops.
     m.setLoop(id, false);
     mix(m, 10);
     EXPECT_FALSE(m.alive(id));
+}
+
+TEST(Mixer, AClipAtHalfTheRateLoopsOnItsWaveAtTheVoicesGain) {
+    // As the game's sounds are held: 16-bit samples at 22050 Hz. 44 whole
+    // periods of 441 Hz, so that the loop is seamless; mixed in frame-sized
+    // blocks that do not divide the loop.
+    constexpr double kPi = 3.14159265358979323846;
+    std::vector<std::int16_t> pcm(2200);
+    for (std::size_t i = 0; i < pcm.size(); ++i)
+        pcm[i] = static_cast<std::int16_t>(
+            std::lround(16384.0 * std::sin(2 * kPi * 441.0 * static_cast<double>(i) / 22050.0)));
+    Mixer m;
+    Mixer::VoiceId id = m.start(AudioClip::fromPcm16(pcm, 1, 22050, "tone"), 0.5f, true);
+    std::vector<float> out;
+    for (int block = 0; block < 20; ++block) {
+        auto part = mix(m, 735);
+        out.insert(out.end(), part.begin(), part.end());
+    }
+    EXPECT_TRUE(m.alive(id));
+    EXPECT_EQ(m.position(id), (20 * 735) % 4400);
+    for (std::size_t j = 0; j < out.size() / 2; ++j) {
+        std::size_t inLoop = j % 4400;
+        if (inLoop < 4 || inLoop > 4396) continue;  // the ends are not joined: no neighbour there
+        float expected = 0.25f * static_cast<float>(std::sin(2 * kPi * 441.0 * static_cast<double>(j) / 44100.0));
+        ASSERT_NEAR(out[2 * j], expected, 1e-3f) << j;
+        ASSERT_EQ(out[2 * j], out[2 * j + 1]) << j;
+    }
 }
 
 TEST(Mixer, PausedVoicesNeitherMoveNorSound) {
@@ -107,7 +141,7 @@ TEST(Mixer, PausedVoicesNeitherMoveNorSound) {
     for (float v : mix(m, 50)) EXPECT_EQ(v, 0.0f);
     EXPECT_EQ(m.position(id), 10);
     m.setPaused(id, false);
-    EXPECT_FLOAT_EQ(mix(m, 1)[0], 0.010f);
+    EXPECT_FLOAT_EQ(mix(m, 1)[0], rampAt(10));
 }
 
 TEST(Mixer, TimingIsTheSameWhetherSamplesAreMixedOrNot) {
@@ -129,15 +163,15 @@ TEST(Mixer, TimingIsTheSameWhetherSamplesAreMixedOrNot) {
 
 TEST(Mixer, StoppedIdsStayDeadWhenTheirSlotIsReused) {
     Mixer m;
-    Mixer::VoiceId first = m.start(level(10, 0.1f), 1.0f, false);
+    Mixer::VoiceId first = m.start(level(10, 0.125f), 1.0f, false);
     m.stop(first);
-    Mixer::VoiceId second = m.start(level(10, 0.1f), 1.0f, false);
+    Mixer::VoiceId second = m.start(level(10, 0.125f), 1.0f, false);
     EXPECT_NE(first, second);
     EXPECT_FALSE(m.alive(first));
     m.setGain(first, 0.0f);  // an old id touches nothing
     m.stop(first);
     EXPECT_TRUE(m.alive(second));
-    EXPECT_FLOAT_EQ(mix(m, 1)[0], 0.1f);
+    EXPECT_FLOAT_EQ(mix(m, 1)[0], 0.125f);
     EXPECT_EQ(m.start(nullptr, 1.0f, false), 0u);
 }
 
