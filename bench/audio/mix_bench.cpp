@@ -3,7 +3,8 @@
 // second of output mixed in 60 frame-sized blocks, as the audio system does
 // it. Reports the share of real time the mixing takes and heap allocations
 // per second of output. Also: moving the same voices on without mixing (the
-// null backend), and making a 30 s clip at 22050 Hz.
+// null backend), and decoding a 32 s WAV like the game's music (mono, 16-bit,
+// 22050 Hz), the scene load's largest sound step.
 
 #include <benchmark/benchmark.h>
 
@@ -75,17 +76,32 @@ void BM_Advance32VoicesOneSecondWithoutOutput(benchmark::State& state) {
 }
 BENCHMARK(BM_Advance32VoicesOneSecondWithoutOutput)->Unit(benchmark::kMicrosecond)->Iterations(25);
 
-void BM_LoadThirtySecondsAt22050(benchmark::State& state) {
-    std::vector<float> samples(30 * 22050);
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = 0.3f * static_cast<float>(std::sin(6.283185307179586 * 440.0 *
-                                                        static_cast<double>(i) / 22050.0));
+void put(std::string& s, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xffu);
+}
+
+void BM_DecodeMusicWav(benchmark::State& state) {
+    constexpr std::uint32_t kRate = 22050, kFrames = 32 * kRate;
+    std::string file = "RIFF";
+    put(file, 36 + 2 * kFrames, 4);
+    file += "WAVEfmt ";
+    put(file, 16, 4);
+    put(file, 1, 2);  // PCM, mono
+    put(file, 1, 2);
+    put(file, kRate, 4);
+    put(file, 2 * kRate, 4);
+    put(file, 2, 2);
+    put(file, 16, 2);
+    file += "data";
+    put(file, 2 * kFrames, 4);
+    for (std::uint32_t i = 0; i < kFrames; ++i)
+        put(file, static_cast<std::uint16_t>(std::lround(9000.0 * std::sin(6.283185307179586 * 440.0 * i / kRate))), 2);
     for (auto _ : state) {
-        auto clip = AudioClip::fromSamples(samples, 1, 22050, "music");
+        auto clip = AudioClip::decode(file, "music");
         benchmark::DoNotOptimize(clip.get());
     }
 }
-BENCHMARK(BM_LoadThirtySecondsAt22050)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeMusicWav)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

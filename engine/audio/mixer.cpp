@@ -51,6 +51,8 @@ Mixer::VoiceId Mixer::start(std::shared_ptr<const AudioClip> clip, float gain, b
     ++s.generation;
     s.voice = Voice{std::move(clip), 0, gain, loop, false};
     active_.push_back(index);
+    // Room for every voice to end in one advance(), which then never allocates.
+    ended_.reserve(active_.capacity());
     return makeId(index, s.generation);
 }
 

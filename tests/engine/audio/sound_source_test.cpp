@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "bench/support/alloc_counter.h"
 #include "engine/core/reflection.h"
 #include "engine/core/resources.h"
 #include "tests/engine/audio/audio_test_support.h"
@@ -343,6 +344,73 @@ TEST_F(AudioTest, ListenersHearEveryEventAfterTheBackend) {
     EXPECT_THAT(heard, ElementsAre("start Sounds/tone once volume=1.00 at 0.000",
                                    "end Sounds/tone once volume=1.00 at 0.100"));
     EXPECT_EQ(recorder->events().size(), 3u);
+}
+
+// A listener that plays the next sound when one ends, and one after it: the
+// inner start is told in full, and the outer end reaches the later listener
+// as it was.
+TEST_F(AudioTest, AListenerMayStartASoundWhileAnEventIsTold) {
+    SoundSource& s = source(levelClip(0.1, 0.5f, "Sounds/first_of_the_playlist"));
+    auto next = levelClip(0.1, 0.5f, "Sounds/second_of_the_playlist");
+    std::vector<std::string> later;
+    audio().addListener([&](const AudioEvent& e) {
+        if (e.kind == AudioEvent::Kind::End && e.clip == "Sounds/first_of_the_playlist")
+            s.playOneShot(next);
+    });
+    audio().addListener([&](const AudioEvent& e) { later.push_back(describe(e)); });
+    s.play();
+    advance(0.25);
+    EXPECT_THAT(later, ElementsAre("start Sounds/first_of_the_playlist once volume=1.00 at 0.000",
+                                   "start Sounds/second_of_the_playlist one-shot volume=1.00 at 0.100",
+                                   "end Sounds/first_of_the_playlist once volume=1.00 at 0.100",
+                                   "end Sounds/second_of_the_playlist one-shot volume=1.00 at 0.200"));
+    // The backend hears each event before the listeners: the first's end, then the second's start.
+    EXPECT_THAT(recorder->lines(), ElementsAre(later[0], later[2], later[1], later[3]));
+}
+
+// Takes the mix as an output device would, keeping only how loud it was.
+class MixSink final : public AudioBackend {
+  public:
+    const char* name() const override { return "sink"; }
+    bool wantsSamples() const override { return true; }
+    void submit(const float* samples, std::size_t frames) override {
+        for (std::size_t i = 0; i < frames * 2; ++i) loudness += std::fabs(samples[i]);
+    }
+    float loudness = 0;
+};
+
+// The game plays a sound at a tap or a bubble over its music: once as many
+// have played together as the scene needs, a sound starting, mixing and
+// ending allocates nothing, listeners and all.
+TEST_F(AudioTest, SoundsStartAndEndWithoutAllocatingOnceWarmedUp) {
+    int heard = 0;
+    audio().addListener([&heard](const AudioEvent&) { ++heard; });
+    SoundSource& music = source(levelClip(10.0, 0.2f, "Sounds/BackgroundMusic_default"), "Music");
+    music.loop = true;
+    music.play();
+    SoundSource& sfx = source({}, "Speaker of the harbour scene");
+    auto click = levelClip(0.05, 0.5f, "Sounds/SFX_ButtonClick");
+    auto chime = levelClip(0.1, 0.5f, "Sounds/SFX_TaskComplete");
+    auto round = [&] {
+        sfx.playOneShot(chime);
+        sfx.playOneShot(click);
+        step(8);
+    };
+    for (bool mixed : {false, true}) {
+        MixSink* sink = nullptr;
+        if (mixed) sink = &audio().useBackend<MixSink>();
+        else audio().setBackend(nullptr);
+        round();  // warms up
+        int before = heard;
+        std::uint64_t allocations = benchsupport::allocationCount();
+        round();
+        round();
+        EXPECT_EQ(benchsupport::allocationCount() - allocations, 0u) << (mixed ? "mixed" : "timed only");
+        EXPECT_EQ(heard - before, 8);
+        if (sink) {
+            EXPECT_GT(sink->loudness, 0.0f);
+        }
+    }
 }
 
 TEST_F(AudioTest, VoicesCarryOnWhenTheBackendChanges) {
