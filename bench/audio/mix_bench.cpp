@@ -3,8 +3,8 @@
 // second of output mixed in 60 frame-sized blocks, as the audio system does
 // it. Reports the share of real time the mixing takes and heap allocations
 // per second of output. Also: moving the same voices on without mixing (the
-// null backend), and decoding a 32 s WAV like the game's music (mono, 16-bit,
-// 22050 Hz), the scene load's largest sound step.
+// null backend), and loading a 32 s WAV like the game's music (mono, 16-bit,
+// 22050 Hz) from its bytes, the scene load's largest sound step.
 
 #include <benchmark/benchmark.h>
 
@@ -97,7 +97,11 @@ void BM_DecodeMusicWav(benchmark::State& state) {
     for (std::uint32_t i = 0; i < kFrames; ++i)
         put(file, static_cast<std::uint16_t>(std::lround(9000.0 * std::sin(6.283185307179586 * 440.0 * i / kRate))), 2);
     for (auto _ : state) {
-        auto clip = AudioClip::decode(file, "music");
+        // As the resource store hands it over: the file's bytes, for the clip to keep.
+        state.PauseTiming();
+        std::string bytes = file;
+        state.ResumeTiming();
+        auto clip = AudioClip::decode(std::move(bytes), "music");
         benchmark::DoNotOptimize(clip.get());
     }
 }

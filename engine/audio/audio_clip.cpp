@@ -1,5 +1,7 @@
 #include "engine/audio/audio_clip.h"
 
+#include <cstring>
+
 #include "engine/audio/detail/decoders.h"
 #include "engine/core/asset.h"
 #include "engine/core/content_error.h"
@@ -10,7 +12,7 @@ namespace {
 
 [[maybe_unused]] const bool kClipLoader = AssetLoaders::add<AudioClip>(
     "audio clip", {".wav", ".ogg"},
-    [](const AssetSource& s) { return AudioClip::decode(s.bytes, s.path); });
+    [](AssetSource& s) { return AudioClip::decode(std::move(s.bytes), s.path); });
 
 bool startsWith(std::string_view bytes, std::string_view magic) {
     return bytes.substr(0, magic.size()) == magic;
@@ -27,26 +29,60 @@ void checkShape(std::size_t count, int channels, int sampleRate) {
         throw ContentError("samples", "a clip needs at least one sample");
 }
 
+detail::DecodedAudio decodeAny(std::string_view bytes) {
+    if (startsWith(bytes, "RIFF")) return detail::decodeWav(bytes);
+    if (startsWith(bytes, "OggS")) return detail::decodeOggVorbis(bytes);
+    throw ContentError("byte 0", "not a WAV (RIFF/WAVE) or Ogg Vorbis file");
+}
+
 }  // namespace
 
 AudioClip::AudioClip(Parts parts)
-    : samples_(std::move(parts.samples)),
+    : owned_(std::move(parts.samples)),
+      file_(std::move(parts.file)),
       channels_(parts.channels),
       sampleRate_(parts.sampleRate),
       name_(std::move(parts.name)) {
+    if (owned_.empty() && parts.fileSamples > 0)
+        // The file's bytes, where they are; a string's buffer is aligned for any type.
+        samples_ = {reinterpret_cast<const std::int16_t*>(file_.data() + parts.fileOffset),
+                    parts.fileSamples};
+    else
+        samples_ = owned_;
     frames_ = static_cast<std::int64_t>(samples_.size() / static_cast<std::size_t>(channels_));
     mixerFrames_ = detail::framesAtRate(frames_, sampleRate_, kSampleRate);
 }
 
 std::shared_ptr<const AudioClip> AudioClip::decode(std::string_view bytes, std::string name) {
-    detail::DecodedAudio d;
-    if (startsWith(bytes, "RIFF"))
-        d = detail::decodeWav(bytes);
-    else if (startsWith(bytes, "OggS"))
-        d = detail::decodeOggVorbis(bytes);
-    else
-        throw ContentError("byte 0", "not a WAV (RIFF/WAVE) or Ogg Vorbis file");
-    return fromPcm16(std::move(d.samples), d.channels, d.sampleRate, std::move(name));
+    return fromDecoded(decodeAny(bytes), bytes, std::move(name));
+}
+
+std::shared_ptr<const AudioClip> AudioClip::decode(std::string&& bytes, std::string name) {
+    detail::DecodedAudio d = decodeAny(bytes);
+    // Kept as they are at a rate the mixer plays without filtering them first.
+    if (!d.samples.empty() || d.sampleRate > kSampleRate)
+        return fromDecoded(std::move(d), bytes, std::move(name));
+    std::size_t count = d.inFileCount - d.inFileCount % static_cast<std::size_t>(d.channels);
+    checkShape(count, d.channels, d.sampleRate);
+    Parts parts;
+    parts.file = std::move(bytes);
+    parts.fileOffset = d.inFileOffset;
+    parts.fileSamples = count;
+    parts.channels = d.channels;
+    parts.sampleRate = d.sampleRate;
+    parts.name = std::move(name);
+    return std::make_shared<const AudioClip>(std::move(parts));
+}
+
+std::shared_ptr<const AudioClip> AudioClip::fromDecoded(detail::DecodedAudio decoded,
+                                                        std::string_view bytes, std::string name) {
+    if (decoded.samples.empty()) {
+        decoded.samples.resize(decoded.inFileCount);
+        std::memcpy(decoded.samples.data(), bytes.data() + decoded.inFileOffset,
+                    decoded.inFileCount * sizeof(std::int16_t));
+    }
+    return fromPcm16(std::move(decoded.samples), decoded.channels, decoded.sampleRate,
+                     std::move(name));
 }
 
 std::shared_ptr<const AudioClip> AudioClip::fromSamples(const std::vector<float>& samples,

@@ -3,7 +3,9 @@
 // own rate (mono or stereo interleaved), so that playing it never decodes;
 // the mixer converts the samples to floats and the rate as it plays. Loaded
 // from WAV (PCM 8/16/24/32-bit or 32/64-bit float; all but 16-bit PCM are
-// converted once) or Ogg Vorbis as the asset type "audio clip":
+// converted once) or Ogg Vorbis as the asset type "audio clip". A 16-bit
+// WAV loaded as an asset is played from the file's own bytes, which the clip
+// keeps: loading it copies nothing.
 //
 //     Asset<AudioClip> click = Resources::load<AudioClip>("Sounds/SFX_ButtonClick");
 //
@@ -11,11 +13,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
+
+namespace detail {
+struct DecodedAudio;
+}
 
 class AudioClip {
   public:
@@ -28,6 +35,8 @@ class AudioClip {
     // Throws ContentError naming the place ("byte 36") and what is wrong.
     // `name` is what messages and recordings call the clip (its resource path).
     static std::shared_ptr<const AudioClip> decode(std::string_view bytes, std::string name);
+    // The same, keeping the bytes of a 16-bit WAV to play its samples from.
+    static std::shared_ptr<const AudioClip> decode(std::string&& bytes, std::string name);
 
     // A clip from interleaved samples in -1..1 (`channels` 1 or 2) at any
     // rate from 1000 to 768000 Hz, held as 16-bit samples (levels beyond -1..1
@@ -51,7 +60,7 @@ class AudioClip {
     int channels() const { return channels_; }
     // Interleaved, frames() * channels() values at sampleRate(); times
     // kSampleScale each is its level.
-    const std::vector<std::int16_t>& samples() const { return samples_; }
+    std::span<const std::int16_t> samples() const { return samples_; }
     const std::string& name() const { return name_; }
     // The rate the samples are held at: the file's own.
     int sampleRate() const { return sampleRate_; }
@@ -59,6 +68,11 @@ class AudioClip {
     // What a clip is made of; decode(), fromSamples() and fromPcm16() build it.
     struct Parts {
         std::vector<std::int16_t> samples;  // interleaved, at sampleRate
+        // Or, with `samples` empty: a file whose bytes from `fileOffset` (even)
+        // hold `fileSamples` 16-bit little-endian samples, kept whole.
+        std::string file;
+        std::size_t fileOffset = 0;
+        std::size_t fileSamples = 0;
         int channels = 1;
         int sampleRate = kSampleRate;
         std::string name;
@@ -66,7 +80,13 @@ class AudioClip {
     explicit AudioClip(Parts parts);
 
   private:
-    std::vector<std::int16_t> samples_;
+    // Samples where decoding left them: in `bytes` or, copied, in `decoded`.
+    static std::shared_ptr<const AudioClip> fromDecoded(detail::DecodedAudio decoded,
+                                                        std::string_view bytes, std::string name);
+
+    std::vector<std::int16_t> owned_;
+    std::string file_;
+    std::span<const std::int16_t> samples_;  // in owned_ or file_
     std::int64_t frames_ = 0;
     std::int64_t mixerFrames_ = 0;
     int channels_ = 1;

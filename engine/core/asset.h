@@ -31,7 +31,9 @@ private:
     std::string path_;
 };
 
-// What a loader is given: the bytes of the first file found for the path.
+// What a loader is given: the bytes of the first file found for the path. A
+// loader may take the bytes to keep them (a sound played from its file's
+// samples), rather than copy them.
 struct AssetSource {
     std::string path;  // resource path
     std::string file;  // the file, for messages: "content/Sounds/click.wav"
@@ -42,7 +44,7 @@ struct AssetSource {
 // Loaders turn bytes into assets; they throw ContentError for bad data.
 class AssetLoaders {
 public:
-    using Load = std::function<std::shared_ptr<const void>(const AssetSource&)>;
+    using Load = std::function<std::shared_ptr<const void>(AssetSource&)>;
     struct Entry {
         std::string typeName;
         std::vector<std::string> extensions;  // tried in order: ".json", ".wav", ...
@@ -71,10 +73,10 @@ public:
     };
     template <class T>
     static bool add(std::string typeName, std::vector<std::string> extensions,
-                    std::function<std::shared_ptr<const T>(const AssetSource&)> load,
+                    std::function<std::shared_ptr<const T>(AssetSource&)> load,
                     std::function<std::string(Engine&)> variant = {}) {
         addEntry(typeid(T), {std::move(typeName), std::move(extensions),
-                             [load](const AssetSource& s) { return std::shared_ptr<const void>(load(s)); },
+                             [load](AssetSource& s) { return std::shared_ptr<const void>(load(s)); },
                              std::move(variant), {}, {}, {}});
         return true;
     }

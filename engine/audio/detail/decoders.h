@@ -12,6 +12,11 @@ namespace engine::detail {
 
 struct DecodedAudio {
     std::vector<std::int16_t> samples;  // interleaved
+    // Or, with `samples` empty, where the file has them as clips hold them
+    // (16-bit PCM on a little-endian machine): `inFileCount` samples from
+    // byte `inFileOffset` on.
+    std::size_t inFileOffset = 0;
+    std::size_t inFileCount = 0;
     int channels = 0;
     int sampleRate = 0;
 };

@@ -162,16 +162,19 @@ DecodedAudio decodeWav(std::string_view bytes) {
             out.sampleRate = format.sampleRate;
             std::size_t count = frames * static_cast<std::size_t>(format.channels);
             std::size_t step = static_cast<std::size_t>(format.bits / 8);
-            out.samples.resize(count);
             if (format.bits == 16) {
+                // As clips hold them: found where they are, copied by the caller if at all.
                 if constexpr (std::endian::native == std::endian::little) {
-                    std::memcpy(out.samples.data(), bytes.data() + body, count * 2);
-                } else {
-                    for (std::size_t i = 0; i < count; ++i)
-                        out.samples[i] = static_cast<std::int16_t>(r.u16(body + 2 * i));
+                    out.inFileOffset = body;
+                    out.inFileCount = count;
+                    return out;
                 }
+                out.samples.resize(count);
+                for (std::size_t i = 0; i < count; ++i)
+                    out.samples[i] = static_cast<std::int16_t>(r.u16(body + 2 * i));
                 return out;
             }
+            out.samples.resize(count);
             for (std::size_t i = 0; i < count; ++i)
                 out.samples[i] = toPcm16(sampleAt(r, body + i * step, format));
             return out;
