@@ -100,18 +100,21 @@ TEST(VectorShapeTest, ADrawingPaintedAFewRowsAtATimeIsTheSameAsOneDrawnAtOnce) {
         {"circle": [60, 70, 45], "fill": "#ff000080", "outline": "#000", "outlineWidth": 3},
         {"line": [[5, 190], [60, 100], [115, 190]], "width": 6, "smooth": true, "fill": "#00ff00"}]})");
     Sprite whole = rasterizeDrawing(json, 0.9f);
-    DrawingRaster slices(json, 0.9f);
-    EXPECT_FALSE(slices.frame().texture);
-    int calls = 0;
-    while (!slices.paint(2000)) {
-        ++calls;
-        EXPECT_LT(slices.progress(), 1.0f);
+    // 1: a slice per shape and band; 2000: slices end inside bands; 20000: several bands a slice.
+    for (std::size_t work : {1u, 2000u, 20000u}) {
+        DrawingRaster slices(json, 0.9f);
+        EXPECT_FALSE(slices.frame().texture);
+        int calls = 0;
+        while (!slices.paint(work)) {
+            ++calls;
+            EXPECT_LT(slices.progress(), 1.0f);
+        }
+        EXPECT_GT(calls, 2) << "the work was cut";
+        Sprite cut = slices.finish();
+        EXPECT_EQ(cut.texture->rgba, whole.texture->rgba) << work;
+        EXPECT_EQ(cut.width, whole.width);
+        EXPECT_EQ(cut.pixelsPerUnit, whole.pixelsPerUnit);
     }
-    EXPECT_GT(calls, 2) << "the work was cut";
-    Sprite cut = slices.finish();
-    EXPECT_EQ(cut.texture->rgba, whole.texture->rgba);
-    EXPECT_EQ(cut.width, whole.width);
-    EXPECT_EQ(cut.pixelsPerUnit, whole.pixelsPerUnit);
 }
 
 TEST(VectorShapeTest, ShapesPaintInOrderWithOutlinesGradientsAndNamedColours) {
@@ -325,6 +328,78 @@ TEST_F(DrawingCacheTest, AFolderThatCannotBeWrittenOnlyCostsTime) {
     EXPECT_EQ(log().count("Drawn sprites cannot be kept in " + blocked.string() +
                           "; they are drawn again at every start (check that the folder can be written)."),
               1);
+}
+
+TEST_F(DrawingCacheTest, ASceneLoadWritesAndReadsTheCacheInSlicesOfItsOwn) {
+    // Big enough for several slices of the file: 1024 x 1024 pixels at 270 x 480.
+    const std::string big = R"({"size": [4096, 4096], "shapes": [{"circle": [2048, 2048, 2000], "fill": "#ff8000"}]})";
+    auto loadScene = [&] {
+        engine().resources().addFile("Sprites/big.json", big);
+        engine().resources().addFile("Scenes/Big.json",
+                                     R"({"objects": [{"name": "Big", "components": [{"type": "SpriteRenderer", "fields": {"sprite": "Sprites/big"}}]}]})");
+        engine().scenes().setBuildList({"Scenes/Big"});
+        auto load = engine().scenes().loadSceneAsync(0);
+        int frames = 0;
+        while (!load->isDone() && !load->failed()) {
+            step();
+            ++frames;
+        }
+        EXPECT_TRUE(load->isDone());
+        return std::pair{engine().find("Big")->getComponent<SpriteRenderer>()->sprite()->texture->rgba, frames};
+    };
+    const auto [painted, coldFrames] = loadScene();
+    ASSERT_EQ(painted.size(), 1024u * 1024u * 4u);
+    EXPECT_EQ(painted, rasterizeDrawing(Json::parse(big), 0.25f).texture->rgba);
+    ASSERT_TRUE(std::filesystem::exists(engine().system<RenderSystem>().drawingCache()->fileFor(big, 1024, 1024)));
+
+    restartEngine(testsupport::testConfig(log_));
+    engine().system<RenderSystem>().setBackend(std::make_unique<NullRenderBackend>(270, 480));
+    engine().system<RenderSystem>().setDrawingCache(folder_.string());
+    const auto [read, warmFrames] = loadScene();
+    EXPECT_EQ(read, painted);
+    EXPECT_LT(warmFrames, coldFrames);
+    EXPECT_GT(warmFrames, 4) << "the 4 MB file is read a part a frame";
+    EXPECT_TRUE(log().texts(LogLevel::Warning).empty());
+}
+
+TEST_F(DrawingCacheTest, ABackendHoldingTexturesLetsTheirPixelsGoAndCanHaveThemAgain) {
+    auto backend = std::make_unique<NullRenderBackend>(270, 480);
+    NullRenderBackend& device = *backend;
+    device.holdTextures(true);
+    engine().system<RenderSystem>().setBackend(std::move(backend));
+    engine().resources().addFile("Scenes/Dot.json",
+                                 R"({"objects": [{"name": "Dot", "components": [{"type": "SpriteRenderer", "fields": {"sprite": "Sprites/dot"}}]}]})");
+    engine().scenes().setBuildList({"Scenes/Dot"});
+    auto load = engine().scenes().loadSceneAsync(0);
+    while (!load->isDone() && !load->failed()) step();
+    ASSERT_TRUE(load->isDone());
+    const Texture& shown = *engine().find("Dot")->getComponent<SpriteRenderer>()->sprite()->texture;
+    const Texture painted = *rasterizeDrawing(Json::parse(kDot), 0.25f).texture;
+    EXPECT_TRUE(shown.rgba.empty()) << "the device holds it";
+    EXPECT_EQ(shown.width, painted.width);
+    EXPECT_EQ(device.heldTextureBytes(), 10u * 10u * 4u);
+
+    // Lost by the device: from the disk cache, else painted again.
+    ASSERT_TRUE(restorePixels(shown));
+    EXPECT_EQ(shown.rgba, painted.rgba);
+    ASSERT_TRUE(letPixelsGo(shown));
+    std::filesystem::remove_all(folder_);
+    ASSERT_TRUE(restorePixels(shown));
+    EXPECT_EQ(shown.rgba, painted.rgba);
+
+    // Pixels made in code cannot be made again: they stay.
+    auto made = std::make_shared<const Texture>(Texture::filled(4, 4, {1, 0, 0, 1}));
+    device.prepareTexture(made);
+    EXPECT_EQ(made->rgba.size(), 4u * 4u * 4u);
+    EXPECT_FALSE(letPixelsGo(*made));
+    EXPECT_EQ(device.heldTextureBytes(), 10u * 10u * 4u);
+
+    engine().destroy(*engine().find("Dot"));
+    step();
+    engine().resources().clearCache();
+    EXPECT_EQ(device.heldTextureBytes(), 0u) << "freed with the last sprite that showed it";
+    EXPECT_TRUE(log().texts(LogLevel::Error).empty());
+    EXPECT_TRUE(log().texts(LogLevel::Warning).empty());
 }
 
 TEST_F(SpriteAssetTest, ASceneLoadPaintsItsDrawingsAheadInSlicesOfTheLoad) {

@@ -48,7 +48,7 @@ TEST_F(BootSequenceTest, FromTheBootThroughTheLoadingScreenToTheFirstLevel) {
     start();
     Image* bootBar = engine().find("BootCanvas/BootBar/Fill")->getComponent<Image>();
     std::vector<float> bar;
-    while (SceneManager::activeSceneName() == "Boot" && bar.size() < 300) {
+    while (SceneManager::activeSceneName() == "Boot" && bar.size() < 3000) {
         step();
         if (SceneManager::activeSceneName() == "Boot") bar.push_back(bootBar->fillAmount());
     }
@@ -56,16 +56,16 @@ TEST_F(BootSequenceTest, FromTheBootThroughTheLoadingScreenToTheFirstLevel) {
     EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end()));
     EXPECT_LE(bar.back(), 0.8f);
     EXPECT_GT(bar.back(), 0.4f);  // the load of the loading scene moved it on
-    EXPECT_EQ(SceneManager::activeSceneIndex(), 1);
+    ASSERT_EQ(SceneManager::activeSceneIndex(), 1);
 
     Text* percent = engine().find("LoadingCanvas/LoadingPanel/Percent")->getComponent<Text>();
     std::vector<std::string> shown;
-    // Drawn cold at 1080 x 1920, a few slices a frame: some hundreds of frames.
-    while (SceneManager::activeSceneName() == "Loading" && shown.size() < 1200) {
+    // Drawn cold at 1080 x 1920, a slice a frame: some thousands of frames.
+    while (SceneManager::activeSceneName() == "Loading" && shown.size() < 6000) {
         step();
         if (SceneManager::activeSceneName() == "Loading") shown.push_back(percent->text());
     }
-    // The gameplay scene's load takes a few steps a frame: several readings, rising.
+    // The gameplay scene's load takes a step a frame: several readings, rising.
     EXPECT_GT(shown.size(), 4u);
     EXPECT_EQ(shown.front(), "0 %");
     std::vector<int> values;
