@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "engine/core/resources.h"
+#include "engine/render/font.h"
 #include "engine/render/sdl_window_backend.h"
 #include "engine/render/software_rasterizer.h"
 #include "tests/support/engine_test.h"
@@ -59,6 +61,39 @@ TEST_F(WindowBackendTest, TheWindowDrawsWhatTheSoftwareRasteriserDraws) {
     ASSERT_TRUE(window->readPixels(shown));
     EXPECT_NEAR(shown.pixel(66, 36).r, 0, 0.03f);
     EXPECT_NEAR(shown.pixel(66, 36).g, 1, 0.03f);
+}
+
+// Glyph pages are coverage textures that grow as glyphs are added: the window
+// shows them as white with that alpha, and a glyph added later shows too.
+TEST_F(WindowBackendTest, AGlyphPageShowsItsGlyphsAndIsUploadedAgainWhenItGrows) {
+    auto font = Font::fromBytes(*engine().resources().readFile("Fonts/DejaVuSans.ttf"));
+    const Font::GlyphImage first = font->glyphImage(U'\u2588', 40);  // a full block: ink all over
+    ASSERT_NE(first.atlas, nullptr);
+    ASSERT_EQ(first.atlas->format, PixelFormat::A8);
+    DrawList list;
+    list.setTexture(first.atlas);
+    list.addRect(10, 10, 30, 40, {1, 0.5f, 0, 1}, first.uv0, first.uv1);
+    window->present(list, {0, 0, 0.5f, 1});
+    Texture shown;
+    ASSERT_TRUE(window->readPixels(shown));
+    EXPECT_NEAR(shown.pixel(25, 30).r, 1, 0.03f);
+    EXPECT_NEAR(shown.pixel(25, 30).g, 0.5f, 0.03f);
+    EXPECT_NEAR(shown.pixel(25, 30).b, 0, 0.03f);
+
+    const Font::GlyphImage second = font->glyphImage(U'\u2588', 24);
+    ASSERT_EQ(second.atlas, first.atlas) << "the same page, grown";
+    list.addRect(50, 100, 30, 40, {1, 1, 1, 1}, second.uv0, second.uv1);
+    window->present(list, {0, 0, 0.5f, 1});
+    ASSERT_TRUE(window->readPixels(shown));
+    Texture expected = Texture::filled(90, 160);
+    SoftwareRasterizer().draw(list, {0, 0, 0.5f, 1}, expected);
+    for (auto [x, y] : std::initializer_list<std::pair<int, int>>{{25, 30}, {65, 120}, {5, 120}}) {
+        Color a = shown.pixel(x, y), b = expected.pixel(x, y);
+        EXPECT_NEAR(a.r, b.r, 0.03f) << x << "," << y;
+        EXPECT_NEAR(a.g, b.g, 0.03f) << x << "," << y;
+        EXPECT_NEAR(a.b, b.b, 0.03f) << x << "," << y;
+    }
+    EXPECT_NEAR(shown.pixel(65, 120).b, 1, 0.03f) << "the glyph added later is white";
 }
 
 TEST_F(WindowBackendTest, ThePointerSurfaceIsTheDrawableAndTheWindowSize) {
