@@ -39,10 +39,11 @@ struct AssetSource {
     Engine* engine = nullptr;
 };
 
-// Loaders turn bytes into assets; they throw ContentError for bad data.
+// Loaders turn bytes into assets; they throw ContentError for bad data. A
+// loader may take the source's bytes for the asset to keep (a font's file).
 class AssetLoaders {
 public:
-    using Load = std::function<std::shared_ptr<const void>(const AssetSource&)>;
+    using Load = std::function<std::shared_ptr<const void>(AssetSource&)>;
     struct Entry {
         std::string typeName;
         std::vector<std::string> extensions;  // tried in order: ".json", ".wav", ...
@@ -71,10 +72,10 @@ public:
     };
     template <class T>
     static bool add(std::string typeName, std::vector<std::string> extensions,
-                    std::function<std::shared_ptr<const T>(const AssetSource&)> load,
+                    std::function<std::shared_ptr<const T>(AssetSource&)> load,
                     std::function<std::string(Engine&)> variant = {}) {
         addEntry(typeid(T), {std::move(typeName), std::move(extensions),
-                             [load](const AssetSource& s) { return std::shared_ptr<const void>(load(s)); },
+                             [load](AssetSource& s) { return std::shared_ptr<const void>(load(s)); },
                              std::move(variant), {}, {}, {}});
         return true;
     }

@@ -400,7 +400,7 @@ Asset<Font> defaultFont() { return Resources::load<Font>("Fonts/DejaVuSans"); }
 
 namespace {
 [[maybe_unused]] const bool kFontLoader = AssetLoaders::add<Font>(
-    "font", {".ttf"}, [](const AssetSource& s) { return Font::fromBytes(s.bytes); });
+    "font", {".ttf"}, [](AssetSource& s) { return Font::fromBytes(std::move(s.bytes)); });
 }  // namespace
 
 }  // namespace engine
