@@ -4,8 +4,10 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "engine/core/asset.h"
+#include "engine/core/log.h"
 #include "engine/render/detail/texture_ops.h"
 #include "engine/render/image_file.h"
 
@@ -105,6 +107,28 @@ Texture Texture::coverage(int w, int h) {
     t.format = PixelFormat::A8;
     t.rgba.assign(t.byteCount(), 0);
     return t;
+}
+
+// Textures are always made non-const (shared as const afterwards), so the
+// pixels may be changed through a const one here; its image stays the same.
+bool letPixelsGo(const Texture& texture) {
+    if (!texture.remake || texture.rgba.empty()) return false;
+    std::vector<std::uint8_t>().swap(const_cast<Texture&>(texture).rgba);
+    return true;
+}
+
+bool restorePixels(const Texture& texture) {
+    const std::size_t bytes = texture.byteCount();
+    if (texture.rgba.size() >= bytes) return true;
+    auto& t = const_cast<Texture&>(texture);
+    if (!t.remake) return false;
+    if (t.remake(t) && t.rgba.size() >= bytes) return true;
+    static bool warned = false;
+    if (!warned)
+        Log::warning("A texture of " + std::to_string(t.width) + "x" + std::to_string(t.height) +
+                     " could not be made again after the drawing device lost it; it is left out.");
+    warned = true;
+    return false;
 }
 
 Texture Texture::filled(int w, int h, Color fill) {
