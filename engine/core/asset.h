@@ -41,7 +41,8 @@ struct AssetSource {
     Engine* engine = nullptr;
 };
 
-// Loaders turn bytes into assets; they throw ContentError for bad data.
+// Loaders turn bytes into assets; they throw ContentError for bad data. A
+// loader may take the source's bytes for the asset to keep (a font's file).
 class AssetLoaders {
 public:
     using Load = std::function<std::shared_ptr<const void>(AssetSource&)>;

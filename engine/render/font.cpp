@@ -78,7 +78,7 @@ public:
                 best = &s;
         if (!best) {
             if (pages_.empty() || bottom_ + h + kPad > kSide) {
-                pages_.push_back(std::make_unique<Texture>(Texture::filled(kSide, kSide, {1, 1, 1, 0})));
+                pages_.push_back(std::make_unique<Texture>(Texture::coverage(kSide, kSide)));
                 bottom_ = kPad;
             }
             shelves_.push_back({pages_.size() - 1, bottom_, h, kPad});
@@ -150,14 +150,10 @@ struct Font::Impl {
         const int gw = std::min(w, AtlasPages::kSide - 2 * kPad), gh = std::min(h, AtlasPages::kSide - 2 * kPad);
         const AtlasPages::Place at = pages.place(gw, gh);
         Texture& page = *at.page;
-        std::vector<unsigned char> bitmap(static_cast<std::size_t>(gw) * static_cast<std::size_t>(gh));
-        stbtt_MakeGlyphBitmap(&info, bitmap.data(), gw, gh, gw, a.scale, a.scale, g);
-        for (int y = 0; y < gh; ++y)
-            for (int x = 0; x < gw; ++x) {
-                std::size_t dst = (static_cast<std::size_t>(at.y + y) * static_cast<std::size_t>(page.width) +
-                                   static_cast<std::size_t>(at.x + x)) * 4;
-                page.rgba[dst + 3] = bitmap[static_cast<std::size_t>(y) * static_cast<std::size_t>(gw) + static_cast<std::size_t>(x)];
-            }
+        // Coverage pages take the glyph's bitmap as it is, straight into its place.
+        unsigned char* dst = &page.rgba[static_cast<std::size_t>(at.y) * static_cast<std::size_t>(page.width) +
+                                        static_cast<std::size_t>(at.x)];
+        stbtt_MakeGlyphBitmap(&info, dst, gw, gh, page.width, a.scale, a.scale, g);
         ++page.revision;
         const float side = static_cast<float>(AtlasPages::kSide);
         img.atlas = &page;
@@ -404,7 +400,7 @@ Asset<Font> defaultFont() { return Resources::load<Font>("Fonts/DejaVuSans"); }
 
 namespace {
 [[maybe_unused]] const bool kFontLoader = AssetLoaders::add<Font>(
-    "font", {".ttf"}, [](const AssetSource& s) { return Font::fromBytes(s.bytes); });
+    "font", {".ttf"}, [](AssetSource& s) { return Font::fromBytes(std::move(s.bytes)); });
 }  // namespace
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "stb_image.h"
@@ -25,6 +26,7 @@ bool decodePng(std::string_view bytes, Texture& out, std::string* error) {
     if (!pixels) return fail(std::string("the PNG cannot be decoded (") + stbi_failure_reason() + ")");
     out.width = w;
     out.height = h;
+    out.format = PixelFormat::RGBA8;
     out.rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     ++out.revision;
     stbi_image_free(pixels);
@@ -33,12 +35,17 @@ bool decodePng(std::string_view bytes, Texture& out, std::string* error) {
 
 std::string encodePng(const Texture& image) {
     std::string out;
-    if (image.width <= 0 || image.height <= 0 ||
-        image.rgba.size() < static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4)
-        return out;
+    if (!image.hasPixels()) return out;
     auto append = [](void* context, void* data, int size) {
         static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
     };
+    if (image.format == PixelFormat::A8) {
+        // Grey and alpha, the grey white: the file shows what the texture draws.
+        std::vector<std::uint8_t> greyAlpha(image.rgba.size() * 2, 255);
+        for (std::size_t i = 0; i < image.rgba.size(); ++i) greyAlpha[i * 2 + 1] = image.rgba[i];
+        stbi_write_png_to_func(append, &out, image.width, image.height, 2, greyAlpha.data(), image.width * 2);
+        return out;
+    }
     stbi_write_png_to_func(append, &out, image.width, image.height, 4, image.rgba.data(), image.width * 4);
     return out;
 }

@@ -12,7 +12,7 @@ namespace engine {
 // Decodes PNG bytes into straight RGBA. False, with the reason in `error`,
 // when the bytes are not a PNG the decoder can read.
 bool decodePng(std::string_view bytes, Texture& out, std::string* error = nullptr);
-// The PNG file of an image (lossless, alpha kept).
+// The PNG file of an image (lossless, alpha kept; A8 as white with its alpha).
 std::string encodePng(const Texture& image);
 // Writes `image` to `file` through a temporary file and a rename, so that a
 // reader never sees half a PNG. False, with an error in the log, on failure.

@@ -14,7 +14,7 @@ void NullRenderBackend::prepareTexture(const std::shared_ptr<const Texture>& tex
     for (const Held& h : held_)
         if (h.texture.lock() == texture) return;
     if (!letPixelsGo(*texture)) return;  // one that cannot be made again stays in memory
-    held_.push_back({texture, static_cast<std::size_t>(texture->width) * static_cast<std::size_t>(texture->height) * 4});
+    held_.push_back({texture, texture->byteCount()});
 }
 
 std::size_t NullRenderBackend::heldTextureBytes() const {

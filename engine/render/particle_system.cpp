@@ -52,13 +52,13 @@ const Texture& defaultDot() {
             float a = 2 * kPi * static_cast<float>(i) / 64.0f;
             circle.push_back({16 + 15 * std::cos(a), 16 + 15 * std::sin(a)});
         }
-        auto t = std::make_unique<Texture>(Texture::filled(kSide, kSide, {1, 1, 1, 0}));
+        auto t = std::make_unique<Texture>(Texture::coverage(kSide, kSide));
         struct Alpha final : detail::CoverageRows {
             Texture* t;
             explicit Alpha(Texture* texture) : t(texture) {}
             void row(int y, int x0, int count, const float* coverage) override {
                 for (int i = 0; i < count; ++i)
-                    t->rgba[(static_cast<std::size_t>(y) * kSide + static_cast<std::size_t>(x0 + i)) * 4 + 3] = toByte(coverage[i]);
+                    t->rgba[static_cast<std::size_t>(y) * kSide + static_cast<std::size_t>(x0 + i)] = toByte(coverage[i]);
             }
         } alpha(t.get());
         detail::fillCoverage({circle}, kSide, kSide, alpha);

@@ -32,6 +32,9 @@ struct SdlWindowBackend::Impl {
     std::uint64_t frame = 0;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
+    // A8 pixels expanded to RGBA for SDL, which has no alpha-only texture;
+    // kept through one frame's uploads, then let go.
+    std::vector<std::uint8_t> expanded;
 
     void refreshSize() {
         if (!renderer) return;
@@ -39,9 +42,21 @@ struct SdlWindowBackend::Impl {
         SDL_GetWindowSize(window, &pointW, &pointH);
     }
 
+    // RGBA pixels of `t` for SDL_UpdateTexture.
+    const std::uint8_t* uploadPixels(const Texture& t) {
+        if (t.format == PixelFormat::RGBA8) return t.rgba.data();
+        const std::size_t texels = static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height);
+        expanded.resize(texels * 4);
+        std::uint8_t* out = expanded.data();
+        for (std::size_t i = 0; i < texels; ++i, out += 4) {
+            out[0] = out[1] = out[2] = 255;
+            out[3] = t.rgba[i];
+        }
+        return expanded.data();
+    }
+
     SDL_Texture* textureFor(const Texture& t) {
-        const std::size_t bytes = static_cast<std::size_t>(std::max(t.width, 0)) * static_cast<std::size_t>(std::max(t.height, 0)) * 4;
-        if (bytes == 0 || t.rgba.size() < bytes) return nullptr;
+        if (!t.hasPixels()) return nullptr;
         CachedTexture& c = textures[&t];
         c.lastUsed = frame;
         if (c.texture && (c.uid != t.uid || c.width != t.width || c.height != t.height)) {
@@ -63,7 +78,7 @@ struct SdlWindowBackend::Impl {
             c.revision = t.revision + 1;  // forces the first upload
         }
         if (c.revision != t.revision) {
-            SDL_UpdateTexture(c.texture, nullptr, t.rgba.data(), t.width * 4);
+            SDL_UpdateTexture(c.texture, nullptr, uploadPixels(t), t.width * 4);
             c.revision = t.revision;
         }
         return c.texture;
@@ -182,6 +197,7 @@ void SdlWindowBackend::present(const DrawList& list, Color clear) {
         }
     }
     SDL_RenderPresent(m.renderer);
+    if (!m.expanded.empty()) std::vector<std::uint8_t>().swap(m.expanded);
 
     // Textures not drawn for a while are let go; they upload again if they return.
     for (auto it = m.textures.begin(); it != m.textures.end();) {

@@ -3,7 +3,7 @@
 // resizable, sharp on high-density displays (the drawable size in pixels is
 // the screen size). Every batch of the draw list is one SDL_RenderGeometry
 // call; textures are uploaded once and again only when their revision
-// changes. Its input comes through SdlInputBackend (engine/input), which
+// changes (A8 ones expanded to white with their alpha on the way). Its input comes through SdlInputBackend (engine/input), which
 // maps positions with pointerSurface().
 
 #include <memory>

@@ -302,8 +302,7 @@ bool drawable(const DrawVertex& v) {
 
 const SoftwareRasterizer::Source* SoftwareRasterizer::source(const Texture& texture) {
     const int w = texture.width, h = texture.height;
-    const std::size_t texels = static_cast<std::size_t>(std::max(w, 0)) * static_cast<std::size_t>(std::max(h, 0));
-    if (texels == 0 || texture.rgba.size() < texels * 4) return nullptr;
+    if (!texture.hasPixels()) return nullptr;
     Source& s = sources_[&texture];
     s.lastUsed = frame_;
     if (s.uid == texture.uid && s.revision == texture.revision && s.width == w && s.height == h && !s.padded.empty())
@@ -314,13 +313,21 @@ const SoftwareRasterizer::Source* SoftwareRasterizer::source(const Texture& text
     s.height = h;
     const auto stride = static_cast<std::size_t>(w) + 2;
     s.padded.assign(stride * (static_cast<std::size_t>(h) + 2), 0);
+    const bool coverage = texture.format == PixelFormat::A8;
     for (int y = -1; y <= h; ++y)
         for (int x = -1; x <= w; ++x) {
             const auto sx = static_cast<std::size_t>(std::clamp(x, 0, w - 1));
             const auto sy = static_cast<std::size_t>(std::clamp(y, 0, h - 1));
-            const std::uint8_t* p = &texture.rgba[(sy * static_cast<std::size_t>(w) + sx) * 4];
-            const std::uint32_t a = p[3];
-            const std::uint32_t premultiplied = div255(p[0] * a) | (div255(p[1] * a) << 8) | (div255(p[2] * a) << 16) | (a << 24);
+            const std::size_t at = sy * static_cast<std::size_t>(w) + sx;
+            std::uint32_t premultiplied;
+            if (coverage) {
+                // White with this alpha, premultiplied: every channel is the alpha.
+                premultiplied = texture.rgba[at] * 0x01010101u;
+            } else {
+                const std::uint8_t* p = &texture.rgba[at * 4];
+                const std::uint32_t a = p[3];
+                premultiplied = div255(p[0] * a) | (div255(p[1] * a) << 8) | (div255(p[2] * a) << 16) | (a << 24);
+            }
             s.padded[static_cast<std::size_t>(y + 1) * stride + static_cast<std::size_t>(x + 1)] = premultiplied;
         }
     return &s;
@@ -345,6 +352,7 @@ void SoftwareRasterizer::draw(const DrawList& list, Color clear, Texture& target
     ++frame_;
     const int W = std::max(target.width, 0), H = std::max(target.height, 0);
     const std::size_t bytes = static_cast<std::size_t>(W) * static_cast<std::size_t>(H) * 4;
+    target.format = PixelFormat::RGBA8;
     target.rgba.resize(bytes);
     ++target.revision;
     if (bytes == 0) return;

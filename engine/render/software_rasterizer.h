@@ -22,7 +22,8 @@ namespace engine {
 class SoftwareRasterizer {
 public:
     // Fills `target` with `clear`, then draws `list` over it. The target keeps
-    // its size; its revision is bumped.
+    // its size and becomes RGBA8; its revision is bumped. Textures of either
+    // format are sampled (A8 as white with its alpha).
     void draw(const DrawList& list, Color clear, Texture& target);
     // Large surfaces are drawn in bands of rows on several threads, joined
     // before draw() returns; the pixels are the same whatever the count.

@@ -21,7 +21,7 @@ std::uint64_t newTextureUid() {
 
 void bleedEdgeColors(Texture& t, int passes) {
     const int w = t.width, h = t.height;
-    if (w <= 0 || h <= 0) return;
+    if (w <= 0 || h <= 0 || t.format != PixelFormat::RGBA8 || !t.hasPixels()) return;
     const auto uw = static_cast<std::size_t>(w), uh = static_cast<std::size_t>(h);
     auto at = [uw](int x, int y) { return static_cast<std::size_t>(y) * uw + static_cast<std::size_t>(x); };
     std::vector<std::uint8_t> known(uw * uh);
@@ -88,9 +88,25 @@ std::uint8_t toByte(float channel) {
 
 Color Texture::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
-    std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+    if (format == PixelFormat::A8) return at < rgba.size() ? Color::rgba8(255, 255, 255, rgba[at]) : Color{0, 0, 0, 0};
+    const std::size_t i = at * 4;
     if (i + 3 >= rgba.size()) return {0, 0, 0, 0};
     return Color::rgba8(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]);
+}
+
+std::size_t Texture::byteCount() const {
+    if (width <= 0 || height <= 0) return 0;
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * static_cast<std::size_t>(bytesPerPixel(format));
+}
+
+Texture Texture::coverage(int w, int h) {
+    Texture t;
+    t.width = w > 0 ? w : 0;
+    t.height = h > 0 ? h : 0;
+    t.format = PixelFormat::A8;
+    t.rgba.assign(t.byteCount(), 0);
+    return t;
 }
 
 // Textures are always made non-const (shared as const afterwards), so the
@@ -102,7 +118,7 @@ bool letPixelsGo(const Texture& texture) {
 }
 
 bool restorePixels(const Texture& texture) {
-    const std::size_t bytes = static_cast<std::size_t>(std::max(texture.width, 0)) * static_cast<std::size_t>(std::max(texture.height, 0)) * 4;
+    const std::size_t bytes = texture.byteCount();
     if (texture.rgba.size() >= bytes) return true;
     auto& t = const_cast<Texture&>(texture);
     if (!t.remake) return false;

@@ -1,10 +1,13 @@
 #pragma once
-// Pixels in memory: 8-bit RGBA, straight (not premultiplied) alpha, rows from
-// the top. Loaded from PNG (stb_image) or made by code (vector shapes, glyph
-// atlases). Backends upload or sample them as they need.
+// Pixels in memory, rows from the top, in one of two formats: 8-bit RGBA with
+// straight (not premultiplied) alpha, or 8-bit coverage alone (A8), which
+// reads as white with that alpha and takes a quarter of the room (glyph pages,
+// particle dots). Loaded from PNG (stb_image) or made by code (vector shapes,
+// glyph atlases). Backends upload or sample them as they need.
 //
 // Asset: "Images/wall" loads Images/wall.png.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -17,10 +20,17 @@ namespace detail {
 std::uint64_t newTextureUid();
 }
 
+enum class PixelFormat : std::uint8_t {
+    RGBA8,  // 4 bytes a pixel: R, G, B, A
+    A8,     // 1 byte a pixel: alpha of white
+};
+inline constexpr int bytesPerPixel(PixelFormat f) { return f == PixelFormat::A8 ? 1 : 4; }
+
 struct Texture {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgba;  // width * height * 4 bytes
+    PixelFormat format = PixelFormat::RGBA8;
+    std::vector<std::uint8_t> rgba;  // the pixels: width * height * bytesPerPixel(format) bytes
     // Bumped whenever the pixels change, so backends know to upload again.
     std::uint32_t revision = 0;
     // Unique per texture made, so that a backend's cache (keyed by address)
@@ -35,8 +45,14 @@ struct Texture {
 
     // The pixel at (x, y) from the top left; transparent black outside.
     Color pixel(int x, int y) const;
+    // Bytes the pixels need for the size and format.
+    std::size_t byteCount() const;
+    // Whether `rgba` holds every pixel (false for an empty texture).
+    bool hasPixels() const { return width > 0 && height > 0 && rgba.size() >= byteCount(); }
     // A texture of the given size, every pixel `fill`.
     static Texture filled(int width, int height, Color fill = {0, 0, 0, 0});
+    // An A8 texture of the given size, transparent all over.
+    static Texture coverage(int width, int height);
 };
 
 // For backends that keep their own copy of a texture (a GPU's): lets the

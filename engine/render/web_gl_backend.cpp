@@ -10,7 +10,8 @@
 // The page side keeps its state in Module.plGl: the context, the program,
 // the two buffers and the textures by slot (slot 0 is a white pixel, for
 // untextured batches). Textures are uploaded premultiplied, so that linear
-// filtering does not darken the edges of straight-alpha pixels.
+// filtering does not darken the edges of straight-alpha pixels; A8 textures
+// as ALPHA textures, which the shader reads as white with that alpha.
 
 // clang-format off
 EM_JS(int, pl_gl_open, (const char* selectorPtr), {
@@ -43,8 +44,8 @@ EM_JS(int, pl_gl_open, (const char* selectorPtr), {
             "void main() { vec4 c = clamp(aColor, 0.0, 1.0); vUv = aUv; vColor = vec4(c.rgb * c.a, c.a);" +
             " gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0); }"));
         g.attachShader(p, shader(g.FRAGMENT_SHADER,
-            "precision mediump float; uniform sampler2D uTex; varying vec2 vUv; varying vec4 vColor;" +
-            "void main() { gl_FragColor = texture2D(uTex, vUv) * vColor; }"));
+            "precision mediump float; uniform sampler2D uTex; uniform float uCoverage; varying vec2 vUv; varying vec4 vColor;" +
+            "void main() { vec4 t = texture2D(uTex, vUv); gl_FragColor = mix(t, vec4(t.a), uCoverage) * vColor; }"));
         g.bindAttribLocation(p, 0, "aPos");
         g.bindAttribLocation(p, 1, "aUv");
         g.bindAttribLocation(p, 2, "aColor");
@@ -52,6 +53,9 @@ EM_JS(int, pl_gl_open, (const char* selectorPtr), {
         if (!g.getProgramParameter(p, g.LINK_STATUS)) return false;
         g.useProgram(p);
         s.uScreen = g.getUniformLocation(p, "uScreen");
+        s.uCoverage = g.getUniformLocation(p, "uCoverage");
+        s.coverageNow = 0;
+        g.uniform1f(s.uCoverage, 0);
         g.uniform1i(g.getUniformLocation(p, "uTex"), 0);
         s.vbo = g.createBuffer();
         s.ibo = g.createBuffer();
@@ -66,11 +70,12 @@ EM_JS(int, pl_gl_open, (const char* selectorPtr), {
         g.enable(g.BLEND);
         g.blendFunc(g.ONE, g.ONE_MINUS_SRC_ALPHA);
         g.pixelStorei(g.UNPACK_PREMULTIPLY_ALPHA_WEBGL, true);
+        g.pixelStorei(g.UNPACK_ALIGNMENT, 1);  // A8 rows of any width
         g.activeTexture(g.TEXTURE0);
-        s.textures = [s.makeTexture(1, 1, new Uint8Array([255, 255, 255, 255]))];
+        s.textures = [s.makeTexture(1, 1, 0, new Uint8Array([255, 255, 255, 255]))];
         return true;
     };
-    s.makeTexture = function(w, h, pixels) {
+    s.makeTexture = function(w, h, coverage, pixels) {
         var g = s.gl;
         var t = g.createTexture();
         g.bindTexture(g.TEXTURE_2D, t);
@@ -78,8 +83,13 @@ EM_JS(int, pl_gl_open, (const char* selectorPtr), {
         g.texParameteri(g.TEXTURE_2D, g.TEXTURE_MAG_FILTER, g.LINEAR);
         g.texParameteri(g.TEXTURE_2D, g.TEXTURE_WRAP_S, g.CLAMP_TO_EDGE);
         g.texParameteri(g.TEXTURE_2D, g.TEXTURE_WRAP_T, g.CLAMP_TO_EDGE);
-        g.texImage2D(g.TEXTURE_2D, 0, g.RGBA, w, h, 0, g.RGBA, g.UNSIGNED_BYTE, pixels);
+        s.fill(w, h, coverage, pixels);
+        t.coverage = coverage;
         return t;
+    };
+    s.fill = function(w, h, coverage, pixels) {
+        var g = s.gl, f = coverage ? g.ALPHA : g.RGBA;
+        g.texImage2D(g.TEXTURE_2D, 0, f, w, h, 0, f, g.UNSIGNED_BYTE, pixels);
     };
     canvas.addEventListener("webglcontextlost", function(e) { e.preventDefault(); }, false);
     canvas.addEventListener("webglcontextrestored", function() {
@@ -108,17 +118,19 @@ EM_JS(int, pl_gl_max_texture_size, (), {
     return g.isContextLost() ? 0 : g.getParameter(g.MAX_TEXTURE_SIZE);
 });
 
-// Uploads into slot `id` (0: a new slot); returns the slot.
-EM_JS(int, pl_gl_upload, (int id, int w, int h, const unsigned char* pixels), {
+// Uploads into slot `id` (0: a new slot); returns the slot. Coverage: one
+// byte a pixel (A8), else four (RGBA8).
+EM_JS(int, pl_gl_upload, (int id, int w, int h, int coverage, const unsigned char* pixels), {
     var s = Module.plGl, g = s.gl;
     if (g.isContextLost()) return id;
-    var data = HEAPU8.subarray(pixels, pixels + w * h * 4);
+    var data = HEAPU8.subarray(pixels, pixels + w * h * (coverage ? 1 : 4));
     if (id > 0 && s.textures[id]) {
         g.bindTexture(g.TEXTURE_2D, s.textures[id]);
-        g.texImage2D(g.TEXTURE_2D, 0, g.RGBA, w, h, 0, g.RGBA, g.UNSIGNED_BYTE, data);
+        s.fill(w, h, coverage, data);
+        s.textures[id].coverage = coverage;
         return id;
     }
-    var t = s.makeTexture(w, h, data);
+    var t = s.makeTexture(w, h, coverage, data);
     var slot = s.textures.indexOf(null, 1);
     if (slot < 0) slot = s.textures.length;
     s.textures[slot] = t;
@@ -150,7 +162,12 @@ EM_JS(void, pl_gl_begin, (int w, int h, float r, float g_, float b, float a, con
 EM_JS(void, pl_gl_draw, (int texture, int clipX, int clipY, int clipW, int clipH, int first, int count), {
     var s = Module.plGl, g = s.gl;
     if (g.isContextLost()) return;
-    g.bindTexture(g.TEXTURE_2D, s.textures[texture] || s.textures[0]);
+    var t = s.textures[texture] || s.textures[0];
+    g.bindTexture(g.TEXTURE_2D, t);
+    if (t.coverage !== s.coverageNow) {
+        s.coverageNow = t.coverage;
+        g.uniform1f(s.uCoverage, t.coverage);
+    }
     if (clipW > 0) {
         g.enable(g.SCISSOR_TEST);
         g.scissor(clipX, s.height - clipY - clipH, clipW, clipH);
@@ -199,7 +216,7 @@ void WebGlRenderBackend::forgetTextures() {
 }
 
 int WebGlRenderBackend::textureFor(const Texture& t) {
-    const std::size_t bytes = static_cast<std::size_t>(std::max(t.width, 0)) * static_cast<std::size_t>(std::max(t.height, 0)) * 4;
+    const std::size_t bytes = t.byteCount();
     if (bytes == 0) return -1;
     auto known = textures_.find(&t);
     const bool current = known != textures_.end() && known->second.id != 0 && known->second.uid == t.uid &&
@@ -224,10 +241,11 @@ int WebGlRenderBackend::textureFor(const Texture& t) {
         c.owner.reset();
         c.prepared = false;
     }
-    c.id = pl_gl_upload(c.id, t.width, t.height, t.rgba.data());
+    c.id = pl_gl_upload(c.id, t.width, t.height, t.format == PixelFormat::A8 ? 1 : 0, t.rgba.data());
     c.uid = t.uid;
     c.width = t.width;
     c.height = t.height;
+    c.format = t.format;
     c.revision = t.revision;
     return c.id;
 }
@@ -235,7 +253,7 @@ int WebGlRenderBackend::textureFor(const Texture& t) {
 std::size_t WebGlRenderBackend::heldTextureBytes() const {
     std::size_t bytes = 0;
     for (const auto& [key, c] : textures_)
-        if (c.id != 0) bytes += static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height) * 4;
+        if (c.id != 0) bytes += static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height) * static_cast<std::size_t>(bytesPerPixel(c.format));
     return bytes;
 }
 

@@ -51,6 +51,7 @@ private:
         std::uint64_t uid = 0;
         std::uint32_t revision = 0;
         int width = 0, height = 0;
+        PixelFormat format = PixelFormat::RGBA8;
         std::uint64_t lastUsed = 0;
         // A texture prepared ahead stays while it lives, drawn or not (a
         // bubble shown now and then uploads once); others go when not drawn

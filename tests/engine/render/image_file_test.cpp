@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -38,6 +39,26 @@ TEST_F(ImageFileTest, APngSavedAndReadBackHasTheSamePixels) {
     EXPECT_EQ(back.height, 5);
     EXPECT_EQ(back.rgba, t.rgba);
     std::remove(file.c_str());
+}
+
+TEST_F(ImageFileTest, ACoverageTextureSavesAsWhiteWithItsAlpha) {
+    Texture t = Texture::coverage(6, 3);
+    for (std::size_t i = 0; i < t.rgba.size(); ++i) t.rgba[i] = static_cast<std::uint8_t>((i * 45 + 7) % 256);
+    Texture back;
+    std::string error;
+    ASSERT_TRUE(decodePng(encodePng(t), back, &error)) << error;
+    ASSERT_EQ(back.format, PixelFormat::RGBA8);
+    ASSERT_EQ(back.rgba.size(), t.rgba.size() * 4);
+    for (std::size_t i = 0; i < t.rgba.size(); ++i) {
+        const std::uint8_t expected[4] = {255, 255, 255, t.rgba[i]};
+        ASSERT_TRUE(std::equal(expected, expected + 4, &back.rgba[i * 4])) << "pixel " << i;
+    }
+    for (int y = 0; y < t.height; ++y)
+        for (int x = 0; x < t.width; ++x) EXPECT_EQ(back.pixel(x, y), t.pixel(x, y)) << x << "," << y;
+    EXPECT_EQ(t.pixel(6, 0), (Color{0, 0, 0, 0})) << "outside";
+    Texture cut = t;
+    cut.rgba.pop_back();
+    EXPECT_TRUE(encodePng(cut).empty()) << "fewer bytes than pixels";
 }
 
 TEST_F(ImageFileTest, BytesThatAreNotAPngSayWhy) {

@@ -146,6 +146,54 @@ TEST_F(RasterizerTest, TransparentTexelsDoNotDarkenFilteredEdges) {
     for (int x = 0; x < 8; ++x) EXPECT_EQ(at(t, x, 0), (Px{255, 255, 255, 255})) << x;
 }
 
+// A coverage (A8) texture draws exactly as the RGBA texture of white with the
+// same alphas, whatever the tint, filtered, clamped at its edges and kept
+// between frames until its revision changes.
+struct CoverageCase {
+    const char* name;
+    Color topLeft, bottomRight;  // vertex colours of the quad's corners
+};
+class RasterizerCoverageTest : public RasterizerTest, public testing::WithParamInterface<CoverageCase> {};
+
+TEST_P(RasterizerCoverageTest, ACoverageTextureDrawsAsWhiteWithItsAlpha) {
+    constexpr int kSide = 5;
+    Texture coverage = Texture::coverage(kSide, kSide);
+    Texture white = Texture::filled(kSide, kSide, {1, 1, 1, 0});
+    auto setAlpha = [&](int x, int y, std::uint8_t a) {
+        const auto i = static_cast<std::size_t>(y * kSide + x);
+        coverage.rgba[i] = a;
+        white.rgba[i * 4 + 3] = a;
+        ++coverage.revision;
+        ++white.revision;
+    };
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) setAlpha(x, y, static_cast<std::uint8_t>((x * 53 + y * 31) % 256));
+    const CoverageCase& c = GetParam();
+    auto drawWith = [&](const Texture& tex) {
+        DrawList l;
+        l.setTexture(&tex);
+        // Scaled up and past the texture's edges (uv outside 0..1 clamps).
+        l.addQuad({{1, 2}, {-0.2f, -0.1f}, c.topLeft}, {{30, 1}, {1.3f, -0.1f}, c.topLeft},
+                  {{29, 31}, {1.3f, 1.2f}, c.bottomRight}, {{2, 30}, {-0.2f, 1.2f}, c.bottomRight});
+        return draw(l, {0.2f, 0.3f, 0.4f, 1}, 32, 32);
+    };
+    Texture expected = drawWith(white);
+    EXPECT_EQ(drawWith(coverage).rgba, expected.rgba);
+    // A glyph added to the page shows in the next frame.
+    setAlpha(2, 2, 255);
+    setAlpha(3, 2, 0);
+    EXPECT_EQ(drawWith(coverage).rgba, drawWith(white).rgba);
+    EXPECT_NE(drawWith(coverage).rgba, expected.rgba);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tints, RasterizerCoverageTest,
+    testing::Values(CoverageCase{"untinted", {1, 1, 1, 1}, {1, 1, 1, 1}},
+                    CoverageCase{"faded", {1, 1, 1, 0.6f}, {1, 1, 1, 0.6f}},
+                    CoverageCase{"coloured", {0.9f, 0.2f, 0.1f, 1}, {0.9f, 0.2f, 0.1f, 1}},
+                    CoverageCase{"varying", {0.1f, 0.8f, 0.3f, 0.9f}, {0.7f, 0.1f, 0.9f, 0.4f}}),
+    [](const testing::TestParamInfo<CoverageCase>& i) { return std::string(i.param.name); });
+
 TEST_F(RasterizerTest, ClipRectanglesLimitWhatIsDrawn) {
     list.setClip({2, 3, 4, 2});
     list.addRect(0, 0, 16, 16, {1, 1, 1, 1});

@@ -2,8 +2,11 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <cstdlib>
 
+#include "engine/core/resources.h"
+#include "engine/render/font.h"
 #include "engine/render/sdl_window_backend.h"
 #include "engine/render/software_rasterizer.h"
 #include "tests/support/engine_test.h"
@@ -59,6 +62,67 @@ TEST_F(WindowBackendTest, TheWindowDrawsWhatTheSoftwareRasteriserDraws) {
     ASSERT_TRUE(window->readPixels(shown));
     EXPECT_NEAR(shown.pixel(66, 36).r, 0, 0.03f);
     EXPECT_NEAR(shown.pixel(66, 36).g, 1, 0.03f);
+}
+
+// A point inside a glyph's image, in texels from its top left, where the
+// glyph and its neighbours are fully inked (so filtering cannot change it).
+std::pair<int, int> inkedTexel(const Font::GlyphImage& g) {
+    const Texture& page = *g.atlas;
+    const int x0 = static_cast<int>(std::lround(g.uv0.x * static_cast<float>(page.width)));
+    const int y0 = static_cast<int>(std::lround(g.uv0.y * static_cast<float>(page.height)));
+    const int x1 = static_cast<int>(std::lround(g.uv1.x * static_cast<float>(page.width)));
+    const int y1 = static_cast<int>(std::lround(g.uv1.y * static_cast<float>(page.height)));
+    for (int y = y0 + 1; y + 1 < y1; ++y)
+        for (int x = x0 + 1; x + 1 < x1; ++x) {
+            bool solid = true;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) solid = solid && page.pixel(x + dx, y + dy).a == 1.0f;
+            if (solid) return {x - x0, y - y0};
+        }
+    return {-1, -1};
+}
+
+// Glyph pages are coverage textures that grow as glyphs are added: the window
+// shows them as white with that alpha, and a glyph added later shows too.
+TEST_F(WindowBackendTest, AGlyphPageShowsItsGlyphsAndIsUploadedAgainWhenItGrows) {
+    auto font = Font::fromBytes(*engine().resources().readFile("Fonts/DejaVuSans.ttf"));
+    // Drawn at their own size, a texel to a pixel.
+    auto addGlyph = [](DrawList& list, const Font::GlyphImage& g, float x, float y, Color c) {
+        const float side = static_cast<float>(g.atlas->width);
+        list.addRect(x, y, (g.uv1.x - g.uv0.x) * side, (g.uv1.y - g.uv0.y) * side, c, g.uv0, g.uv1);
+    };
+    const Font::GlyphImage first = font->glyphImage(U'H', 40);
+    ASSERT_NE(first.atlas, nullptr);
+    ASSERT_EQ(first.atlas->format, PixelFormat::A8);
+    const auto [fx, fy] = inkedTexel(first);
+    ASSERT_GE(fx, 0) << "H has stems";
+    DrawList list;
+    list.setTexture(first.atlas);
+    addGlyph(list, first, 10, 10, {1, 0.5f, 0, 1});
+    window->present(list, {0, 0, 0.5f, 1});
+    Texture shown;
+    ASSERT_TRUE(window->readPixels(shown));
+    const Color orange = shown.pixel(10 + fx, 10 + fy);
+    EXPECT_NEAR(orange.r, 1, 0.03f);
+    EXPECT_NEAR(orange.g, 0.5f, 0.03f);
+    EXPECT_NEAR(orange.b, 0, 0.03f);
+
+    const Font::GlyphImage second = font->glyphImage(U'H', 44);
+    ASSERT_EQ(second.atlas, first.atlas) << "the same page, grown";
+    const auto [sx, sy] = inkedTexel(second);
+    ASSERT_GE(sx, 0) << "H has stems";
+    addGlyph(list, second, 50, 100, {1, 1, 1, 1});
+    window->present(list, {0, 0, 0.5f, 1});
+    ASSERT_TRUE(window->readPixels(shown));
+    Texture expected = Texture::filled(90, 160);
+    SoftwareRasterizer().draw(list, {0, 0, 0.5f, 1}, expected);
+    for (auto [x, y] : std::initializer_list<std::pair<int, int>>{{10 + fx, 10 + fy}, {50 + sx, 100 + sy}, {5, 150}}) {
+        Color a = shown.pixel(x, y), b = expected.pixel(x, y);
+        EXPECT_NEAR(a.r, b.r, 0.03f) << x << "," << y;
+        EXPECT_NEAR(a.g, b.g, 0.03f) << x << "," << y;
+        EXPECT_NEAR(a.b, b.b, 0.03f) << x << "," << y;
+    }
+    EXPECT_NEAR(shown.pixel(50 + sx, 100 + sy).g, 1, 0.03f) << "the glyph added later is white";
 }
 
 TEST_F(WindowBackendTest, ThePointerSurfaceIsTheDrawableAndTheWindowSize) {
