@@ -1,6 +1,7 @@
 #include "frame_stats.h"
 
 #include <chrono>
+#include <cstdio>
 
 #include "allocation_count.h"
 #include "engine/core/engine.h"
@@ -75,4 +76,22 @@ void FrameStats::frameEnded(engine::Engine& engine) {
     }
 }
 
-FrameStats::~FrameStats() = default;
+namespace {
+// The most memory this program held resident, in KB (0 where the system does
+// not say). Not the rusage figure: a process started by a large one (a
+// script) inherits that one's peak into its own across exec.
+long peakResidentKb() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return 0;
+    long kb = 0;
+    char line[256];
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+    std::fclose(status);
+    return kb;
+}
+}  // namespace
+
+FrameStats::~FrameStats() {
+    if (file_) std::fprintf(file_.get(), "peak %ld\n", peakResidentKb());
+}

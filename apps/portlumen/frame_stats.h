@@ -12,6 +12,8 @@
 //                                 before it and after frame N - 1
 //   event N KIND                  a game event (engine/core/events.h) of
 //                                 frame N
+//   peak KB                       at exit: the most memory the program held
+//                                 resident
 //   textures N BYTES              after frame N the drawing backend held
 //                                 BYTES of textures (a GPU's memory), when
 //                                 that changed

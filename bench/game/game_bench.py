@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Start-up, frame times, memory and allocations of the real game, headless.
 
-    bench/game/game_bench.py [--program PATH] [--size WxH] [--starts N] [--max-frames N]
+    bench/game/game_bench.py [--program PATH] [--size WxH] [--starts N] [--timeout S]
 
 Runs build/release/apps/portlumen/portlumen headless (a fixed 60 Hz clock, as
 fast as it can go) with --stats, and prints one line each:
@@ -41,24 +41,31 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 LEVEL_START = "Init level called : "
 
 
-def run(program, args, stats, stop_at_wrap=False):
-    """Runs the program once; returns (spawned_at_ns, records, peak_rss_kb)."""
+def run(program, args, stats, timeout=None):
+    """Runs the program once; returns (spawned_at_ns, records, peak_rss_kb).
+
+    The peak is the program's own (its "peak" line, from /proc/self/status):
+    the rusage figure of a child also counts this script's memory, which the
+    child holds between fork and exec."""
     started = time.monotonic_ns()
     proc = subprocess.Popen([program, "--headless", "--stats", stats] + args,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    if stop_at_wrap:
-        while proc.poll() is None:
-            time.sleep(0.2)
-            if wrapped(read_stats(stats)):
-                proc.terminate()
-                break
-    _, status, usage = os.wait4(proc.pid, 0)
+    deadline = time.monotonic() + timeout if timeout else None
+    while True:
+        pid, status, usage = os.wait4(proc.pid, os.WNOHANG)
+        if pid:
+            break
+        if deadline and time.monotonic() > deadline:
+            proc.terminate()
+            deadline = None
+        time.sleep(0.02)
     proc.returncode = os.waitstatus_to_exitcode(status)
-    return started, read_stats(stats), usage.ru_maxrss
+    records = read_stats(stats)
+    return started, records[:3], records[3] or usage.ru_maxrss
 
 
 def read_stats(path):
-    frames, logs, textures = [], [], []
+    frames, logs, textures, peak = [], [], [], 0
     try:
         with open(path, encoding="utf-8", errors="replace") as f:
             for line in f:
@@ -72,21 +79,19 @@ def read_stats(path):
                 elif kind in ("log", "event"):
                     n, _, text = rest.partition(" ")
                     logs.append((int(n), text))
+                elif kind == "peak" and rest.isdigit():
+                    peak = int(rest)
                 elif kind == "textures":
                     n, _, held = rest.partition(" ")
                     if held.isdigit():
                         textures.append((int(n), int(held)))
     except FileNotFoundError:
         pass
-    return frames, logs, textures
+    return frames, logs, textures, peak
 
 
 def level_starts(logs):
     return [(n, text[len(LEVEL_START):]) for n, text in logs if text.startswith(LEVEL_START)]
-
-
-def wrapped(records):
-    return wrap_frame(records[1]) is not None
 
 
 def wrap_frame(logs):
@@ -117,11 +122,11 @@ def first_frame_ms(program, size, cache, data_root, i):
     return ms(frames[0][1] - spawned), rss
 
 
-def autoplay(program, size, cache, work, name, max_frames):
+def autoplay(program, size, cache, work, name, timeout):
     stats = os.path.join(work, name + ".stats")
-    args = ["--autoplay", "--frames", str(max_frames), "--size", size,
-            "--data", os.path.join(work, name), "--cache", cache]
-    _, (frames, logs, textures), rss = run(program, args, stats, stop_at_wrap=True)
+    # The built-in player stops once the story is back at its first level.
+    args = ["--autoplay", "--size", size, "--data", os.path.join(work, name), "--cache", cache]
+    _, (frames, logs, textures), rss = run(program, args, stats, timeout=timeout)
     end = wrap_frame(logs)
     levels = level_starts(logs)
     if end is None:
@@ -148,7 +153,7 @@ def main():
     ap.add_argument("--program", default=os.path.join(ROOT, "build/release/apps/portlumen/portlumen"))
     ap.add_argument("--size", default="450x800", help="screen in pixels (default: the window's 450x800)")
     ap.add_argument("--starts", type=int, default=7, help="starts per cache state (default 7)")
-    ap.add_argument("--max-frames", type=int, default=400000, help="autoplay gives up after this many")
+    ap.add_argument("--timeout", type=float, default=600, help="seconds an autoplay may take (default 600)")
     ap.add_argument("--keep", help="keep the runs' files in this folder")
     a = ap.parse_args()
     if not os.access(a.program, os.X_OK):
@@ -171,7 +176,7 @@ def main():
         play_cache = os.path.join(work, "play-cache")
         runs = {}
         for state in ("cold", "warm"):
-            runs[state] = autoplay(a.program, a.size, play_cache, work, "play-" + state, a.max_frames)
+            runs[state] = autoplay(a.program, a.size, play_cache, work, "play-" + state, a.timeout)
 
         print(f"screen {a.size}, {a.program}")
         print(f"exec to first frame, cold cache: {statistics.median(cold):.1f} ms "
