@@ -298,16 +298,26 @@ void World::destroyNow(Component& c) {
 
 void World::drainDestroyQueues() {
     // Hooks run by a destruction may destroy more; keep going until quiet.
+    // Each round takes the queue's room and hands back its own, emptied, so
+    // that destroying allocates nothing once the queues have grown. A drain
+    // run by a hook of this one (a scene unloaded) works on its own copies.
+    std::vector<Handle<SceneObject>> nestedObjects;
+    std::vector<Handle<Component>> nestedComponents;
+    const bool nested = draining_;
+    draining_ = true;
+    auto& objects = nested ? nestedObjects : drainingObjects_;
+    auto& components = nested ? nestedComponents : drainingComponents_;
     while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
-        auto objects = std::move(destroyObjects_);
-        destroyObjects_.clear();
+        objects.swap(destroyObjects_);
         for (auto& h : objects)
             if (SceneObject* o = h.get()) destroyNow(*o);
-        auto components = std::move(destroyComponents_);
-        destroyComponents_.clear();
+        objects.clear();
+        components.swap(destroyComponents_);
         for (auto& h : components)
             if (Component* c = h.get()) destroyNow(*c);
+        components.clear();
     }
+    draining_ = nested;
 }
 
 void World::endOfFrame() {
@@ -358,13 +368,22 @@ void World::compactAndFree() {
     std::erase_if(guiUsers_, dead);
     std::erase_if(startQueue_, dead);
     anyDestroyed_ = false;
-    // Destructors may destroy again (rare); those go in the next round.
-    auto objects = std::move(graveyard_);
-    auto components = std::move(componentGraveyard_);
-    graveyard_.clear();
-    componentGraveyard_.clear();
-    components.clear();
-    objects.clear();
+    // Destructors may destroy again (rare); those go in the next round, into
+    // the graveyards, which meanwhile hold the emptied room of the last one.
+    // A nested call (a destructor that shuts the world down) frees its own.
+    if (freeing_) {
+        auto objects = std::move(graveyard_);
+        auto components = std::move(componentGraveyard_);
+        components.clear();
+        objects.clear();
+        return;
+    }
+    freeing_ = true;
+    freeingObjects_.swap(graveyard_);
+    freeingComponents_.swap(componentGraveyard_);
+    freeingComponents_.clear();
+    freeingObjects_.clear();
+    freeing_ = false;
 }
 
 }  // namespace engine::detail

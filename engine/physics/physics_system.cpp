@@ -25,11 +25,20 @@ bool doomed(const SceneObject& o) {
 template <class Receiver, class Fn>
 void notify(SceneObject& object, Fn&& fn) {
     if (doomed(object)) return;
-    std::vector<Handle<Component>> receivers;
+    // On the stack up to a few receivers, which an object seldom passes:
+    // a finger held on a collider calls this every frame.
+    constexpr std::size_t kFew = 8;
+    Handle<Component> few[kFew];
+    std::vector<Handle<Component>> more;
+    std::size_t count = 0;
     for (const auto& c : object.components())
-        if (dynamic_cast<Receiver*>(c.get())) receivers.emplace_back(c.get());
-    for (const auto& h : receivers) {
-        Component* c = h.get();
+        if (dynamic_cast<Receiver*>(c.get())) {
+            if (count < kFew) few[count] = Handle<Component>(c.get());
+            else more.emplace_back(c.get());
+            ++count;
+        }
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = i < kFew ? few[i].get() : more[i - kFew].get();
         if (c && c->isActiveAndEnabled()) fn(*dynamic_cast<Receiver*>(c));
     }
 }

@@ -78,7 +78,7 @@ const std::string& TextGraphic::text() const {
     }
     if (!line_.empty() && revision_ != Lines::revision()) {
         revision_ = Lines::revision();
-        text_ = Lines::text(line_);
+        Lines::text(line_, text_);
     }
     return text_;
 }
@@ -93,7 +93,8 @@ void TextGraphic::setLine(LineRef line) {
     authoredLineId_.clear();
     line_ = std::move(line);
     revision_ = Lines::revision();
-    text_ = line_.empty() ? line_.source : Lines::text(line_);
+    if (line_.empty()) text_ = line_.source;
+    else Lines::text(line_, text_);
 }
 
 const LineRef& TextGraphic::line() const {

@@ -88,6 +88,13 @@ private:
     std::vector<Delayed> delayed_;
     std::vector<std::unique_ptr<SceneObject>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
+    // Kept room for drainDestroyQueues() and compactAndFree().
+    std::vector<Handle<SceneObject>> drainingObjects_;
+    std::vector<Handle<Component>> drainingComponents_;
+    std::vector<std::unique_ptr<SceneObject>> freeingObjects_;
+    std::vector<std::unique_ptr<Component>> freeingComponents_;
+    bool draining_ = false;
+    bool freeing_ = false;
     bool anyDestroyed_ = false;
     bool unloading_ = false;  // destroySceneObjects: roots are dropped from the list at once
 };
