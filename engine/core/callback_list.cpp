@@ -1,5 +1,7 @@
 #include "engine/core/callback_list.h"
 
+#include <algorithm>
+
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
 
@@ -7,16 +9,16 @@ namespace engine {
 
 CallbackList::Id CallbackList::add(std::function<void()> fn) {
     Id id = nextId_++;
-    entries_.push_back({id, std::move(fn), std::nullopt});
+    entries_.push_back(std::make_shared<const Entry>(Entry{id, std::move(fn), std::nullopt}));
     return id;
 }
 
 void CallbackList::addAuthored(Authored listener) {
-    entries_.push_back({nextId_++, {}, std::move(listener)});
+    entries_.push_back(std::make_shared<const Entry>(Entry{nextId_++, {}, std::move(listener)}));
 }
 
 bool CallbackList::remove(Id id) {
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id; });
+    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e->id == id; });
     if (it == entries_.end()) return false;
     entries_.erase(it);
     return true;
@@ -27,14 +29,21 @@ void CallbackList::removeAll() { entries_.clear(); }
 const std::vector<CallbackList::Authored> CallbackList::authored() const {
     std::vector<Authored> out;
     for (const auto& e : entries_)
-        if (e.authored) out.push_back(*e.authored);
+        if (e->authored) out.push_back(*e->authored);
     return out;
 }
 
 void CallbackList::invoke() const {
-    // A listener may change this list, or destroy its owner; run a copy.
-    std::vector<Entry> snapshot = entries_;
-    for (const Entry& e : snapshot) {
+    // A listener may change this list, or destroy its owner; run a copy,
+    // on the stack for the few listeners a list mostly has.
+    constexpr std::size_t kFew = 8;
+    std::shared_ptr<const Entry> few[kFew];
+    std::vector<std::shared_ptr<const Entry>> more;
+    const std::size_t count = entries_.size();
+    if (count > kFew) more = entries_;
+    else std::copy(entries_.begin(), entries_.end(), few);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Entry& e = count > kFew ? *more[i] : *few[i];
         if (e.fn) {
             e.fn();
             continue;

@@ -59,6 +59,12 @@ void PhysicsSystem::add(Collider& c) {
     for (const Entry& e : entries_)
         if (e.collider == &c) return;
     entries_.push_back({&c, nextSerial_++});
+    // The lists a frame of triggers fills grow here, as colliders are enabled,
+    // rather than when their first contacts begin: room for a contact each.
+    const std::size_t n = entries_.size();
+    scratch_->snapshot.reserve(n);
+    scratch_->shapes.reserve(n);
+    for (auto* list : {&contacts_, &scratch_->now, &scratch_->entered, &scratch_->exited}) list->reserve(n);
 }
 
 void PhysicsSystem::remove(Collider& c) {

@@ -252,6 +252,10 @@ void TimelinePlayer::evaluate() {
     apply(time_);
 }
 
+void TimelinePlayer::reserveFor(const Asset<TimelineAsset>& asset) {
+    if (asset) bindings_.reserve(asset->tracks().size());
+}
+
 void TimelinePlayer::bind() {
     if (bindingsReady_) return;
     bindingsReady_ = true;
@@ -291,8 +295,22 @@ void TimelinePlayer::fireMarkers(const TimelineAsset& asset, double from, double
     for (std::size_t i = first; i < last; ++i) {
         if (generation_ != generation) return;
         const SignalMarker& m = asset.markers()[i];
-        for (SignalReceiver* r : object().getComponents<SignalReceiver>()) {
-            r->receive(m.signal);
+        // The receivers as the marker fires, by handle: an action may add or
+        // destroy components. On the stack: an object has one or two.
+        constexpr std::size_t kFew = 4;
+        Handle<Component> few[kFew];
+        std::vector<Handle<Component>> more;
+        std::size_t count = 0;
+        for (const auto& c : object().components())
+            if (dynamic_cast<SignalReceiver*>(c.get())) {
+                if (count < kFew) few[count] = Handle<Component>(c.get());
+                else more.emplace_back(c.get());
+                ++count;
+            }
+        for (std::size_t k = 0; k < count; ++k) {
+            Component* c = k < kFew ? few[k].get() : more[k - kFew].get();
+            if (!c) continue;
+            dynamic_cast<SignalReceiver*>(c)->receive(m.signal);
             if (generation_ != generation) return;
         }
     }

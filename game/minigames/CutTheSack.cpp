@@ -33,10 +33,13 @@ void CutTheSack::InitMiniGame() {
 
 void CutTheSack::OnTriggerCalled(CutTheSackAnimation::CutType type) {
     touchableScissor->setActive(false);
-    Handle<CutTheSack> self(this);
-    animController->onPlayCompleteAction = [self] {
-        if (self) self->CheckForLevelFailed();
-    };
+    // Set at the first cut and kept: a new function each cut would allocate.
+    if (!animController->onPlayCompleteAction) {
+        Handle<CutTheSack> self(this);
+        animController->onPlayCompleteAction = [self] {
+            if (self) self->CheckForLevelFailed();
+        };
+    }
     animController->StartAnimation(type);
 }
 
