@@ -298,9 +298,10 @@ void World::destroyNow(Component& c) {
 
 void World::drainDestroyQueues() {
     // Hooks run by a destruction may destroy more; keep going until quiet.
-    // Each round takes the queue's room and hands back its own, emptied, so
-    // that destroying allocates nothing once the queues have grown. A drain
-    // run by a hook of this one (a scene unloaded) works on its own copies.
+    // Each round takes the queue and leaves it an emptied list to fill, and
+    // gives the queue its room back when nothing came meanwhile, so that
+    // destroying allocates nothing once the lists have grown. A drain run by
+    // a hook of this one (a scene unloaded) works on its own copies.
     std::vector<Handle<SceneObject>> nestedObjects;
     std::vector<Handle<Component>> nestedComponents;
     const bool nested = draining_;
@@ -312,10 +313,12 @@ void World::drainDestroyQueues() {
         for (auto& h : objects)
             if (SceneObject* o = h.get()) destroyNow(*o);
         objects.clear();
+        if (destroyObjects_.empty()) objects.swap(destroyObjects_);
         components.swap(destroyComponents_);
         for (auto& h : components)
             if (Component* c = h.get()) destroyNow(*c);
         components.clear();
+        if (destroyComponents_.empty()) components.swap(destroyComponents_);
     }
     draining_ = nested;
 }
@@ -369,7 +372,8 @@ void World::compactAndFree() {
     std::erase_if(startQueue_, dead);
     anyDestroyed_ = false;
     // Destructors may destroy again (rare); those go in the next round, into
-    // the graveyards, which meanwhile hold the emptied room of the last one.
+    // the graveyards, which meanwhile hold an emptied list and take their
+    // own room back when nothing came.
     // A nested call (a destructor that shuts the world down) frees its own.
     if (freeing_) {
         auto objects = std::move(graveyard_);
@@ -383,6 +387,8 @@ void World::compactAndFree() {
     freeingComponents_.swap(componentGraveyard_);
     freeingComponents_.clear();
     freeingObjects_.clear();
+    if (graveyard_.empty()) freeingObjects_.swap(graveyard_);
+    if (componentGraveyard_.empty()) freeingComponents_.swap(componentGraveyard_);
     freeing_ = false;
 }
 
