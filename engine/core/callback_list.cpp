@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/component.h"
+#include "engine/core/detail/small_list.h"
 #include "engine/core/scene_object.h"
 
 namespace engine {
@@ -34,16 +35,11 @@ const std::vector<CallbackList::Authored> CallbackList::authored() const {
 }
 
 void CallbackList::invoke() const {
-    // A listener may change this list, or destroy its owner; run a copy,
-    // on the stack for the few listeners a list mostly has.
-    constexpr std::size_t kFew = 8;
-    std::shared_ptr<const Entry> few[kFew];
-    std::vector<std::shared_ptr<const Entry>> more;
-    const std::size_t count = entries_.size();
-    if (count > kFew) more = entries_;
-    else std::copy(entries_.begin(), entries_.end(), few);
-    for (std::size_t i = 0; i < count; ++i) {
-        const Entry& e = count > kFew ? *more[i] : *few[i];
+    // A listener may change this list, or destroy its owner; run a copy.
+    detail::SmallList<std::shared_ptr<const Entry>, 8> snapshot;
+    for (const auto& e : entries_) snapshot.push_back(e);
+    for (std::size_t i = 0; i < snapshot.size(); ++i) {
+        const Entry& e = *snapshot[i];
         if (e.fn) {
             e.fn();
             continue;

@@ -9,6 +9,7 @@
 #include "engine/core/assert.h"
 #include "engine/core/component.h"
 #include "engine/core/detail/routine_scheduler.h"
+#include "engine/core/detail/small_list.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 
@@ -173,16 +174,12 @@ void RoutineScheduler::stop(const RoutineHandle& h) {
 }
 
 void RoutineScheduler::stopAll(Component& owner) {
-    // A copy, since finishing takes slots out of the list; on the stack for
-    // the few a component has, as this runs for every component destroyed.
-    constexpr std::size_t kFew = 8;
-    std::uint32_t few[kFew];
-    std::vector<std::uint32_t> more;
-    const std::size_t count = owner.routineSlots_.size();
-    if (count > kFew) more = owner.routineSlots_;
-    else std::copy(owner.routineSlots_.begin(), owner.routineSlots_.end(), few);
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::uint32_t index = count > kFew ? more[k] : few[k];
+    // A copy, since finishing takes slots out of the list; this runs for
+    // every component destroyed.
+    SmallList<std::uint32_t, 8> owned;
+    for (std::uint32_t index : owner.routineSlots_) owned.push_back(index);
+    for (std::size_t k = 0; k < owned.size(); ++k) {
+        const std::uint32_t index = owned[k];
         Slot& s = slots_[index];
         if (!s.inUse || s.owner != &owner) continue;
         if (s.running) s.stopRequested = true;

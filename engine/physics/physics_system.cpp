@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/detail/small_list.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/collider.h"
@@ -25,20 +26,12 @@ bool doomed(const SceneObject& o) {
 template <class Receiver, class Fn>
 void notify(SceneObject& object, Fn&& fn) {
     if (doomed(object)) return;
-    // On the stack up to a few receivers, which an object seldom passes:
-    // a finger held on a collider calls this every frame.
-    constexpr std::size_t kFew = 8;
-    Handle<Component> few[kFew];
-    std::vector<Handle<Component>> more;
-    std::size_t count = 0;
+    // A finger held on a collider calls this every frame: no allocation.
+    engine::detail::SmallList<Handle<Component>, 8> receivers;
     for (const auto& c : object.components())
-        if (dynamic_cast<Receiver*>(c.get())) {
-            if (count < kFew) few[count] = Handle<Component>(c.get());
-            else more.emplace_back(c.get());
-            ++count;
-        }
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = i < kFew ? few[i].get() : more[i - kFew].get();
+        if (dynamic_cast<Receiver*>(c.get())) receivers.push_back(Handle<Component>(c.get()));
+    for (std::size_t i = 0; i < receivers.size(); ++i) {
+        Component* c = receivers[i].get();
         if (c && c->isActiveAndEnabled()) fn(*dynamic_cast<Receiver*>(c));
     }
 }

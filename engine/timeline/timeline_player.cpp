@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/color_target.h"
+#include "engine/core/detail/small_list.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
@@ -296,19 +297,12 @@ void TimelinePlayer::fireMarkers(const TimelineAsset& asset, double from, double
         if (generation_ != generation) return;
         const SignalMarker& m = asset.markers()[i];
         // The receivers as the marker fires, by handle: an action may add or
-        // destroy components. On the stack: an object has one or two.
-        constexpr std::size_t kFew = 4;
-        Handle<Component> few[kFew];
-        std::vector<Handle<Component>> more;
-        std::size_t count = 0;
+        // destroy components.
+        detail::SmallList<Handle<Component>, 4> receivers;
         for (const auto& c : object().components())
-            if (dynamic_cast<SignalReceiver*>(c.get())) {
-                if (count < kFew) few[count] = Handle<Component>(c.get());
-                else more.emplace_back(c.get());
-                ++count;
-            }
-        for (std::size_t k = 0; k < count; ++k) {
-            Component* c = k < kFew ? few[k].get() : more[k - kFew].get();
+            if (dynamic_cast<SignalReceiver*>(c.get())) receivers.push_back(Handle<Component>(c.get()));
+        for (std::size_t k = 0; k < receivers.size(); ++k) {
+            Component* c = receivers[k].get();
             if (!c) continue;
             dynamic_cast<SignalReceiver*>(c)->receive(m.signal);
             if (generation_ != generation) return;
