@@ -124,6 +124,9 @@ void TextGraphic::populateMesh(UIMesh& mesh, const Rect& rect) {
     pixelScale_ = mesh.pixelScale();
     const TextLayout& l = layoutFor(rect.width, rect.height);
     int limit = visibleCharacters();
+    // Room for every glyph, shown or not yet: a label revealed character by
+    // character then grows nothing as its lines fill.
+    mesh.reserveQuads(l.glyphs.size());
     Color c = drawColor();
     float top = rect.y + rect.height;
     int shown = 0;

@@ -19,7 +19,9 @@ namespace engine::detail {
 
 class World {
 public:
-    explicit World(Engine& engine) : engine_(engine) {}
+    // Room for a few delayed destructions (a sound's player let go when its
+    // clip ends), so that the first of them in play allocates nothing.
+    explicit World(Engine& engine) : engine_(engine) { delayed_.reserve(16); }
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
