@@ -55,7 +55,8 @@ json buttons(Engine& engine, const PageFacts& facts) {
     json out = json::array();
     auto* ui = engine.findSystem<UISystem>();
     if (!ui) return out;
-    const auto targets = detail::collectHitTargets(ui->drawOrder());
+    std::vector<detail::HitTarget> targets;
+    ui->hitTargets(targets);
     const double screenHeight = engine.findSystem<RenderSystem>() ? Screen::height() : 0;
     std::vector<const Button*> listed;
     const auto layers = layersOf(engine.findObjectOfType<LoadPanel>());

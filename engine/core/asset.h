@@ -13,22 +13,29 @@
 
 namespace engine {
 
+namespace detail {
+const std::string& noAssetPath();
+}
+
 template <class T>
 class Asset {
 public:
     Asset() = default;
-    Asset(std::shared_ptr<const T> data, std::string path) : data_(std::move(data)), path_(std::move(path)) {}
+    Asset(std::shared_ptr<const T> data, std::string path)
+        : data_(std::move(data)), path_(path.empty() ? nullptr : std::make_shared<const std::string>(std::move(path))) {}
     const T* get() const { return data_.get(); }
     const T* operator->() const { return data_.get(); }
     const T& operator*() const { return *data_; }
     explicit operator bool() const { return data_ != nullptr; }
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return path_ ? *path_ : detail::noAssetPath(); }
     const std::shared_ptr<const T>& shared() const { return data_; }
     bool operator==(const Asset& o) const { return data_ == o.data_; }
 
 private:
     std::shared_ptr<const T> data_;
-    std::string path_;
+    // Shared, so that a copy of the handle (a sprite set, a clip played)
+    // allocates nothing.
+    std::shared_ptr<const std::string> path_;
 };
 
 // What a loader is given: the bytes of the first file found for the path. A

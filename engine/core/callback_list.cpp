@@ -1,22 +1,25 @@
 #include "engine/core/callback_list.h"
 
+#include <algorithm>
+
 #include "engine/core/component.h"
+#include "engine/core/detail/small_list.h"
 #include "engine/core/scene_object.h"
 
 namespace engine {
 
 CallbackList::Id CallbackList::add(std::function<void()> fn) {
     Id id = nextId_++;
-    entries_.push_back({id, std::move(fn), std::nullopt});
+    entries_.push_back(std::make_shared<const Entry>(Entry{id, std::move(fn), std::nullopt}));
     return id;
 }
 
 void CallbackList::addAuthored(Authored listener) {
-    entries_.push_back({nextId_++, {}, std::move(listener)});
+    entries_.push_back(std::make_shared<const Entry>(Entry{nextId_++, {}, std::move(listener)}));
 }
 
 bool CallbackList::remove(Id id) {
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id; });
+    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e->id == id; });
     if (it == entries_.end()) return false;
     entries_.erase(it);
     return true;
@@ -27,14 +30,16 @@ void CallbackList::removeAll() { entries_.clear(); }
 const std::vector<CallbackList::Authored> CallbackList::authored() const {
     std::vector<Authored> out;
     for (const auto& e : entries_)
-        if (e.authored) out.push_back(*e.authored);
+        if (e->authored) out.push_back(*e->authored);
     return out;
 }
 
 void CallbackList::invoke() const {
     // A listener may change this list, or destroy its owner; run a copy.
-    std::vector<Entry> snapshot = entries_;
-    for (const Entry& e : snapshot) {
+    detail::SmallList<std::shared_ptr<const Entry>, 8> snapshot;
+    for (const auto& e : entries_) snapshot.push_back(e);
+    for (std::size_t i = 0; i < snapshot.size(); ++i) {
+        const Entry& e = *snapshot[i];
         if (e.fn) {
             e.fn();
             continue;

@@ -8,9 +8,12 @@
 //
 // invoke() runs a snapshot: listeners added or removed while it runs take
 // effect from the next invoke. Listeners on a destroyed target are skipped.
+// Once it has taken the snapshot it no longer reads the list, which may be
+// moved or destroyed by a listener meanwhile.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -45,7 +48,9 @@ private:
         std::function<void()> fn;
         std::optional<Authored> authored;
     };
-    std::vector<Entry> entries_;
+    // Shared, so that invoke()'s snapshot copies no listener (a click, a
+    // timeline's signal, allocating nothing).
+    std::vector<std::shared_ptr<const Entry>> entries_;
     Id nextId_ = 1;
 };
 

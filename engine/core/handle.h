@@ -20,7 +20,10 @@ struct LifeToken {
 
 class Trackable {
 public:
-    Trackable() = default;
+    // The token comes with the object, so that the first handle to it (a
+    // destruction requested, a clip bound in the middle of play) allocates
+    // nothing.
+    Trackable();
     Trackable(const Trackable&) = delete;
     Trackable& operator=(const Trackable&) = delete;
 

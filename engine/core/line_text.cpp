@@ -1,6 +1,7 @@
 #include "engine/core/line_text.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <nlohmann/json.hpp>
 
@@ -96,6 +97,19 @@ std::vector<std::string> placeholdersOf(std::string_view text) {
 
 std::string fillPlaceholders(std::string_view text, const std::vector<std::string>& args) {
     std::string out;
+    fillPlaceholders(text, args, out);
+    return out;
+}
+
+void fillPlaceholders(std::string_view text, const std::vector<std::string>& args, std::string& out) {
+    // A text that lives in `out` itself is read from a copy.
+    const std::less<const char*> before;
+    if (!text.empty() && !before(text.data(), out.data()) && before(text.data(), out.data() + out.capacity())) {
+        std::string copy(text);
+        fillPlaceholders(copy, args, out);
+        return;
+    }
+    out.clear();
     for (std::size_t i = 0; i < text.size(); ++i) {
         std::size_t end = text[i] == '{' ? tokenEnd(text, i) : i;
         if (end == i) {
@@ -107,7 +121,6 @@ std::string fillPlaceholders(std::string_view text, const std::vector<std::strin
         else out += text.substr(i, end - i);
         i = end - 1;
     }
-    return out;
 }
 
 std::string pseudoText(std::string_view text) {

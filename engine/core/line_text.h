@@ -36,6 +36,8 @@ std::vector<std::string> placeholdersOf(std::string_view text);
 
 // Fills "{N}" with args[N]; a placeholder without an argument stays as it is.
 std::string fillPlaceholders(std::string_view text, const std::vector<std::string>& args);
+// The same into `out`, keeping its room.
+void fillPlaceholders(std::string_view text, const std::vector<std::string>& args, std::string& out);
 
 // The authors' pseudo-language: every letter accented, about 40 % longer,
 // bracketed, placeholders and tags untouched: "Hello world" -> "[Ĥéļļö ŵöŕļð ~~~~]".

@@ -107,12 +107,18 @@ bool Localization::setLanguage(std::string_view code, bool keep) {
 }
 
 std::string Localization::text(const LineRef& line) const {
+    std::string out;
+    text(line, out);
+    return out;
+}
+
+void Localization::text(const LineRef& line, std::string& out) const {
     // The content's own text is the English; its table is for the tools.
-    if (line.id.empty() || language_ == kSource) return fillPlaceholders(line.source, line.args);
-    if (language_ == kPseudo) return fillPlaceholders(pseudoText(line.source), line.args);
+    if (line.id.empty() || language_ == kSource) return fillPlaceholders(line.source, line.args, out);
+    if (language_ == kPseudo) return fillPlaceholders(pseudoText(line.source), line.args, out);
     auto it = table_.find(line.id);
     const std::string& shown = it != table_.end() && !it->second.empty() ? it->second : line.source;
-    return fillPlaceholders(shown, line.args);
+    fillPlaceholders(shown, line.args, out);
 }
 
 std::string Localization::idOf(std::string_view source) const {
@@ -133,8 +139,15 @@ void Localization::removeListener(ListenerId id) {
 }
 
 std::string Lines::text(const LineRef& line) {
+    std::string out;
+    text(line, out);
+    return out;
+}
+
+void Lines::text(const LineRef& line, std::string& out) {
     Engine* e = Engine::currentOrNull();
-    return e ? e->system<Localization>().text(line) : fillPlaceholders(line.source, line.args);
+    if (e) e->system<Localization>().text(line, out);
+    else fillPlaceholders(line.source, line.args, out);
 }
 
 LineRef Lines::of(std::string_view source) {

@@ -54,6 +54,8 @@ public:
     const std::string& language() const { return language_; }
 
     std::string text(const LineRef& line) const;
+    // The same into `out`, keeping its room (a label's text redone).
+    void text(const LineRef& line, std::string& out) const;
     // The line id the content gives an English text (the first, by id, when
     // several share it), or empty.
     std::string idOf(std::string_view source) const;
@@ -88,6 +90,7 @@ private:
 class Lines {
 public:
     static std::string text(const LineRef& line);
+    static void text(const LineRef& line, std::string& out);
     // The line bound to an English text the content gives an id to; a text
     // without one comes back as its own source, with no id.
     static LineRef of(std::string_view source);

@@ -57,6 +57,11 @@ std::map<std::type_index, AssetLoaders::Entry>& loaders() {
     [](const AssetSource& s) { return Template::parse(s.path, s.bytes, *s.engine); });
 }  // namespace
 
+const std::string& detail::noAssetPath() {
+    static const std::string none;
+    return none;
+}
+
 void AssetLoaders::addEntry(std::type_index type, Entry e) { loaders()[type] = std::move(e); }
 void AssetLoaders::setPreparer(std::type_index type, Entry::Prepare prepare) {
     loaders()[type].prepare = std::move(prepare);

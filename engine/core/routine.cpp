@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "engine/core/assert.h"
 #include "engine/core/component.h"
 #include "engine/core/detail/routine_scheduler.h"
+#include "engine/core/detail/small_list.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 
@@ -16,7 +19,45 @@ namespace {
 // Below one frame at any sensible rate; absorbs the rounding of durations
 // given in single precision and of summed frame steps.
 constexpr double kTimeEpsilon = 1e-5;
+
+// Ended routines' frames, by size in steps of kFrameGrain up to a few
+// kilobytes; larger ones go straight back to the heap.
+constexpr std::size_t kFrameGrain = 64;
+constexpr std::size_t kFrameClasses = 64;
+
+struct FramePool {
+    std::vector<void*> free[kFrameClasses];
+    bool alive = true;
+    ~FramePool() {
+        alive = false;
+        for (auto& list : free)
+            for (void* p : list) ::operator delete(p);
+    }
+};
+thread_local FramePool t_framePool;
+
+std::size_t frameClass(std::size_t size) { return (size + kFrameGrain - 1) / kFrameGrain; }
 }  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t c = frameClass(size);
+    if (c >= kFrameClasses || !t_framePool.alive) return ::operator new(size);
+    std::vector<void*>& list = t_framePool.free[c];
+    if (list.empty()) return ::operator new(c * kFrameGrain);
+    void* frame = list.back();
+    list.pop_back();
+    return frame;
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const std::size_t c = frameClass(size);
+    if (c >= kFrameClasses || !t_framePool.alive) return ::operator delete(frame);
+    try {
+        t_framePool.free[c].push_back(frame);
+    } catch (...) {
+        ::operator delete(frame);
+    }
+}
 
 bool RoutineHandle::running() const {
     return scheduler_ && scheduler_->running(slot_, generation_);
@@ -77,6 +118,9 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
     s.waiters.clear();
     handle.promise().scheduler = this;
     handle.promise().slot = index;
+    // Room for a few at the first: a sequence that starts the next one runs
+    // beside it for a moment, and that should not allocate in mid-play.
+    if (owner.routineSlots_.capacity() < 4) owner.routineSlots_.reserve(4);
     owner.routineSlots_.push_back(index);
     RoutineHandle result(this, index, s.generation);
     resume(index);
@@ -130,8 +174,12 @@ void RoutineScheduler::stop(const RoutineHandle& h) {
 }
 
 void RoutineScheduler::stopAll(Component& owner) {
-    std::vector<std::uint32_t> owned = owner.routineSlots_;
-    for (std::uint32_t index : owned) {
+    // A copy, since finishing takes slots out of the list; this runs for
+    // every component destroyed.
+    SmallList<std::uint32_t, 8> owned;
+    for (std::uint32_t index : owner.routineSlots_) owned.push_back(index);
+    for (std::size_t k = 0; k < owned.size(); ++k) {
+        const std::uint32_t index = owned[k];
         Slot& s = slots_[index];
         if (!s.inUse || s.owner != &owner) continue;
         if (s.running) s.stopRequested = true;

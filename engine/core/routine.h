@@ -55,6 +55,11 @@ public:
         coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept;
+        // Frames come from a per-thread pool by size: starting a routine
+        // (a sequence, a line typed) allocates nothing once a routine of its
+        // size has ended.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
 
     Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, nullptr)) {}

@@ -298,16 +298,29 @@ void World::destroyNow(Component& c) {
 
 void World::drainDestroyQueues() {
     // Hooks run by a destruction may destroy more; keep going until quiet.
+    // Each round takes the queue and leaves it an emptied list to fill, and
+    // gives the queue its room back when nothing came meanwhile, so that
+    // destroying allocates nothing once the lists have grown. A drain run by
+    // a hook of this one (a scene unloaded) works on its own copies.
+    std::vector<Handle<SceneObject>> nestedObjects;
+    std::vector<Handle<Component>> nestedComponents;
+    const bool nested = draining_;
+    draining_ = true;
+    auto& objects = nested ? nestedObjects : drainingObjects_;
+    auto& components = nested ? nestedComponents : drainingComponents_;
     while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
-        auto objects = std::move(destroyObjects_);
-        destroyObjects_.clear();
+        objects.swap(destroyObjects_);
         for (auto& h : objects)
             if (SceneObject* o = h.get()) destroyNow(*o);
-        auto components = std::move(destroyComponents_);
-        destroyComponents_.clear();
+        objects.clear();
+        if (destroyObjects_.empty()) objects.swap(destroyObjects_);
+        components.swap(destroyComponents_);
         for (auto& h : components)
             if (Component* c = h.get()) destroyNow(*c);
+        components.clear();
+        if (destroyComponents_.empty()) components.swap(destroyComponents_);
     }
+    draining_ = nested;
 }
 
 void World::endOfFrame() {
@@ -358,13 +371,25 @@ void World::compactAndFree() {
     std::erase_if(guiUsers_, dead);
     std::erase_if(startQueue_, dead);
     anyDestroyed_ = false;
-    // Destructors may destroy again (rare); those go in the next round.
-    auto objects = std::move(graveyard_);
-    auto components = std::move(componentGraveyard_);
-    graveyard_.clear();
-    componentGraveyard_.clear();
-    components.clear();
-    objects.clear();
+    // Destructors may destroy again (rare); those go in the next round, into
+    // the graveyards, which meanwhile hold an emptied list and take their
+    // own room back when nothing came.
+    // A nested call (a destructor that shuts the world down) frees its own.
+    if (freeing_) {
+        auto objects = std::move(graveyard_);
+        auto components = std::move(componentGraveyard_);
+        components.clear();
+        objects.clear();
+        return;
+    }
+    freeing_ = true;
+    freeingObjects_.swap(graveyard_);
+    freeingComponents_.swap(componentGraveyard_);
+    freeingComponents_.clear();
+    freeingObjects_.clear();
+    if (graveyard_.empty()) freeingObjects_.swap(graveyard_);
+    if (componentGraveyard_.empty()) freeingComponents_.swap(componentGraveyard_);
+    freeing_ = false;
 }
 
 }  // namespace engine::detail

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/detail/small_list.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/collider.h"
@@ -25,11 +26,12 @@ bool doomed(const SceneObject& o) {
 template <class Receiver, class Fn>
 void notify(SceneObject& object, Fn&& fn) {
     if (doomed(object)) return;
-    std::vector<Handle<Component>> receivers;
+    // A finger held on a collider calls this every frame: no allocation.
+    engine::detail::SmallList<Handle<Component>, 8> receivers;
     for (const auto& c : object.components())
-        if (dynamic_cast<Receiver*>(c.get())) receivers.emplace_back(c.get());
-    for (const auto& h : receivers) {
-        Component* c = h.get();
+        if (dynamic_cast<Receiver*>(c.get())) receivers.push_back(Handle<Component>(c.get()));
+    for (std::size_t i = 0; i < receivers.size(); ++i) {
+        Component* c = receivers[i].get();
         if (c && c->isActiveAndEnabled()) fn(*dynamic_cast<Receiver*>(c));
     }
 }
@@ -50,6 +52,12 @@ void PhysicsSystem::add(Collider& c) {
     for (const Entry& e : entries_)
         if (e.collider == &c) return;
     entries_.push_back({&c, nextSerial_++});
+    // The lists a frame of triggers fills grow here, as colliders are enabled,
+    // rather than when their first contacts begin: room for a contact each.
+    const std::size_t n = entries_.size();
+    scratch_->snapshot.reserve(n);
+    scratch_->shapes.reserve(n);
+    for (auto* list : {&contacts_, &scratch_->now, &scratch_->entered, &scratch_->exited}) list->reserve(n);
 }
 
 void PhysicsSystem::remove(Collider& c) {

@@ -19,12 +19,12 @@ CallbackList::Id SignalReceiver::add(std::string_view signal, std::function<void
 }
 
 void SignalReceiver::receive(std::string_view signal) const {
-    // An action may add bindings; copies keep the walk valid.
+    // An action may add bindings, moving the lists: invoke() reads its list
+    // only before it runs the first action.
     std::size_t count = bindings.size();
     for (std::size_t i = 0; i < count && i < bindings.size(); ++i) {
         if (bindings[i].signal != signal) continue;
-        CallbackList actions = bindings[i].actions;
-        actions.invoke();
+        bindings[i].actions.invoke();
     }
 }
 

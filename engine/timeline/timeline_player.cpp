@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/color_target.h"
+#include "engine/core/detail/small_list.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
@@ -252,6 +253,10 @@ void TimelinePlayer::evaluate() {
     apply(time_);
 }
 
+void TimelinePlayer::reserveFor(const Asset<TimelineAsset>& asset) {
+    if (asset) bindings_.reserve(asset->tracks().size());
+}
+
 void TimelinePlayer::bind() {
     if (bindingsReady_) return;
     bindingsReady_ = true;
@@ -291,8 +296,15 @@ void TimelinePlayer::fireMarkers(const TimelineAsset& asset, double from, double
     for (std::size_t i = first; i < last; ++i) {
         if (generation_ != generation) return;
         const SignalMarker& m = asset.markers()[i];
-        for (SignalReceiver* r : object().getComponents<SignalReceiver>()) {
-            r->receive(m.signal);
+        // The receivers as the marker fires, by handle: an action may add or
+        // destroy components.
+        detail::SmallList<Handle<Component>, 4> receivers;
+        for (const auto& c : object().components())
+            if (dynamic_cast<SignalReceiver*>(c.get())) receivers.push_back(Handle<Component>(c.get()));
+        for (std::size_t k = 0; k < receivers.size(); ++k) {
+            Component* c = receivers[k].get();
+            if (!c) continue;
+            dynamic_cast<SignalReceiver*>(c)->receive(m.signal);
             if (generation_ != generation) return;
         }
     }

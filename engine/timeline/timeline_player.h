@@ -95,6 +95,10 @@ public:
     bool isPlaying() const { return state() == PlayState::Playing; }
     // Applies every track at time() now, whatever the state.
     void evaluate();
+    // Makes room to bind the tracks of `asset`, so that playing it later, in
+    // the middle of play, allocates nothing: for the clips a level or a
+    // mini-game will play, when it is made.
+    void reserveFor(const Asset<TimelineAsset>& asset);
 
     void awake() override;
     void onEnable() override;

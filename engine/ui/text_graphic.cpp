@@ -78,7 +78,7 @@ const std::string& TextGraphic::text() const {
     }
     if (!line_.empty() && revision_ != Lines::revision()) {
         revision_ = Lines::revision();
-        text_ = Lines::text(line_);
+        Lines::text(line_, text_);
     }
     return text_;
 }
@@ -93,7 +93,8 @@ void TextGraphic::setLine(LineRef line) {
     authoredLineId_.clear();
     line_ = std::move(line);
     revision_ = Lines::revision();
-    text_ = line_.empty() ? line_.source : Lines::text(line_);
+    if (line_.empty()) text_ = line_.source;
+    else Lines::text(line_, text_);
 }
 
 const LineRef& TextGraphic::line() const {
@@ -123,6 +124,9 @@ void TextGraphic::populateMesh(UIMesh& mesh, const Rect& rect) {
     pixelScale_ = mesh.pixelScale();
     const TextLayout& l = layoutFor(rect.width, rect.height);
     int limit = visibleCharacters();
+    // Room for every glyph, shown or not yet: a label revealed character by
+    // character then grows nothing as its lines fill.
+    mesh.reserveQuads(l.glyphs.size());
     Color c = drawColor();
     float top = rect.y + rect.height;
     int shown = 0;

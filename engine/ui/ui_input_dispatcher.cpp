@@ -107,10 +107,11 @@ void UIInputDispatcher::dispatch() {
 
     // Taken once, when first needed: elements made by handlers this frame
     // take part from the next one.
-    std::optional<std::vector<detail::HitTarget>> targets;
+    bool taken = false;
     auto hitAt = [&](Vec2 p) -> SceneObject* {
-        if (!targets) targets = detail::collectHitTargets(ui->drawOrder());
-        Graphic* g = detail::topmost(*targets, p);
+        if (!taken) ui->hitTargets(targets_);
+        taken = true;
+        Graphic* g = detail::topmost(targets_, p);
         return g ? &g->object() : nullptr;
     };
 
@@ -212,13 +213,13 @@ void UIInputDispatcher::dispatch() {
 void UIInputDispatcher::releaseInterrupted() {
     if (interrupted_.empty()) return;
     auto* ui = engine().findSystem<UISystem>();
-    std::vector<detail::HitTarget> targets;
-    if (ui) targets = detail::collectHitTargets(ui->drawOrder());
+    targets_.clear();
+    if (ui) ui->hitTargets(targets_);
     // Handlers may switch the dispatcher off again: that interrupts only
     // presses begun since, which wait for the next frame.
-    std::vector<Press> owed = std::move(interrupted_);
-    interrupted_.clear();
-    for (const Press& p : owed) {
+    owed_.clear();
+    owed_.swap(interrupted_);
+    for (const Press& p : owed_) {
         PointerEventData data;
         data.pointerId = p.id;
         data.isTouch = p.isTouch;
@@ -226,7 +227,7 @@ void UIInputDispatcher::releaseInterrupted() {
         data.pressPosition = p.pressPosition;
         data.dragging = p.dragging;
         data.pressedElement = p.element;
-        if (Graphic* g = detail::topmost(targets, p.lastPosition)) data.hitElement = &g->object();
+        if (Graphic* g = detail::topmost(targets_, p.lastPosition)) data.hitElement = &g->object();
         send<PointerUpHandler>(std::nullopt, p.upTarget, data, callUp);
         if (p.dragging) send<EndDragHandler>(std::nullopt, p.endDragTarget, data, callEndDrag);
     }

@@ -31,6 +31,8 @@ class UIMesh {
     void addTriangle(const UIVertex& a, const UIVertex& b, const UIVertex& c);
     // a, b, c, d in order around the quad.
     void addQuad(const UIVertex& a, const UIVertex& b, const UIVertex& c, const UIVertex& d);
+    // Room for this many more quads, kept by clear().
+    void reserveQuads(std::size_t quads) { vertices_.reserve(vertices_.size() + 6 * quads); }
 
     // Screen pixels per canvas unit where the mesh is shown (the canvas's
     // scale factor), for graphics that make images for it (text). Kept by clear().

@@ -1,7 +1,6 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "engine/input/input_system.h"
 #include "engine/render/camera.h"
@@ -24,30 +23,53 @@ void UISystem::removeCanvas(Canvas& c) {
     std::erase(canvases_, &c);
 }
 
+namespace {
+// Stable, in place: std::stable_sort takes a buffer from the heap on every
+// call, and these lists hold a handful of cameras and canvases.
+template <class T, class Less>
+void insertionSort(std::vector<T>& v, Less less) {
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        T x = v[i];
+        std::size_t j = i;
+        for (; j > 0 && less(x, v[j - 1]); --j) v[j] = v[j - 1];
+        v[j] = x;
+    }
+}
+}  // namespace
+
 std::vector<Canvas*> UISystem::drawOrder() const {
+    std::vector<Canvas*> out;
+    drawOrder(out);
+    return out;
+}
+
+void UISystem::drawOrder(std::vector<Canvas*>& out) const {
     // As the render system draws: each camera in ascending depth with its
     // canvases, then the overlays; lower sortingOrder first, ties in the
     // order the canvases were enabled.
-    std::vector<const Camera*> cameras;
+    cameras_.clear();
     if (auto* render = engine_.findSystem<RenderSystem>())
-        for (const Camera* c : render->cameras()) cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+        for (const Camera* c : render->cameras()) cameras_.push_back(c);
+    insertionSort(cameras_, [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     auto rank = [&](const Canvas* c) {
         const Camera* cam = c->drawCamera();
-        if (!cam) return cameras.size();
-        auto it = std::find(cameras.begin(), cameras.end(), cam);
-        return static_cast<std::size_t>(it - cameras.begin());
+        if (!cam) return cameras_.size();
+        auto it = std::find(cameras_.begin(), cameras_.end(), cam);
+        return static_cast<std::size_t>(it - cameras_.begin());
     };
-    std::vector<Canvas*> out;
+    out.clear();
     for (Canvas* c : canvases_)
         if (c->isRootCanvas()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [&](const Canvas* a, const Canvas* b) {
+    insertionSort(out, [&](const Canvas* a, const Canvas* b) {
         std::size_t ra = rank(a), rb = rank(b);
         if (ra != rb) return ra < rb;
         return a->sortingOrder < b->sortingOrder;
     });
-    return out;
+}
+
+void UISystem::hitTargets(std::vector<detail::HitTarget>& out) const {
+    drawOrder(order_);
+    detail::collectHitTargets(order_, out);
 }
 
 void UISystem::addDispatcher(UIInputDispatcher& d) {
@@ -85,16 +107,18 @@ void UISystem::layout() {
 
 Graphic* UISystem::raycast(Vec2 screenPoint) {
     layout();
-    return detail::topmost(detail::collectHitTargets(drawOrder()), screenPoint);
+    hitTargets(raycastTargets_);
+    return detail::topmost(raycastTargets_, screenPoint);
 }
 
 void UISystem::claimPresses() {
     auto* input = engine_.findSystem<InputSystem>();
     if (!input) return;
-    std::optional<std::vector<detail::HitTarget>> targets;
+    bool taken = false;
     auto onUi = [&](Vec2 p) {
-        if (!targets) targets = detail::collectHitTargets(drawOrder());
-        return detail::topmost(*targets, p, true) != nullptr;
+        if (!taken) hitTargets(pressTargets_);
+        taken = true;
+        return detail::topmost(pressTargets_, p, true) != nullptr;
     };
     for (const Touch& t : input->touches())
         if (t.phase == TouchPhase::Began && onUi(t.position)) input->claimPress(true, t.fingerId);

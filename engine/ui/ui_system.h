@@ -12,12 +12,14 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/handle.h"
+#include "engine/ui/detail/hit_test.h"
 
 namespace engine {
 
 class Canvas;
 class Graphic;
 class UIInputDispatcher;
+class Camera;
 
 class UISystem final : public EngineSystem {
   public:
@@ -27,7 +29,13 @@ class UISystem final : public EngineSystem {
     void addCanvas(Canvas& c);
     void removeCanvas(Canvas& c);
     // Enabled root canvases, in drawing order: the last is drawn on top.
+    // The second form fills `out`, keeping its room: it allocates nothing
+    // once `out` has grown.
     std::vector<Canvas*> drawOrder() const;
+    void drawOrder(std::vector<Canvas*>& out) const;
+    // The graphics taking pointer input now, topmost first, into `out`
+    // (its room kept); see detail/hit_test.h.
+    void hitTargets(std::vector<detail::HitTarget>& out) const;
 
     void addDispatcher(UIInputDispatcher& d);
     void removeDispatcher(UIInputDispatcher& d);
@@ -51,6 +59,11 @@ class UISystem final : public EngineSystem {
     std::vector<Canvas*> frameCanvases_;                  // layout()'s copy of canvases_
     std::vector<Handle<UIInputDispatcher>> dispatchers_;  // the current one last
     std::vector<Handle<UIInputDispatcher>> frameDispatchers_;  // step()'s copy of dispatchers_
+    // Kept room of drawOrder(), hitTargets(), raycast() and claimPresses().
+    mutable std::vector<const Camera*> cameras_;
+    mutable std::vector<Canvas*> order_;
+    std::vector<detail::HitTarget> raycastTargets_;
+    std::vector<detail::HitTarget> pressTargets_;
 };
 
 }  // namespace engine

@@ -31,6 +31,16 @@ LevelRunner::LevelRunner(Settings settings) : settings_(std::move(settings)) {
 
 void LevelRunner::InitLevel() {
     Log::info("Init level called : " + object().name());
+    if (diractor) {
+        // Room for every clip's tracks now, so that no clip allocates when it starts.
+        auto reserve = [&](const std::vector<PlayableData>& list) {
+            for (const PlayableData& clip : list) diractor->reserveFor(clip.playableClip);
+        };
+        for (const auto* list : {&playablesList, &playablesList_two, &playablesList_three, &playable_minigame})
+            reserve(*list);
+        for (const ChoiceData* point : {&choicesData, &choicesData_two})
+            for (const Choices& option : point->choices) reserve(option.playables);
+    }
     onCompleteNext = Step::playChoices_one;
     startRoutine(startLevelProgrestion());
     if (canvas) {
@@ -64,7 +74,7 @@ void LevelRunner::playChoices_one() {
 
 void LevelRunner::playPlayables_two() {
     setNext(Step::playPlayables_two);
-    startSequence(playablesList_two, "playablesList_two");
+    startSequence(playablesList_two);
 }
 
 void LevelRunner::playChoices_two() {
@@ -74,7 +84,7 @@ void LevelRunner::playChoices_two() {
 
 void LevelRunner::playPlayables_three() {
     setNext(Step::playPlayables_three);
-    startSequence(playablesList_three, "playablesList_three");
+    startSequence(playablesList_three);
 }
 
 void LevelRunner::finishLevel() {
@@ -86,13 +96,23 @@ void LevelRunner::finishLevel() {
 
 std::uint64_t LevelRunner::takeOver() { return ++sequence_; }
 
-void LevelRunner::startSequence(const std::vector<PlayableData>& list, std::string listName) {
-    startRoutine(PlayPlayables(list, std::move(listName)));
+void LevelRunner::startSequence(const std::vector<PlayableData>& list, const Choices* option) {
+    startRoutine(PlayPlayables(list, option));
 }
 
-float LevelRunner::clipLength(const PlayableData& clip, const std::string& listName, std::size_t position) {
+std::string LevelRunner::listName(const std::vector<PlayableData>& list, const Choices* option) const {
+    if (option) return "the playables of \"" + option->choiceText + "\"";
+    if (&list == &playablesList) return "playablesList";
+    if (&list == &playablesList_two) return "playablesList_two";
+    if (&list == &playablesList_three) return "playablesList_three";
+    if (&list == &playable_minigame) return "playable_minigame";
+    return "a sequence";
+}
+
+float LevelRunner::clipLength(const PlayableData& clip, const std::vector<PlayableData>& list, const Choices* option,
+                              std::size_t position) {
     if (clip.playableClip) return static_cast<float>(clip.playableClip->duration());
-    Log::warning(object().name() + ": clip " + std::to_string(position) + " of " + listName +
+    Log::warning(object().name() + ": clip " + std::to_string(position) + " of " + listName(list, option) +
                  " has no timeline; it counts as 0 s long.");
     return 0;
 }
@@ -108,19 +128,19 @@ Routine LevelRunner::startLevelProgrestion() {
         const PlayableData& clip = playablesList[i];
         playClip(clip);
         if (settings_.clipBubbles && shows(clip.dialogueData)) panels().LoadDialoguePanel(clip.dialogueData);
-        co_await wait::seconds(clipLength(clip, "playablesList", i));
+        co_await wait::seconds(clipLength(clip, playablesList, nullptr, i));
         if (mine != sequence_) co_return;
     }
     runFollowUp();
 }
 
-Routine LevelRunner::PlayPlayables(std::vector<PlayableData> list, std::string listName) {
+Routine LevelRunner::PlayPlayables(const std::vector<PlayableData>& list, const Choices* option) {
     const std::uint64_t mine = takeOver();
     if (diractor) diractor->stop();
     for (std::size_t i = 0; i < list.size(); ++i) {
         const PlayableData& clip = list[i];
         playClip(clip);
-        const float length = clipLength(clip, listName, i);
+        const float length = clipLength(clip, list, option, i);
         if (!settings_.clipBubbles) {
             co_await wait::seconds(length);
             if (mine != sequence_) co_return;
@@ -171,7 +191,7 @@ void LevelRunner::OnChoiceOneSelected(int index) {
         timeLineDialogueIndex = settings_.optionHookIndex;
     closeDialogue();
     if (picked.minigame == EnumClass::MiniGametype::none) {
-        startSequence(picked.playables, "the playables of \"" + picked.choiceText + "\"");
+        startSequence(picked.playables, &picked);
         return;
     }
     Handle<LevelRunner> self(this);
@@ -181,7 +201,7 @@ void LevelRunner::OnChoiceOneSelected(int index) {
         [self, shown, index] {
             if (!self) return;
             const Choices& won = shown->choices[static_cast<std::size_t>(index)];
-            self->startSequence(won.playables, "the playables of \"" + won.choiceText + "\"");
+            self->startSequence(won.playables, &won);
         },
         picked.miniGame_msg);
 }
@@ -208,7 +228,7 @@ void LevelRunner::runScriptedMiniGame() {
             if (!self) return;
             self->switchObjects(false);
             Time::setTimeScale(1);
-            self->startSequence(self->playable_minigame, "playable_minigame");
+            self->startSequence(self->playable_minigame);
         },
         settings_.miniGameText);
 }

@@ -104,8 +104,10 @@ protected:
     void runScriptedMiniGame();
 
     engine::Routine startLevelProgrestion();
-    // `listName` names the list in warnings.
-    engine::Routine PlayPlayables(std::vector<PlayableData> list, std::string listName);
+    // `list` is one of this runner's own, or the playables of `option`,
+    // which names it in warnings. Read only while it is the running
+    // sequence: a newer one ends it before it reads the list again.
+    engine::Routine PlayPlayables(const std::vector<PlayableData>& list, const Choices* option = nullptr);
     void playChoices(ChoiceData& choiceData);
 
     int timeLineDialogueIndex = 0;
@@ -114,10 +116,12 @@ private:
     void run(Step step);
     void setNext(Step after);
     void runFollowUp();
-    void startSequence(const std::vector<PlayableData>& list, std::string listName);
+    void startSequence(const std::vector<PlayableData>& list, const Choices* option = nullptr);
     // Ends any running sequence; returns the new sequence's number.
     std::uint64_t takeOver();
-    float clipLength(const PlayableData& clip, const std::string& listName, std::size_t position);
+    float clipLength(const PlayableData& clip, const std::vector<PlayableData>& list, const Choices* option,
+                     std::size_t position);
+    std::string listName(const std::vector<PlayableData>& list, const Choices* option) const;
     void playClip(const PlayableData& clip);
     void switchObjects(bool duringMiniGame);
 

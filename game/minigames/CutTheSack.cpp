@@ -29,14 +29,14 @@ void CutTheSack::InitMiniGame() {
         zone->onTrigger = [self](CutTheSackAnimation::CutType type) {
             if (self) self->OnTriggerCalled(type);
         };
+    // Made here, with the game, so that a cut allocates nothing.
+    animController->onPlayCompleteAction = [self] {
+        if (self) self->CheckForLevelFailed();
+    };
 }
 
 void CutTheSack::OnTriggerCalled(CutTheSackAnimation::CutType type) {
     touchableScissor->setActive(false);
-    Handle<CutTheSack> self(this);
-    animController->onPlayCompleteAction = [self] {
-        if (self) self->CheckForLevelFailed();
-    };
     animController->StartAnimation(type);
 }
 

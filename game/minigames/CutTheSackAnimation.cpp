@@ -45,6 +45,12 @@ const char* nameOf(CutType t) {
 }
 }  // namespace
 
+void CutTheSackAnimation::awake() {
+    // The cuts' clips bind without allocating when the player cuts.
+    if (director)
+        for (const AnimDetails& d : details) director->reserveFor(d.playClip);
+}
+
 void CutTheSackAnimation::StartAnimation(CutType cut) {
     scissorObj->setActive(true);
     const AnimDetails* entry = nullptr;
@@ -59,10 +65,15 @@ void CutTheSackAnimation::StartAnimation(CutType cut) {
         return;
     }
     director->play(entry->playClip);
-    Handle<CutTheSackAnimation> self(this);
-    Tween::delayedCall(object(), static_cast<float>(entry->playClip->duration()) + kAfterClipSeconds, [self] {
-        if (self) self->OnPlayFinished();
-    });
+    // Bound to the object and cancelled in onDestroy, so `this` is safe to
+    // keep; a handle in the function would allocate at every cut.
+    finishing_ = Tween::delayedCall(object(), static_cast<float>(entry->playClip->duration()) + kAfterClipSeconds,
+                                    [this] { OnPlayFinished(); })
+                     .id();
+}
+
+void CutTheSackAnimation::onDestroy() {
+    if (auto* tweens = engine().findSystem<TweenSystem>(); tweens && finishing_) tweens->cancel(finishing_);
 }
 
 void CutTheSackAnimation::StartCutAnimation() { StartAnimation(type); }

@@ -32,7 +32,12 @@ public:
     std::vector<AnimDetails> details;                // the first entry of a type is used
     std::function<void()> onPlayCompleteAction;      // after a cut clip, 0.2 s past its end
 
+    void awake() override;
+    void onDestroy() override;
     void StartAnimation(CutType type);
     void StartCutAnimation();
     void OnPlayFinished();
+
+private:
+    std::int64_t finishing_ = 0;   // the delayed call of the last cut, cancelled with this component
 };

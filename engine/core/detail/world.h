@@ -19,7 +19,9 @@ namespace engine::detail {
 
 class World {
 public:
-    explicit World(Engine& engine) : engine_(engine) {}
+    // Room for a few delayed destructions (a sound's player let go when its
+    // clip ends), so that the first of them in play allocates nothing.
+    explicit World(Engine& engine) : engine_(engine) { delayed_.reserve(16); }
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -88,6 +90,13 @@ private:
     std::vector<Delayed> delayed_;
     std::vector<std::unique_ptr<SceneObject>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
+    // Kept room for drainDestroyQueues() and compactAndFree().
+    std::vector<Handle<SceneObject>> drainingObjects_;
+    std::vector<Handle<Component>> drainingComponents_;
+    std::vector<std::unique_ptr<SceneObject>> freeingObjects_;
+    std::vector<std::unique_ptr<Component>> freeingComponents_;
+    bool draining_ = false;
+    bool freeing_ = false;
     bool anyDestroyed_ = false;
     bool unloading_ = false;  // destroySceneObjects: roots are dropped from the list at once
 };

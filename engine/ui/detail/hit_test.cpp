@@ -52,15 +52,13 @@ bool quadContains(const Vec2 (&q)[4], Vec2 p) {
     return !(anyNegative && anyPositive);  // either winding (mirrored elements)
 }
 
-std::vector<HitTarget> collectHitTargets(const std::vector<Canvas*>& canvasesInDrawOrder) {
-    std::vector<HitTarget> out;
+void collectHitTargets(const std::vector<Canvas*>& canvasesInDrawOrder, std::vector<HitTarget>& out) {
+    out.clear();
     for (auto it = canvasesInDrawOrder.rbegin(); it != canvasesInDrawOrder.rend(); ++it) {
-        std::vector<HitTarget> one;
-        collect((*it)->object(), one);
-        out.insert(out.end(), std::make_move_iterator(one.rbegin()),
-                   std::make_move_iterator(one.rend()));
+        const std::size_t first = out.size();
+        collect((*it)->object(), out);
+        std::reverse(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
     }
-    return out;
 }
 
 Graphic* topmost(const std::vector<HitTarget>& targets, Vec2 p, bool onlyHidingWorld) {

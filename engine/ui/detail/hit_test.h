@@ -21,8 +21,8 @@ struct HitTarget {
 };
 
 // Topmost first: canvases in reverse drawing order, elements in reverse
-// hierarchy order.
-std::vector<HitTarget> collectHitTargets(const std::vector<Canvas*>& canvasesInDrawOrder);
+// hierarchy order. Into `out`, whose room is kept.
+void collectHitTargets(const std::vector<Canvas*>& canvasesInDrawOrder, std::vector<HitTarget>& out);
 // The first target containing `p` that still takes input now (and, with
 // onlyHidingWorld, hides the world).
 Graphic* topmost(const std::vector<HitTarget>& targets, Vec2 p, bool onlyHidingWorld = false);

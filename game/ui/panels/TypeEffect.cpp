@@ -66,11 +66,6 @@ void toUtf8(std::u16string_view s, std::string& out) {
     }
 }
 
-std::string toUtf8(std::u16string_view s) {
-    std::string out;
-    toUtf8(s, out);
-    return out;
-}
 }  // namespace
 
 void TypeEffect::awake() {
@@ -95,7 +90,8 @@ void TypeEffect::onLanguageChanged() {
     run->chars = std::move(now);
     run->typed = std::min(typed, run->chars.size());
     charA = run->chars;
-    m_text->setText(toUtf8(std::u16string_view(run->chars).substr(0, run->typed)));
+    toUtf8(std::u16string_view(run->chars).substr(0, run->typed), shown_);
+    m_text->setText(shown_);
 }
 
 void TypeEffect::start() {
@@ -123,10 +119,15 @@ void TypeEffect::ShowWholeText() {
     showWhole(*run_);
 }
 
-void TypeEffect::showWhole(const Run& run) {
+void TypeEffect::showWhole(Run& run) {
     if (!m_text) return;
-    if (run.line.empty()) m_text->setText(toUtf8(run.chars));
-    else m_text->setLine(run.line);  // the same text, following the language again
+    if (run.line.empty()) {
+        toUtf8(run.chars, shown_);
+        m_text->setText(shown_);
+    } else {
+        m_text->setLine(std::move(run.line));  // the same text, following the language again
+        run.line = {};
+    }
 }
 
 void TypeEffect::StartRevelEffect() {
@@ -145,12 +146,13 @@ Routine TypeEffect::TypeText() {
     auto run = std::make_shared<Run>(Run{toUtf16(m_text->text()), 0, m_text->line(), true});
     run_ = run;
     charA = run->chars;
-    std::string shown;  // one buffer for every step of the reveal
-    shown.reserve(4 * run->chars.size());
+    // One buffer for every step of the reveal; a step writes it and hands it
+    // over at once, so that runs overlapping on one label can share it.
+    shown_.reserve(4 * run->chars.size());
     while (run->typed < run->chars.size()) {
         ++run->typed;
-        toUtf8(std::u16string_view(run->chars).substr(0, run->typed), shown);
-        if (m_text) m_text->setText(shown);
+        toUtf8(std::u16string_view(run->chars).substr(0, run->typed), shown_);
+        if (m_text) m_text->setText(shown_);
         co_await wait::seconds(0.03);
     }
     run->revealing = false;

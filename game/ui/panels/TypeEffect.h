@@ -44,8 +44,10 @@ private:
         bool revealing = true;   // still adding characters (its last pause does not count)
     };
     void onLanguageChanged();
-    void showWhole(const Run& run);
+    // Gives the label the run's line back (the run keeps none after).
+    void showWhole(Run& run);
     engine::RoutineHandle typing_;  // of run_
+    std::string shown_;             // the label's next text, its room kept from line to line
     std::shared_ptr<Run> run_;      // the latest
     std::uint64_t languageListener_ = 0;
 };

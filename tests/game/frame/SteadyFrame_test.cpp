@@ -9,6 +9,9 @@
 #include "engine/core/resources.h"
 #include "engine/input/input_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/timeline/signal_receiver.h"
+#include "engine/timeline/timeline_player.h"
+#include "engine/timeline/timeline_test_asset.h"
 #include "engine/tween/tween.h"
 #include "tests/game/support/game_test.h"
 #include "ui/panels/LoadPanel.h"
@@ -52,6 +55,59 @@ TEST_F(SteadyFrameTest, AFrameOfAFingerDraggingAllocatesNothing) {
         step();
         EXPECT_EQ(benchsupport::allocationCount() - before, 0u) << "frame " << frame;
     }
+}
+
+// Moments of play that no game event reports: a clip starting on the
+// director (its tracks bound again, a sprite set, a marker's signal heard)
+// and an object destroyed. Once each has happened, the next allocate nothing.
+TEST_F(SteadyFrameTest, AClipStartingAndAnObjectDestroyedAllocateNothing) {
+    withoutLevels();
+    Asset<TimelineAsset> walk = makeTimelineAsset(
+        engine(), "Timelines/SteadyWalk",
+        R"({"duration": 0.4, "tracks": [{"object": "Mira", "position": [[0, [0, 0]], [0.4, [1, 0]]],
+            "sprite": [[0, "Sprites/Characters/mira"], [0.2, "Sprites/Characters/mira_happy"]]}],
+            "markers": [[0.1, "step"]]})");
+    Asset<TimelineAsset> wave = makeTimelineAsset(
+        engine(), "Timelines/SteadyWave",
+        R"({"duration": 0.4, "tracks": [{"object": "Mira", "rotation": [[0, 0], [0.4, 20]]},
+            {"object": "Mira/Hat", "scale": [[0, [1, 1]], [0.4, [1.2, 1.2]]]}, {"object": ".", "position": [[0, [0, 1]]]}],
+            "markers": [[0.1, "step"], [0.3, "step"]]})");
+    ASSERT_TRUE(walk && wave);
+    step(2);
+    SceneObject& stage = engine().createObject("Stage");
+    SceneObject& mira = engine().createObject("Mira", &stage);
+    mira.addComponent<SpriteRenderer>()->setSprite(Resources::load<Sprite>("Sprites/Characters/mira"));
+    engine().createObject("Hat", &mira);
+    int heard = 0;
+    stage.addComponent<SignalReceiver>()->add("step", [&heard] { ++heard; });
+    auto* director = stage.addComponent<TimelinePlayer>();
+    director->reserveFor(walk);
+    director->reserveFor(wave);
+    std::vector<SceneObject*> gulls;
+    for (int i = 0; i < 6; ++i) {
+        gulls.push_back(&engine().createObject("Gull"));
+        gulls.back()->addComponent<SpriteRenderer>()->setSprite(Resources::load<Sprite>("Sprites/Characters/pip"));
+    }
+    director->play(walk);
+    engine().destroy(*gulls[0]);
+    step(30);
+    director->play(wave);
+    step(30);  // each clip played once, an object gone
+    const int heardBefore = heard;
+
+    for (int round = 1; round < 5; ++round) {
+        for (int frame = 0; frame < 30; ++frame) {
+            const std::uint64_t before = benchsupport::allocationCount();
+            if (frame == 0) {
+                director->play(round % 2 ? walk : wave);
+                engine().destroy(*gulls[static_cast<std::size_t>(round)]);
+            }
+            step();
+            EXPECT_EQ(benchsupport::allocationCount() - before, 0u) << "round " << round << ", frame " << frame;
+        }
+    }
+    EXPECT_EQ(heard - heardBefore, 6);  // the markers did fire: 1 + 2 + 1 + 2
+    EXPECT_NE(find("Gull"), nullptr);   // the last one is left
 }
 
 }  // namespace
