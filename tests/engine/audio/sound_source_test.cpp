@@ -383,8 +383,10 @@ class MixSink final : public AudioBackend {
 // have played together as the scene needs, a sound starting, mixing and
 // ending allocates nothing, listeners and all.
 TEST_F(AudioTest, SoundsStartAndEndWithoutAllocatingOnceWarmedUp) {
-    int heard = 0;
-    audio().addListener([&heard](const AudioEvent&) { ++heard; });
+    // Shared with the listener, which hears the sounds stop as the engine goes.
+    auto heardCount = std::make_shared<int>(0);
+    audio().addListener([heardCount](const AudioEvent&) { ++*heardCount; });
+    const int& heard = *heardCount;
     SoundSource& music = source(levelClip(10.0, 0.2f, "Sounds/BackgroundMusic_default"), "Music");
     music.loop = true;
     music.play();
