@@ -85,10 +85,11 @@ void MiniGameHandler::create(Type type, std::function<void()> onCompleteEvent, c
     // Made ready with the level that opens it; a game loaded only now makes
     // this frame long.
     if (!engine().resources().holds(typeid(Template), path)) {
-        const LevelManager* levels = engine().findObjectOfType<LevelManager>();
-        Log::warning("Level " + (levels ? std::to_string(levels->GetLevelNumber()) : std::string("?")) +
-                     " opens the mini-game " + EnumClass::name(type) +
-                     " that was not made ready with it; loading it now.");
+        if (const LevelManager* levels = engine().findObjectOfType<LevelManager>())
+            Log::warning("Level " + std::to_string(levels->GetLevelNumber()) + " opens the mini-game " +
+                         EnumClass::name(type) + ", which was not made ready with it; loading it now.");
+        else
+            Log::warning("The mini-game " + EnumClass::name(type) + " was not made ready with a level; loading it now.");
     }
     auto tpl = engine().resources().loadTemplate(path);
     if (!tpl) {
