@@ -2,11 +2,14 @@
 # Installs the Debian packages the build needs, once. Safe to run again: only
 # missing packages are installed. --web adds what the web build and its
 # browser tests need: emscripten, Chromium, Node.js with npm, and the tests'
-# npm package (playwright-core, in tests/web/node_modules).
+# npm package (playwright-core, in tests/web/node_modules). --fonts adds
+# what tools/fonts/subset.py needs to make the game's fonts again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 web=false
+fonts=false
 [ "${1:-}" = "--web" ] && web=true
+[ "${1:-}" = "--fonts" ] && fonts=true
 
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -22,6 +25,7 @@ if $web; then
   command -v node >/dev/null || packages+=(nodejs)
   command -v npm >/dev/null || packages+=(npm)
 fi
+$fonts && packages+=(python3-fonttools)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/events.h"
 #include "engine/core/scene_loader.h"
+#include "engine/render/render_system.h"
 
 namespace {
 
@@ -66,6 +67,12 @@ void FrameStats::frameEnded(engine::Engine& engine) {
     std::fprintf(file_.get(), "frame %ld %lld %lld %llu %d %s\n", frame_, static_cast<long long>(end),
                  static_cast<long long>(end - startedAt_), static_cast<unsigned long long>(allocations),
                  loading ? 1 : 0, engine.scenes().activeSceneName().c_str());
+    if (const engine::RenderSystem* render = engine.findSystem<engine::RenderSystem>()) {
+        const std::size_t held = render->backend().heldTextureBytes();
+        if (held != heldTextureBytes_)
+            std::fprintf(file_.get(), "textures %ld %zu\n", frame_, held);
+        heldTextureBytes_ = held;
+    }
 }
 
 FrameStats::~FrameStats() = default;

@@ -12,6 +12,9 @@
 //                                 before it and after frame N - 1
 //   event N KIND                  a game event (engine/core/events.h) of
 //                                 frame N
+//   textures N BYTES              after frame N the drawing backend held
+//                                 BYTES of textures (a GPU's memory), when
+//                                 that changed
 //
 // The steady clock is CLOCK_MONOTONIC, which the caller can read too.
 
@@ -49,4 +52,5 @@ private:
     long frame_ = 0;
     std::int64_t startedAt_ = 0;
     std::uint64_t allocationsAtStart_ = 0;
+    std::size_t heldTextureBytes_ = 0;
 };

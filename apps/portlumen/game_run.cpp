@@ -300,8 +300,14 @@ int runGame(const Options& o, std::FILE* story) {
     int height = recording ? recording->header.height : o.height;
     if (o.headless) {
         std::unique_ptr<RenderBackend> backend;
-        if (o.screenshots.empty()) backend = std::make_unique<NullRenderBackend>(width, height);
-        else backend = std::make_unique<OffscreenRenderBackend>(width, height);
+        if (o.screenshots.empty()) {
+            // Draws nothing, and holds the textures as a phone's GPU would.
+            auto null = std::make_unique<NullRenderBackend>(width, height);
+            null->holdTextures(true);
+            backend = std::move(null);
+        } else {
+            backend = std::make_unique<OffscreenRenderBackend>(width, height);
+        }
         screen = backend.get();
         e.system<RenderSystem>().setBackend(std::move(backend));
     } else {

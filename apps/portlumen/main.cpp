@@ -5,7 +5,18 @@
 #include "game_run.h"
 #include "options.h"
 
+#include <cstdlib>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Large buffers (a drawing being painted, its pixels once the backend
+    // holds them) go back to the system when freed, instead of raising the
+    // heap's threshold and staying as resident memory.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     auto options = parseOptions(argc, argv);
     if (!options) return kRunBadArguments;
     if (options->explore) return runExplorer(*options, stdout);

@@ -9,7 +9,10 @@ fast as it can go) with --stats, and prints one line each:
   exec to first frame, cold cache   median of N starts with an empty drawing cache
   exec to first frame, warm cache   median of N starts with the cache filled
   peak memory                       the largest resident set of the autoplay runs,
-                                    and of the warm starts to their first frame
+                                    and of the warm starts to their first frame;
+                                    beside it, the most texture memory the drawing
+                                    device held (headless, the device stands for a
+                                    phone's GPU: sprites' pixels go there once loaded)
   longest frame after the first     over a full autoplay of every level, cold and warm
   99th percentile frame             the same frames
   allocations per steady frame      in the gameplay scene, see below
@@ -55,7 +58,7 @@ def run(program, args, stats, stop_at_wrap=False):
 
 
 def read_stats(path):
-    frames, logs = [], []
+    frames, logs, textures = [], [], []
     try:
         with open(path, encoding="utf-8", errors="replace") as f:
             for line in f:
@@ -69,9 +72,13 @@ def read_stats(path):
                 elif kind in ("log", "event"):
                     n, _, text = rest.partition(" ")
                     logs.append((int(n), text))
+                elif kind == "textures":
+                    n, _, held = rest.partition(" ")
+                    if held.isdigit():
+                        textures.append((int(n), int(held)))
     except FileNotFoundError:
         pass
-    return frames, logs
+    return frames, logs, textures
 
 
 def level_starts(logs):
@@ -104,7 +111,7 @@ def ms(ns):
 def first_frame_ms(program, size, cache, data_root, i):
     data = os.path.join(data_root, f"start{i}")
     stats = os.path.join(data_root, f"start{i}.stats")
-    spawned, (frames, _), rss = run(program, ["--frames", "1", "--size", size, "--data", data, "--cache", cache], stats)
+    spawned, (frames, _, _), rss = run(program, ["--frames", "1", "--size", size, "--data", data, "--cache", cache], stats)
     if not frames:
         sys.exit(f"game_bench: the game ran no frame (try: {program} --headless --frames 1)")
     return ms(frames[0][1] - spawned), rss
@@ -114,13 +121,14 @@ def autoplay(program, size, cache, work, name, max_frames):
     stats = os.path.join(work, name + ".stats")
     args = ["--autoplay", "--frames", str(max_frames), "--size", size,
             "--data", os.path.join(work, name), "--cache", cache]
-    _, (frames, logs), rss = run(program, args, stats, stop_at_wrap=True)
+    _, (frames, logs, textures), rss = run(program, args, stats, stop_at_wrap=True)
     end = wrap_frame(logs)
     levels = level_starts(logs)
     if end is None:
         end = frames[-1][0] if frames else 0
     played = frames[:end]
-    return played, logs, levels, end is not None and wrap_frame(logs) is not None, rss
+    held = max((b for n, b in textures if n <= (end or n)), default=0)
+    return played, logs, levels, end is not None and wrap_frame(logs) is not None, rss, held
 
 
 def steady(frames, logs):
@@ -172,16 +180,17 @@ def main():
               f"(median of {len(warm)}, {min(warm):.1f} to {max(warm):.1f})")
         print(f"peak memory: {max(r[4] for r in runs.values()) / 1024:.1f} MB over the autoplay "
               f"(cold {runs['cold'][4] / 1024:.1f}, warm {runs['warm'][4] / 1024:.1f}); "
-              f"{max(start_rss) / 1024:.1f} MB to the first frame")
+              f"{max(start_rss) / 1024:.1f} MB to the first frame; "
+              f"textures held by the drawing device at most {max(r[5] for r in runs.values()) / 1e6:.1f} MB")
         line_longest, line_p99 = [], []
-        for state, (frames, logs, levels, complete, _) in runs.items():
+        for state, (frames, logs, levels, complete, _, _) in runs.items():
             later = frames[1:]
             if not later:
                 sys.exit("game_bench: the autoplay ran no frames")
             worst = max(later, key=lambda f: f[2])
             line_longest.append(f"{state} {ms(worst[2]):.2f} ms (frame {worst[0]})")
             line_p99.append(f"{state} {ms(percentile([f[2] for f in later], 99)):.2f} ms")
-        frames, logs, levels, complete, _ = runs["cold"]
+        frames, logs, levels, complete, _, _ = runs["cold"]
         names = [name for _, name in levels]
         played = names[:names.index(names[0], 1)] if complete else names
         print(f"longest frame after the first: {', '.join(line_longest)}; "

@@ -42,6 +42,9 @@ public:
     // textures may do it now rather than in the frame that first draws it,
     // and keep it while the texture lives. Nothing by default.
     virtual void prepareTexture(const std::shared_ptr<const Texture>&) {}
+    // Bytes of textures the backend keeps a copy of (a GPU's memory); 0
+    // when it does not say.
+    virtual std::size_t heldTextureBytes() const { return 0; }
 };
 
 // A screen-space layer, such as a canvas. Layers bound to a camera draw right
@@ -81,6 +84,7 @@ public:
     // The null backend until another is set.
     void setBackend(std::unique_ptr<RenderBackend> backend);
     RenderBackend& backend() { return *backend_; }
+    const RenderBackend& backend() const { return *backend_; }
     int screenWidth() const;
     int screenHeight() const;
 

@@ -95,23 +95,51 @@ Drawing drawingFor(const Json& doc, const AssetSource& src) {
     return d;
 }
 
+// A drawn sprite's pixels can be made again from its drawing (from the disk
+// cache, else painted), so that a backend holding a copy of its own may let
+// them go. The drawing's text is kept for it (a few kilobytes a sprite): the
+// sprite may be shared with other engines of the process.
+void letRemake(const Sprite& sprite, const AssetSource& src, const DrawingCache* cache, float scale) {
+    if (!sprite.texture) return;
+    auto& texture = const_cast<Texture&>(*sprite.texture);  // just made: nobody else holds it yet
+    texture.remake = [drawing = src.bytes, folder = cache ? cache->folder() : std::string(), scale](Texture& out) {
+        if (!folder.empty())
+            if (auto pixels = DrawingCache(folder).read(drawing, out.width, out.height)) {
+                out.rgba = std::move(pixels->rgba);
+                return true;
+            }
+        try {
+            const Sprite again = rasterizeDrawing(parseJson(drawing), scale);
+            if (!again.texture || again.texture->width != out.width || again.texture->height != out.height) return false;
+            out.rgba = again.texture->rgba;
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+}
+
 // Drawn at the scale of the engine's screen: made ahead by a scene load, or
 // from the disk cache when it holds the drawing at that size, or now.
 std::shared_ptr<const Sprite> drawnSprite(const Json& doc, const AssetSource& src) {
     Drawing d = drawingFor(doc, src);
     DrawingCache* cache = d.render ? d.render->drawingCache() : nullptr;
+    std::shared_ptr<Sprite> sprite;
     if (d.render)
         if (auto made = d.render->takeDrawn(d.key)) {
             if (cache) cache->write(src.bytes, *made->texture);
-            return std::make_shared<Sprite>(std::move(*made));
+            sprite = std::make_shared<Sprite>(std::move(*made));
         }
-    if (cache)
+    if (!sprite && cache)
         if (auto pixels = cache->read(src.bytes, static_cast<int>(d.frame.width), static_cast<int>(d.frame.height))) {
             d.frame.texture = std::make_shared<Texture>(std::move(*pixels));
-            return std::make_shared<Sprite>(std::move(d.frame));
+            sprite = std::make_shared<Sprite>(std::move(d.frame));
         }
-    auto sprite = std::make_shared<Sprite>(rasterizeDrawing(doc, d.scale));
-    if (cache) cache->write(src.bytes, *sprite->texture);
+    if (!sprite) {
+        sprite = std::make_shared<Sprite>(rasterizeDrawing(doc, d.scale));
+        if (cache) cache->write(src.bytes, *sprite->texture);
+    }
+    letRemake(*sprite, src, cache, d.scale);
     return sprite;
 }
 

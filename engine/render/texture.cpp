@@ -4,8 +4,10 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "engine/core/asset.h"
+#include "engine/core/log.h"
 #include "engine/render/detail/texture_ops.h"
 #include "engine/render/image_file.h"
 
@@ -89,6 +91,28 @@ Color Texture::pixel(int x, int y) const {
     std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
     if (i + 3 >= rgba.size()) return {0, 0, 0, 0};
     return Color::rgba8(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]);
+}
+
+// Textures are always made non-const (shared as const afterwards), so the
+// pixels may be changed through a const one here; its image stays the same.
+bool letPixelsGo(const Texture& texture) {
+    if (!texture.remake || texture.rgba.empty()) return false;
+    std::vector<std::uint8_t>().swap(const_cast<Texture&>(texture).rgba);
+    return true;
+}
+
+bool restorePixels(const Texture& texture) {
+    const std::size_t bytes = static_cast<std::size_t>(std::max(texture.width, 0)) * static_cast<std::size_t>(std::max(texture.height, 0)) * 4;
+    if (texture.rgba.size() >= bytes) return true;
+    auto& t = const_cast<Texture&>(texture);
+    if (!t.remake) return false;
+    if (t.remake(t) && t.rgba.size() >= bytes) return true;
+    static bool warned = false;
+    if (!warned)
+        Log::warning("A texture of " + std::to_string(t.width) + "x" + std::to_string(t.height) +
+                     " could not be made again after the drawing device lost it; it is left out.");
+    warned = true;
+    return false;
 }
 
 Texture Texture::filled(int w, int h, Color fill) {

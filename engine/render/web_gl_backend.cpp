@@ -200,7 +200,13 @@ void WebGlRenderBackend::forgetTextures() {
 
 int WebGlRenderBackend::textureFor(const Texture& t) {
     const std::size_t bytes = static_cast<std::size_t>(std::max(t.width, 0)) * static_cast<std::size_t>(std::max(t.height, 0)) * 4;
-    if (bytes == 0 || t.rgba.size() < bytes) return -1;
+    if (bytes == 0) return -1;
+    auto known = textures_.find(&t);
+    const bool current = known != textures_.end() && known->second.id != 0 && known->second.uid == t.uid &&
+                         known->second.width == t.width && known->second.height == t.height &&
+                         known->second.revision == t.revision;
+    // Pixels let go after an upload come back when the page lost its copy.
+    if (!current && t.rgba.size() < bytes && !restorePixels(t)) return -1;
     CachedTexture& c = textures_[&t];
     c.lastUsed = frame_;
     if (c.id != 0 && c.uid == t.uid && c.width == t.width && c.height == t.height && c.revision == t.revision) return c.id;
@@ -224,6 +230,13 @@ int WebGlRenderBackend::textureFor(const Texture& t) {
     c.height = t.height;
     c.revision = t.revision;
     return c.id;
+}
+
+std::size_t WebGlRenderBackend::heldTextureBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [key, c] : textures_)
+        if (c.id != 0) bytes += static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height) * 4;
+    return bytes;
 }
 
 void WebGlRenderBackend::prepareTexture(const std::shared_ptr<const Texture>& texture) {
@@ -270,6 +283,8 @@ void WebGlRenderBackend::present(const DrawList& list, Color clear) {
         CachedTexture& c = textures_[t.get()];
         c.owner = t;
         c.prepared = true;
+        // Held by the page while the texture lives: the copy in memory can go.
+        letPixelsGo(*t);
         if (fresh) uploaded += static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height);
     }
 

@@ -4,7 +4,9 @@
 // Every frame uploads the list's vertices and indices once and draws each
 // batch with its texture and clip. Textures a scene load made
 // (prepareTexture) are uploaded a few a frame ahead of their use, the others
-// when first drawn; again only when their revision changes. Web build only.
+// when first drawn; again only when their revision changes. A prepared
+// texture stays on the page while it lives, and its pixels in memory go once
+// uploaded (made again if the page loses its context). Web build only.
 //
 // The canvas's backing store follows its size on the page at the device
 // pixel ratio: followPage() (called by the program before each frame)
@@ -35,6 +37,7 @@ public:
     int height() const override { return height_; }
     void present(const DrawList& frame, Color clear) override;
     void prepareTexture(const std::shared_ptr<const Texture>& texture) override;
+    std::size_t heldTextureBytes() const override;
 
     // Sizes the backing store to the canvas's size on the page times the
     // device pixel ratio; true when the size changed.

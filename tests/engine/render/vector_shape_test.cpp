@@ -327,6 +327,46 @@ TEST_F(DrawingCacheTest, AFolderThatCannotBeWrittenOnlyCostsTime) {
               1);
 }
 
+TEST_F(DrawingCacheTest, ABackendHoldingTexturesLetsTheirPixelsGoAndCanHaveThemAgain) {
+    auto backend = std::make_unique<NullRenderBackend>(270, 480);
+    NullRenderBackend& device = *backend;
+    device.holdTextures(true);
+    engine().system<RenderSystem>().setBackend(std::move(backend));
+    engine().resources().addFile("Scenes/Dot.json",
+                                 R"({"objects": [{"name": "Dot", "components": [{"type": "SpriteRenderer", "fields": {"sprite": "Sprites/dot"}}]}]})");
+    engine().scenes().setBuildList({"Scenes/Dot"});
+    auto load = engine().scenes().loadSceneAsync(0);
+    while (!load->isDone() && !load->failed()) step();
+    ASSERT_TRUE(load->isDone());
+    const Texture& shown = *engine().find("Dot")->getComponent<SpriteRenderer>()->sprite()->texture;
+    const Texture painted = *rasterizeDrawing(Json::parse(kDot), 0.25f).texture;
+    EXPECT_TRUE(shown.rgba.empty()) << "the device holds it";
+    EXPECT_EQ(shown.width, painted.width);
+    EXPECT_EQ(device.heldTextureBytes(), 10u * 10u * 4u);
+
+    // Lost by the device: from the disk cache, else painted again.
+    ASSERT_TRUE(restorePixels(shown));
+    EXPECT_EQ(shown.rgba, painted.rgba);
+    ASSERT_TRUE(letPixelsGo(shown));
+    std::filesystem::remove_all(folder_);
+    ASSERT_TRUE(restorePixels(shown));
+    EXPECT_EQ(shown.rgba, painted.rgba);
+
+    // Pixels made in code cannot be made again: they stay.
+    auto made = std::make_shared<const Texture>(Texture::filled(4, 4, {1, 0, 0, 1}));
+    device.prepareTexture(made);
+    EXPECT_EQ(made->rgba.size(), 4u * 4u * 4u);
+    EXPECT_FALSE(letPixelsGo(*made));
+    EXPECT_EQ(device.heldTextureBytes(), 10u * 10u * 4u);
+
+    engine().destroy(*engine().find("Dot"));
+    step();
+    engine().resources().clearCache();
+    EXPECT_EQ(device.heldTextureBytes(), 0u) << "freed with the last sprite that showed it";
+    EXPECT_TRUE(log().texts(LogLevel::Error).empty());
+    EXPECT_TRUE(log().texts(LogLevel::Warning).empty());
+}
+
 TEST_F(SpriteAssetTest, ASceneLoadPaintsItsDrawingsAheadInSlicesOfTheLoad) {
     engine().system<RenderSystem>().setBackend(std::make_unique<NullRenderBackend>(540, 960));
     const char* drawing = R"({"size": [1080, 1920], "shapes": [

@@ -60,12 +60,12 @@ TEST_F(BootSequenceTest, FromTheBootThroughTheLoadingScreenToTheFirstLevel) {
 
     Text* percent = engine().find("LoadingCanvas/LoadingPanel/Percent")->getComponent<Text>();
     std::vector<std::string> shown;
-    // Drawn cold at 1080 x 1920, a few slices a frame: some hundreds of frames.
-    while (SceneManager::activeSceneName() == "Loading" && shown.size() < 1200) {
+    // Drawn cold at 1080 x 1920, a slice a frame: some thousands of frames.
+    while (SceneManager::activeSceneName() == "Loading" && shown.size() < 6000) {
         step();
         if (SceneManager::activeSceneName() == "Loading") shown.push_back(percent->text());
     }
-    // The gameplay scene's load takes a few steps a frame: several readings, rising.
+    // The gameplay scene's load takes a step a frame: several readings, rising.
     EXPECT_GT(shown.size(), 4u);
     EXPECT_EQ(shown.front(), "0 %");
     std::vector<int> values;
