@@ -1,5 +1,6 @@
 #include "engine/render/drawing_cache.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -52,24 +53,74 @@ std::string DrawingCache::fileFor(std::string_view drawing, int width, int heigh
     return folder_ + "/" + drawingKey(drawing, width, height) + ".px";
 }
 
-std::optional<Texture> DrawingCache::read(std::string_view drawing, int width, int height) const {
-    if (width <= 0 || height <= 0) return std::nullopt;
-    File f(std::fopen(fileFor(drawing, width, height).c_str(), "rb"));
-    if (!f) return std::nullopt;
+struct DrawingCache::Part {
+    File file;
+    std::string temporary, target;  // writing: the file aside, and its real name
+    Texture pixels;                 // reading
+    std::shared_ptr<const Texture> source;  // writing
+    std::size_t done = 0;
+    bool failed = false;
+};
+
+namespace {
+Header headerFor(std::string_view drawing, int width, int height) {
     Header h{};
-    if (std::fread(&h, sizeof h, 1, f.get()) != 1) return std::nullopt;
-    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.version != kRasterVersion ||
-        h.width != static_cast<std::uint32_t>(width) || h.height != static_cast<std::uint32_t>(height) ||
-        h.hash != hashOf(drawing) || h.drawingBytes != drawing.size())
-        return std::nullopt;
-    Texture t;
-    t.width = width;
-    t.height = height;
-    t.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    if (std::fread(t.rgba.data(), 1, t.rgba.size(), f.get()) != t.rgba.size()) return std::nullopt;
-    if (std::fgetc(f.get()) != EOF) return std::nullopt;  // longer than it should be: not ours
-    t.revision = 1;
-    return t;
+    std::memcpy(h.magic, kMagic, sizeof kMagic);
+    h.version = kRasterVersion;
+    h.width = static_cast<std::uint32_t>(width);
+    h.height = static_cast<std::uint32_t>(height);
+    h.hash = hashOf(drawing);
+    h.drawingBytes = drawing.size();
+    return h;
+}
+}  // namespace
+
+DrawingCache::PartPtr DrawingCache::startReading(std::string_view drawing, int width, int height) const {
+    if (width <= 0 || height <= 0) return nullptr;
+    auto part = std::make_shared<Part>();
+    part->file.reset(std::fopen(fileFor(drawing, width, height).c_str(), "rb"));
+    if (!part->file) return nullptr;
+    Header h{};
+    const Header want = headerFor(drawing, width, height);
+    if (std::fread(&h, sizeof h, 1, part->file.get()) != 1 || std::memcmp(&h, &want, sizeof h) != 0) return nullptr;
+    part->pixels.width = width;
+    part->pixels.height = height;
+    part->pixels.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    return part;
+}
+
+bool DrawingCache::readPart(Part& part, std::size_t bytes) const {
+    if (!part.file) return true;
+    std::vector<std::uint8_t>& rgba = part.pixels.rgba;
+    const std::size_t n = std::min(std::max<std::size_t>(bytes, 1), rgba.size() - part.done);
+    if (std::fread(rgba.data() + part.done, 1, n, part.file.get()) != n) part.failed = true;
+    part.done += n;
+    if (part.failed || part.done < rgba.size()) {
+        if (part.failed) part.file.reset();
+        return part.failed;
+    }
+    if (std::fgetc(part.file.get()) != EOF) part.failed = true;  // longer than it should be: not ours
+    part.file.reset();
+    return true;
+}
+
+std::optional<Texture> DrawingCache::take(Part& part) {
+    if (part.file || part.failed || part.pixels.rgba.empty()) return std::nullopt;
+    part.pixels.revision = 1;
+    return std::move(part.pixels);
+}
+
+float DrawingCache::progress(const Part& part) {
+    const std::size_t total = part.source ? static_cast<std::size_t>(part.source->width) * static_cast<std::size_t>(part.source->height) * 4
+                                          : part.pixels.rgba.size();
+    return total > 0 ? static_cast<float>(part.done) / static_cast<float>(total) : 1.0f;
+}
+
+std::optional<Texture> DrawingCache::read(std::string_view drawing, int width, int height) const {
+    PartPtr part = startReading(drawing, width, height);
+    if (!part) return std::nullopt;
+    readPart(*part, static_cast<std::size_t>(-1));
+    return take(*part);
 }
 
 bool DrawingCache::holds(std::string_view drawing, int width, int height) const {
@@ -79,35 +130,60 @@ bool DrawingCache::holds(std::string_view drawing, int width, int height) const 
     return !ec && size == sizeof(Header) + static_cast<std::uintmax_t>(width) * static_cast<std::uintmax_t>(height) * 4;
 }
 
-void DrawingCache::write(std::string_view drawing, const Texture& pixels) {
-    if (folder_.empty() || pixels.width <= 0 || pixels.height <= 0) return;
-    const std::string file = fileFor(drawing, pixels.width, pixels.height);
+DrawingCache::PartPtr DrawingCache::startWriting(std::string_view drawing, std::shared_ptr<const Texture> pixels) {
+    if (folder_.empty() || !pixels || pixels->width <= 0 || pixels->height <= 0) return nullptr;
+    auto part = std::make_shared<Part>();
+    part->target = fileFor(drawing, pixels->width, pixels->height);
     // Written aside and renamed, so that a run stopped half-way leaves no
     // half file under the real name.
-    const std::string temporary = file + ".part";
+    part->temporary = part->target + ".part";
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
-    bool ok = false;
-    if (File f{std::fopen(temporary.c_str(), "wb")}) {
-        Header h{};
-        std::memcpy(h.magic, kMagic, sizeof kMagic);
-        h.version = kRasterVersion;
-        h.width = static_cast<std::uint32_t>(pixels.width);
-        h.height = static_cast<std::uint32_t>(pixels.height);
-        h.hash = hashOf(drawing);
-        h.drawingBytes = drawing.size();
-        ok = std::fwrite(&h, sizeof h, 1, f.get()) == 1 &&
-             std::fwrite(pixels.rgba.data(), 1, pixels.rgba.size(), f.get()) == pixels.rgba.size();
-        ok = std::fclose(f.release()) == 0 && ok;
+    part->file.reset(std::fopen(part->temporary.c_str(), "wb"));
+    const Header h = headerFor(drawing, pixels->width, pixels->height);
+    if (!part->file || std::fwrite(&h, sizeof h, 1, part->file.get()) != 1) {
+        part->file.reset();
+        std::filesystem::remove(part->temporary, ec);
+        cannotWrite();
+        return nullptr;
     }
-    if (ok) std::filesystem::rename(temporary, file, ec);
+    part->source = std::move(pixels);
+    return part;
+}
+
+bool DrawingCache::writePart(Part& part, std::size_t bytes) {
+    if (!part.file) return true;
+    const std::vector<std::uint8_t>& rgba = part.source->rgba;
+    const std::size_t total = static_cast<std::size_t>(part.source->width) * static_cast<std::size_t>(part.source->height) * 4;
+    bool ok = rgba.size() >= total;  // pixels let go in between: given up
+    if (ok) {
+        const std::size_t n = std::min(std::max<std::size_t>(bytes, 1), total - part.done);
+        ok = std::fwrite(rgba.data() + part.done, 1, n, part.file.get()) == n;
+        part.done += n;
+        if (ok && part.done < total) return false;
+    }
+    ok = std::fclose(part.file.release()) == 0 && ok;
+    std::error_code ec;
+    if (ok) std::filesystem::rename(part.temporary, part.target, ec);
     if (!ok || ec) {
-        std::filesystem::remove(temporary, ec);
-        if (!warned_)
-            Log::warning("Drawn sprites cannot be kept in " + folder_ +
-                         "; they are drawn again at every start (check that the folder can be written).");
-        warned_ = true;
+        std::filesystem::remove(part.temporary, ec);
+        cannotWrite();
     }
+    part.source.reset();
+    return true;
+}
+
+void DrawingCache::write(std::string_view drawing, const Texture& pixels) {
+    // Not owned here: an aliasing pointer that never frees it.
+    PartPtr part = startWriting(drawing, std::shared_ptr<const Texture>(std::shared_ptr<const Texture>(), &pixels));
+    if (part) writePart(*part, static_cast<std::size_t>(-1));
+}
+
+void DrawingCache::cannotWrite() {
+    if (!warned_)
+        Log::warning("Drawn sprites cannot be kept in " + folder_ +
+                     "; they are drawn again at every start (check that the folder can be written).");
+    warned_ = true;
 }
 
 }  // namespace engine

@@ -78,6 +78,8 @@ Sprite imageSprite(const Json& doc, const AssetSource& src) {
 // Pixels of shapes looked at by one slice of a drawing made ahead: about
 // half a millisecond's work here.
 constexpr std::size_t kSliceWork = 40'000;
+// Bytes of a drawing's cache file read or written by one slice.
+constexpr std::size_t kSliceBytes = 512 * 1024;
 
 struct Drawing {
     RenderSystem* render = nullptr;
@@ -127,7 +129,9 @@ std::shared_ptr<const Sprite> drawnSprite(const Json& doc, const AssetSource& sr
     std::shared_ptr<Sprite> sprite;
     if (d.render)
         if (auto made = d.render->takeDrawn(d.key)) {
-            if (cache) cache->write(src.bytes, *made->texture);
+            // Made ahead: read from the cache, or painted and written there.
+            if (cache && !cache->holds(src.bytes, made->texture->width, made->texture->height))
+                cache->write(src.bytes, *made->texture);
             sprite = std::make_shared<Sprite>(std::move(*made));
         }
     if (!sprite && cache)
@@ -143,20 +147,47 @@ std::shared_ptr<const Sprite> drawnSprite(const Json& doc, const AssetSource& sr
     return sprite;
 }
 
-// A drawing that the disk cache does not hold is painted ahead, in slices.
+// A drawing is made ahead in slices: read from the disk cache, or painted
+// and then written there, a part a slice.
 std::function<float()> prepareSprite(const AssetSource& src) {
     if (src.file.size() < 5 || src.file.compare(src.file.size() - 5, 5, ".json") != 0) return nullptr;
     Json doc = parseJson(src.bytes);
     if (!doc.is_object() || doc.contains("image")) return nullptr;
     Drawing d = drawingFor(doc, src);
     if (!d.render || d.render->isDrawn(d.key)) return nullptr;
-    if (const DrawingCache* cache = d.render->drawingCache();
-        cache && cache->holds(src.bytes, static_cast<int>(d.frame.width), static_cast<int>(d.frame.height)))
-        return nullptr;
-    auto raster = std::make_shared<DrawingRaster>(doc, d.scale);
-    return [raster, render = d.render, key = d.key]() -> float {
-        if (!raster->paint(kSliceWork)) return raster->progress() * 0.99f;
-        render->keepDrawn(key, raster->finish());
+    const int w = static_cast<int>(d.frame.width), h = static_cast<int>(d.frame.height);
+    RenderSystem* render = d.render;
+    if (const DrawingCache* cache = render->drawingCache())
+        if (auto reading = cache->startReading(src.bytes, w, h))
+            return [reading, render, key = d.key, frame = d.frame]() -> float {
+                const DrawingCache* now = render->drawingCache();
+                if (!now) return 1.0f;  // the load step reads or paints it
+                if (!now->readPart(*reading, kSliceBytes)) return 0.99f * DrawingCache::progress(*reading);
+                if (auto pixels = DrawingCache::take(*reading)) {
+                    Sprite s = frame;
+                    s.texture = std::make_shared<Texture>(std::move(*pixels));
+                    render->keepDrawn(key, std::move(s));
+                }
+                return 1.0f;
+            };
+    struct Making {
+        DrawingRaster raster;
+        Sprite painted;
+        DrawingCache::PartPtr writing;
+    };
+    auto making = std::make_shared<Making>(Making{DrawingRaster(doc, d.scale), {}, nullptr});
+    return [making, render, key = d.key, drawing = src.bytes]() -> float {
+        Making& m = *making;
+        if (!m.painted.texture) {
+            if (!m.raster.paint(kSliceWork)) return m.raster.progress() * 0.9f;
+            m.painted = m.raster.finish();
+            if (DrawingCache* cache = render->drawingCache()) m.writing = cache->startWriting(drawing, m.painted.texture);
+            if (m.writing) return 0.9f;
+        }
+        DrawingCache* cache = render->drawingCache();
+        if (m.writing && cache && !cache->writePart(*m.writing, kSliceBytes))
+            return 0.9f + 0.09f * DrawingCache::progress(*m.writing);
+        render->keepDrawn(key, std::move(m.painted));
         return 1.0f;
     };
 }

@@ -73,13 +73,20 @@ std::size_t DrawingPainter::cost(const Prepared& p, int top, int bottom) const {
 bool DrawingPainter::paint(std::size_t work) {
     if (finished()) return true;
     std::size_t done = 0;
+    // A band of a busy drawing can be milliseconds of work: a slice may end
+    // between two operations of a band, the next one goes on from there.
     while (nextRow_ < texture_.height && (done == 0 || done < work)) {
         const int top = nextRow_, bottom = std::min(texture_.height, top + kCoverageBandRows);
-        for (const Prepared& p : ops_)
-            if (p.bottom > static_cast<float>(top) && p.top < static_cast<float>(bottom)) done += cost(p, top, bottom);
-        done = std::max<std::size_t>(done, 1);
-        paintBand(top, bottom);
+        while (nextOp_ < ops_.size() && (done == 0 || done < work)) {
+            const Prepared& p = ops_[nextOp_++];
+            if (p.bottom <= static_cast<float>(top) || p.top >= static_cast<float>(bottom)) continue;
+            done += std::max<std::size_t>(cost(p, top, bottom), 1);
+            paintOp(p, top, bottom);
+        }
+        if (nextOp_ < ops_.size()) break;
+        nextOp_ = 0;
         nextRow_ = bottom;
+        done = std::max<std::size_t>(done, 1);
     }
     // The edge colours are a slice of their own, after the last row.
     if (nextRow_ >= texture_.height && !bled_ && done == 0) {
@@ -95,14 +102,11 @@ Texture DrawingPainter::finish() {
     return std::move(texture_);
 }
 
-void DrawingPainter::paintBand(int top, int bottom) {
+void DrawingPainter::paintOp(const Prepared& p, int top, int bottom) {
     const int w = texture_.width, h = texture_.height;
-    for (const Prepared& p : ops_) {
-        if (p.bottom <= static_cast<float>(top) || p.top >= static_cast<float>(bottom)) continue;
-        use(p);
-        if (p.op.kind == PaintOp::Kind::Fill) fillCoverage(p.op.contours, w, h, *this, top, bottom);
-        else strokeCoverage(p.op.contours, p.op.closed, p.op.width, w, h, *this, top, bottom);
-    }
+    use(p);
+    if (p.op.kind == PaintOp::Kind::Fill) fillCoverage(p.op.contours, w, h, *this, top, bottom);
+    else strokeCoverage(p.op.contours, p.op.closed, p.op.width, w, h, *this, top, bottom);
 }
 
 void DrawingPainter::use(const Prepared& p) {

@@ -39,9 +39,10 @@ class DrawingPainter final : public CoverageRows {
 public:
     DrawingPainter(int width, int height, std::vector<PaintOp> ops);
 
-    // Paints whole bands of rows until about `work` pixels of shapes are
-    // looked at (at least one band), or, once every row is painted, the
-    // edge colours (bleedEdgeColors); returns whether all is done.
+    // Paints bands of rows, an operation at a time, until about `work`
+    // pixels of shapes are looked at (at least one operation), or, once
+    // every row is painted, the edge colours (bleedEdgeColors); returns
+    // whether all is done.
     bool paint(std::size_t work);
     bool finished() const { return bled_; }
     // 0..1: the part done so far.
@@ -60,13 +61,14 @@ private:
         float top, bottom;  // the rows it can touch
     };
     std::size_t cost(const Prepared& p, int top, int bottom) const;
-    void paintBand(int top, int bottom);
+    void paintOp(const Prepared& p, int top, int bottom);
     void use(const Prepared& p);
     void blend(std::uint8_t* px, float a) const;
 
     Texture texture_;
     std::vector<Prepared> ops_;
     int nextRow_ = 0;
+    std::size_t nextOp_ = 0;  // in the band from nextRow_
     bool bled_ = false;
     // The operation being painted.
     const Paint* paint_ = nullptr;

@@ -100,18 +100,21 @@ TEST(VectorShapeTest, ADrawingPaintedAFewRowsAtATimeIsTheSameAsOneDrawnAtOnce) {
         {"circle": [60, 70, 45], "fill": "#ff000080", "outline": "#000", "outlineWidth": 3},
         {"line": [[5, 190], [60, 100], [115, 190]], "width": 6, "smooth": true, "fill": "#00ff00"}]})");
     Sprite whole = rasterizeDrawing(json, 0.9f);
-    DrawingRaster slices(json, 0.9f);
-    EXPECT_FALSE(slices.frame().texture);
-    int calls = 0;
-    while (!slices.paint(2000)) {
-        ++calls;
-        EXPECT_LT(slices.progress(), 1.0f);
+    // 1: a slice per shape and band; 2000: slices end inside bands; 20000: several bands a slice.
+    for (std::size_t work : {1u, 2000u, 20000u}) {
+        DrawingRaster slices(json, 0.9f);
+        EXPECT_FALSE(slices.frame().texture);
+        int calls = 0;
+        while (!slices.paint(work)) {
+            ++calls;
+            EXPECT_LT(slices.progress(), 1.0f);
+        }
+        EXPECT_GT(calls, 2) << "the work was cut";
+        Sprite cut = slices.finish();
+        EXPECT_EQ(cut.texture->rgba, whole.texture->rgba) << work;
+        EXPECT_EQ(cut.width, whole.width);
+        EXPECT_EQ(cut.pixelsPerUnit, whole.pixelsPerUnit);
     }
-    EXPECT_GT(calls, 2) << "the work was cut";
-    Sprite cut = slices.finish();
-    EXPECT_EQ(cut.texture->rgba, whole.texture->rgba);
-    EXPECT_EQ(cut.width, whole.width);
-    EXPECT_EQ(cut.pixelsPerUnit, whole.pixelsPerUnit);
 }
 
 TEST(VectorShapeTest, ShapesPaintInOrderWithOutlinesGradientsAndNamedColours) {
@@ -325,6 +328,38 @@ TEST_F(DrawingCacheTest, AFolderThatCannotBeWrittenOnlyCostsTime) {
     EXPECT_EQ(log().count("Drawn sprites cannot be kept in " + blocked.string() +
                           "; they are drawn again at every start (check that the folder can be written)."),
               1);
+}
+
+TEST_F(DrawingCacheTest, ASceneLoadWritesAndReadsTheCacheInSlicesOfItsOwn) {
+    // Big enough for several slices of the file: 1024 x 1024 pixels at 270 x 480.
+    const std::string big = R"({"size": [4096, 4096], "shapes": [{"circle": [2048, 2048, 2000], "fill": "#ff8000"}]})";
+    auto loadScene = [&] {
+        engine().resources().addFile("Sprites/big.json", big);
+        engine().resources().addFile("Scenes/Big.json",
+                                     R"({"objects": [{"name": "Big", "components": [{"type": "SpriteRenderer", "fields": {"sprite": "Sprites/big"}}]}]})");
+        engine().scenes().setBuildList({"Scenes/Big"});
+        auto load = engine().scenes().loadSceneAsync(0);
+        int frames = 0;
+        while (!load->isDone() && !load->failed()) {
+            step();
+            ++frames;
+        }
+        EXPECT_TRUE(load->isDone());
+        return std::pair{engine().find("Big")->getComponent<SpriteRenderer>()->sprite()->texture->rgba, frames};
+    };
+    const auto [painted, coldFrames] = loadScene();
+    ASSERT_EQ(painted.size(), 1024u * 1024u * 4u);
+    EXPECT_EQ(painted, rasterizeDrawing(Json::parse(big), 0.25f).texture->rgba);
+    ASSERT_TRUE(std::filesystem::exists(engine().system<RenderSystem>().drawingCache()->fileFor(big, 1024, 1024)));
+
+    restartEngine(testsupport::testConfig(log_));
+    engine().system<RenderSystem>().setBackend(std::make_unique<NullRenderBackend>(270, 480));
+    engine().system<RenderSystem>().setDrawingCache(folder_.string());
+    const auto [read, warmFrames] = loadScene();
+    EXPECT_EQ(read, painted);
+    EXPECT_LT(warmFrames, coldFrames);
+    EXPECT_GT(warmFrames, 4) << "the 4 MB file is read a part a frame";
+    EXPECT_TRUE(log().texts(LogLevel::Warning).empty());
 }
 
 TEST_F(DrawingCacheTest, ABackendHoldingTexturesLetsTheirPixelsGoAndCanHaveThemAgain) {

@@ -48,7 +48,7 @@ TEST_F(BootSequenceTest, FromTheBootThroughTheLoadingScreenToTheFirstLevel) {
     start();
     Image* bootBar = engine().find("BootCanvas/BootBar/Fill")->getComponent<Image>();
     std::vector<float> bar;
-    while (SceneManager::activeSceneName() == "Boot" && bar.size() < 300) {
+    while (SceneManager::activeSceneName() == "Boot" && bar.size() < 3000) {
         step();
         if (SceneManager::activeSceneName() == "Boot") bar.push_back(bootBar->fillAmount());
     }
@@ -56,7 +56,7 @@ TEST_F(BootSequenceTest, FromTheBootThroughTheLoadingScreenToTheFirstLevel) {
     EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end()));
     EXPECT_LE(bar.back(), 0.8f);
     EXPECT_GT(bar.back(), 0.4f);  // the load of the loading scene moved it on
-    EXPECT_EQ(SceneManager::activeSceneIndex(), 1);
+    ASSERT_EQ(SceneManager::activeSceneIndex(), 1);
 
     Text* percent = engine().find("LoadingCanvas/LoadingPanel/Percent")->getComponent<Text>();
     std::vector<std::string> shown;
