@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/asset.h"
 #include "engine/core/component.h"
 #include "engine/core/detail/small_list.h"
 #include "engine/core/scene_object.h"
@@ -61,8 +62,8 @@ const char* kShape =
     "a listener {\"target\": \"objectId\", \"component\": \"Type\", \"method\": \"Name\"} with an optional "
     "\"argument\"";
 
-MethodArgument readArgument(const Json& v, ArgumentKind kind, ReadContext& ctx) {
-    switch (kind) {
+MethodArgument readArgument(const Json& v, const MethodInfo& method, ReadContext& ctx) {
+    switch (method.argument) {
         case ArgumentKind::None: return std::monostate{};
         case ArgumentKind::Int: {
             int i = 0;
@@ -88,6 +89,14 @@ MethodArgument readArgument(const Json& v, ArgumentKind kind, ReadContext& ctx) 
             Handle<SceneObject> h;
             FieldTraits<Handle<SceneObject>>::read(v, h, ctx);
             return h;
+        }
+        case ArgumentKind::Asset: {
+            // Loaded with the template that holds the listener (or, while a
+            // load lists what that needs, only listed).
+            if (!v.is_string()) ctx.path.expected("a resource path such as \"Timelines/Level_3/haul\"", v);
+            AssetArgument a{nullptr, v.get<std::string>()};
+            a.data = detail::loadAssetForField(method.assetType, a.path, ctx);
+            return a;
         }
     }
     return std::monostate{};
@@ -136,7 +145,7 @@ void FieldTraits<CallbackList>::read(const Json& v, CallbackList& out, ReadConte
             JsonPath::Scope s(ctx.path, "argument");
             if (!l.contains("argument"))
                 ctx.path.fail(std::string("the method '") + a.method->name + "' needs an argument: " + toString(a.method->argument));
-            a.argument = readArgument(l["argument"], a.method->argument, ctx);
+            a.argument = readArgument(l["argument"], *a.method, ctx);
         }
         out.addAuthored(std::move(a));
     }
@@ -153,6 +162,7 @@ Json FieldTraits<CallbackList>::write(const CallbackList& list, WriteContext& ct
             [&](const auto& arg) {
                 using A = std::decay_t<decltype(arg)>;
                 if constexpr (std::is_same_v<A, Handle<SceneObject>>) l["argument"] = detail::writeObjectReference(arg.get(), ctx);
+                else if constexpr (std::is_same_v<A, AssetArgument>) l["argument"] = arg.path;
                 else if constexpr (!std::is_same_v<A, std::monostate>) l["argument"] = arg;
             },
             a.argument);

@@ -6,6 +6,11 @@
 //     "onClick": [{"target": "level", "component": "Level_2", "method": "showDialogue"},
 //                 {"target": "door", "component": "Door", "method": "Open", "argument": 2}]
 //
+// A method taking an `Asset<T>` gets its argument as a resource path, loaded
+// with the template that holds the listener (and so made ready by the load
+// that lists what the template needs); a path that loads nothing is an
+// error of the template.
+//
 // invoke() runs a snapshot: listeners added or removed while it runs take
 // effect from the next invoke. Listeners on a destroyed target are skipped.
 // Once it has taken the snapshot it no longer reads the list, which may be

@@ -16,6 +16,7 @@ const char* toString(ArgumentKind kind) {
         case ArgumentKind::Bool: return "true or false";
         case ArgumentKind::String: return "a text";
         case ArgumentKind::Object: return "an object reference";
+        case ArgumentKind::Asset: return "a resource path";
     }
     return "?";
 }

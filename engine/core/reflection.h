@@ -69,12 +69,23 @@ struct FieldInfo {
     std::function<void(const Json& value, ReadContext& ctx)> check;
 };
 
-enum class ArgumentKind { None, Int, Float, Bool, String, Object };
-using MethodArgument = std::variant<std::monostate, int, float, bool, std::string, Handle<SceneObject>>;
+template <class T>
+class Asset;
+
+// An asset argument, loaded where the listener is read (and so made ready
+// by the load that reads it): a method taking `const Asset<T>&`.
+struct AssetArgument {
+    std::shared_ptr<const void> data;  // null: the path loaded nothing
+    std::string path;
+};
+
+enum class ArgumentKind { None, Int, Float, Bool, String, Object, Asset };
+using MethodArgument = std::variant<std::monostate, int, float, bool, std::string, Handle<SceneObject>, AssetArgument>;
 
 struct MethodInfo {
     std::string name;
     ArgumentKind argument = ArgumentKind::None;
+    std::type_index assetType = typeid(void);  // of an Asset argument
     std::function<void(void* self, const MethodArgument& arg)> invoke;
 };
 
@@ -203,11 +214,29 @@ struct ArgumentOf<SceneObject*> {
     static constexpr ArgumentKind kind = ArgumentKind::Object;
 };
 
+template <class T>
+struct ArgumentOf<Asset<T>> {
+    static constexpr ArgumentKind kind = ArgumentKind::Asset;
+};
+
+template <class Arg>
+struct IsAsset : std::false_type {};
+template <class T>
+struct IsAsset<Asset<T>> : std::true_type {
+    using Type = T;
+};
+
 template <class Arg>
 decltype(auto) argumentValue(const MethodArgument& a) {
     using A = std::remove_cvref_t<Arg>;
-    if constexpr (std::is_same_v<A, SceneObject*>) return std::get<Handle<SceneObject>>(a).get();
-    else return std::get<A>(a);
+    if constexpr (std::is_same_v<A, SceneObject*>) {
+        return std::get<Handle<SceneObject>>(a).get();
+    } else if constexpr (IsAsset<A>::value) {
+        const AssetArgument& asset = std::get<AssetArgument>(a);
+        return A(std::static_pointer_cast<const typename IsAsset<A>::Type>(asset.data), asset.path);
+    } else {
+        return std::get<A>(a);
+    }
 }
 
 template <class Owner, class Self>
@@ -246,6 +275,7 @@ MethodInfo makeMethod(std::string name, R (C::*fn)(A...)) {
     } else {
         using Arg = std::remove_cvref_t<std::tuple_element_t<0, std::tuple<A...>>>;
         m.argument = ArgumentOf<Arg>::kind;
+        if constexpr (IsAsset<Arg>::value) m.assetType = typeid(typename IsAsset<Arg>::Type);
         m.invoke = [fn](void* self, const MethodArgument& a) {
             (static_cast<C&>(*ownerAs<Self, Self>(self)).*fn)(argumentValue<Arg>(a));
         };

@@ -54,6 +54,8 @@ public:
     // For tests and tools: a file that shadows the content folder.
     void addFile(std::string relativeFile, std::string contents);
     void clearCache() { cache_.clear(); }
+    // Whether this engine has the asset loaded (its cache holds it).
+    bool holds(std::type_index type, std::string_view path) const { return cache_.count({type, std::string(path)}) > 0; }
     // Forgets cached assets that nothing else holds, but for those named
     // (what the scene now loaded needs): a scene change frees what only the
     // old scene used. Assets shared with later engines stay.

@@ -1,6 +1,6 @@
 #pragma once
-// A scene's list of the templates its code instantiates by name while it
-// plays (panels, mini-games). Named here, they are read and checked, with
+// A scene's list of the templates its code instantiates by name at any
+// time while it plays (panels). Named here, they are read and checked, with
 // everything they show, while the scene loads (each one a step of the load)
 // instead of on first use in the middle of play:
 //

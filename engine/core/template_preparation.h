@@ -35,6 +35,12 @@ public:
     // The template, once whatever is left has run now; null when it cannot
     // be loaded (nothing is logged: load it the usual way to say why).
     std::shared_ptr<const Template> finish();
+    // Everything the preparation loaded (the templates it names among it),
+    // handed over to a caller that keeps it while the template's objects may
+    // still need it: what a placed copy does not hold itself, such as a
+    // template it only places later, would otherwise go with the next
+    // release of unused assets.
+    std::vector<std::shared_ptr<const void>> takeLoaded() { return std::move(made_->assets); }
 
 private:
     std::string path_;

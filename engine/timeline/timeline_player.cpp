@@ -224,12 +224,11 @@ void TimelinePlayer::resume() {
     state_ = PlayState::Playing;
 }
 
-void TimelinePlayer::pauseThenPlay(const std::string& path) {
+void TimelinePlayer::pauseThenPlay(const Asset<TimelineAsset>& next) {
     syncAsset();
     if (state_ != PlayState::Playing) return;
-    Asset<TimelineAsset> next = engine().resources().load<TimelineAsset>(path);
     pause();
-    cued_ = std::move(next);
+    cued_ = next;
 }
 
 double TimelinePlayer::time() const { return assetChanged() ? 0 : time_; }

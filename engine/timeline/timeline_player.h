@@ -78,11 +78,13 @@ public:
     // Only a playing player pauses, and only a paused one resumes.
     void pause();
     void resume();
-    // Pauses, and cues the timeline at `path`: the next resume() plays it from
-    // its start instead of going on. For a cut-scene that halts until the
-    // player taps and then moves on to the next one. play(), stop() and a new
-    // asset drop the cue; a path that loads nothing gives a plain pause.
-    void pauseThenPlay(const std::string& path);
+    // Pauses, and cues `next`: the next resume() plays it from its start
+    // instead of going on. For a cut-scene that halts until the player taps
+    // and then moves on to the next one; authored as a signal action whose
+    // argument, a resource path, is loaded with the template that holds it.
+    // play(), stop() and a new asset drop the cue; an empty one gives a plain
+    // pause.
+    void pauseThenPlay(const Asset<TimelineAsset>& next);
 
     // Seconds from the start of the timeline.
     double time() const;

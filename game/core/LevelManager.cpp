@@ -9,6 +9,7 @@
 #include "engine/core/resources.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/scene_preparation.h"
+#include "engine/core/template_preparation.h"
 #include "toolkit/DeveloperButtons.h"
 #include "levels/ILevel.h"
 #include "services/GameAnalyticsController.h"
@@ -22,14 +23,23 @@ ENGINE_REFLECT_RECORD(LevelDataClass) { type.field("levels", &LevelDataClass::le
 
 const Asset<Template>& LevelTemplate::get() const {
     if (loaded_ || path_.empty()) return loaded_;
-    if (auto prepared = Engine::current().scenes().takePreparedTemplate(path_))
-        if (auto made = prepared->finish()) loaded_ = Asset<Template>(std::move(made), path_);
-    if (!loaded_) loaded_ = Asset<Template>(Resources::loadTemplate(path_), path_);
+    Engine& engine = Engine::current();
+    auto prepared = engine.scenes().takePreparedTemplate(path_);
+    // Not made ready ahead: the same work now, so that the level still
+    // comes with all it can open.
+    if (!prepared) prepared = std::make_shared<TemplatePreparation>(engine, path_);
+    if (auto made = prepared->finish()) {
+        loaded_ = Asset<Template>(std::move(made), path_);
+        held_ = prepared->takeLoaded();
+    }
+    if (!loaded_) loaded_ = Asset<Template>(Resources::loadTemplate(path_), path_);  // says why
     return loaded_;
 }
 
 void LevelTemplate::release() const {
-    if (byPath_) loaded_ = {};
+    if (!byPath_) return;
+    loaded_ = {};
+    held_.clear();
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // the current level and starts its script, reports level start and end,
 // shows the level-complete panel, and advances with wrap-around.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,13 @@ public:
         : path_(loaded.path()), loaded_(std::move(loaded)), byPath_(false) {}
 
     const std::string& path() const { return path_; }
-    // Loads the template (what was prepared of it, if anything); empty, with
-    // the reason in the log, when it cannot be loaded.
+    // Loads the template (what was prepared of it, if anything, else all of
+    // it now) and keeps what its preparation loaded: the mini-games its level
+    // can open come with it. Empty, with the reason in the log, when it
+    // cannot be loaded.
     const engine::Asset<engine::Template>& get() const;
-    // Lets go of a template loaded by path, once its level is gone.
+    // Lets go of a template loaded by path and of what came with it, once
+    // its level is gone.
     void release() const;
     // Loaded by path, so that it can be made ready ahead.
     bool byPath() const { return byPath_ && !path_.empty(); }
@@ -38,6 +42,7 @@ public:
 private:
     std::string path_;
     mutable engine::Asset<engine::Template> loaded_;
+    mutable std::vector<std::shared_ptr<const void>> held_;  // what its preparation loaded
     bool byPath_ = true;
 };
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/field_traits.h"
+
 class EnumClass {
 public:
     enum class DialogueType : std::int32_t {
@@ -29,4 +31,14 @@ public:
     // decimal for a value without one.
     static std::string name(MiniGametype type);
     static std::string name(DialogueType type);
+};
+
+// A mini-game type is read by name like any enumeration; a load's listing of
+// what a template needs takes it for the template of that mini-game (see
+// MiniGameHandler::templatePath), so that a level is made ready with the
+// mini-games its options and script can open.
+template <>
+struct engine::FieldTraits<EnumClass::MiniGametype> {
+    static void read(const Json& v, EnumClass::MiniGametype& out, ReadContext& ctx);
+    static Json write(EnumClass::MiniGametype v, WriteContext& ctx);
 };

@@ -1,10 +1,12 @@
 #include "minigames/MiniGameHandler.h"
 
 #include "audio/AudioManager.h"
+#include "core/LevelManager.h"
 #include "core/StoryEvents.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/core/resources.h"
+#include "engine/core/scene_preparation.h"
 #include "toolkit/DeveloperButtons.h"
 #include "engine/core/template.h"
 #include "engine/tween/tween.h"
@@ -12,6 +14,49 @@
 
 using namespace engine;
 using Type = EnumClass::MiniGametype;
+
+namespace {
+// The folder named by the last handler a load listed, for the level the
+// gameplay scene starts with: it is listed before the scene's objects exist.
+struct ListedFolder {
+    const Engine* engine = nullptr;
+    std::string folder;
+};
+ListedFolder& listedFolder() {
+    static ListedFolder f;
+    return f;
+}
+
+void noteFolder(const Json& fields, Engine& engine, ScenePreparation&) {
+    auto folder = fields.find("fileLocation");
+    if (folder == fields.end() || !folder->is_string()) return;  // reported where the scene is read
+    listedFolder() = {&engine, folder->get<std::string>()};
+}
+
+[[maybe_unused]] const bool kFolderPreparer = addComponentPreparer("MiniGameHandler", noteFolder);
+}  // namespace
+
+std::optional<std::string> MiniGameHandler::templatePath(Engine& engine, Type type) {
+    if (type == Type::none) return std::nullopt;
+    std::string folder;
+    if (auto* handler = engine.findObjectOfType<MiniGameHandler>()) folder = handler->fileLocation;
+    else if (listedFolder().engine == &engine) folder = listedFolder().folder;
+    else return std::nullopt;
+    std::string path = folder + EnumClass::name(type);
+    if (!isSafeResourcePath(path)) return std::nullopt;
+    return path;
+}
+
+void engine::FieldTraits<Type>::read(const Json& v, Type& out, ReadContext& ctx) {
+    out = static_cast<Type>(detail::readEnum(typeid(Type), typeid(Type).name(), v, ctx));
+    if (!ctx.listAsset) return;
+    if (auto path = MiniGameHandler::templatePath(ctx.engine ? *ctx.engine : Engine::current(), out))
+        ctx.listAsset(typeid(Template), *path);
+}
+
+Json engine::FieldTraits<Type>::write(Type v, WriteContext&) {
+    return detail::writeEnum(typeid(Type), static_cast<std::int64_t>(v));
+}
 
 ENGINE_REFLECT_COMPONENT(MiniGameHandler) {
     type.field("miniGametype", &MiniGameHandler::miniGametype);
@@ -37,6 +82,15 @@ void MiniGameHandler::create(Type type, std::function<void()> onCompleteEvent, c
                               ? gameobjectParent.get()
                               : uiParent.get();
     std::string path = fileLocation + EnumClass::name(type);
+    // Made ready with the level that opens it; a game loaded only now makes
+    // this frame long.
+    if (!engine().resources().holds(typeid(Template), path)) {
+        if (const LevelManager* levels = engine().findObjectOfType<LevelManager>())
+            Log::warning("Level " + std::to_string(levels->GetLevelNumber()) + " opens the mini-game " +
+                         EnumClass::name(type) + ", which was not made ready with it; loading it now.");
+        else
+            Log::warning("The mini-game " + EnumClass::name(type) + " was not made ready with a level; loading it now.");
+    }
     auto tpl = engine().resources().loadTemplate(path);
     if (!tpl) {
         Log::info("File Not Found");

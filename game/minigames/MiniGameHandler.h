@@ -6,6 +6,7 @@
 // while another runs replaces it, and the replaced game never calls back.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/component.h"
@@ -25,6 +26,12 @@ public:
     // A new callback that performs the close step on whatever game is active then.
     std::function<void()> closeCurrentMiniGame();
     void LoadMiniGame_test();
+
+    // The resource path of a mini-game's template in `engine`: the folder of
+    // its handler, or while the gameplay scene loads (before the handler
+    // exists), of the handler the load has listed. Nothing for `none` or
+    // when no handler is known.
+    static std::optional<std::string> templatePath(engine::Engine& engine, EnumClass::MiniGametype type);
 
 private:
     void create(EnumClass::MiniGametype type, std::function<void()> onCompleteEvent, const std::string& msg);

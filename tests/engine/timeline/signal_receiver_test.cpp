@@ -2,6 +2,7 @@
 
 #include "engine/core/reflection.h"
 #include "engine/core/resources.h"
+#include "engine/core/scene_preparation.h"
 #include "engine/timeline/signal_receiver.h"
 #include "engine/timeline/timeline_player.h"
 #include "engine/timeline/timeline_test_asset.h"
@@ -80,6 +81,39 @@ TEST_F(SignalTest, ABindingToAMethodTheComponentLacksIsRefusedWithThePlace) {
         {"signal": "bubble", "actions": [{"target": "level", "component": "SignalTestLevel", "method": "fly"}]}])");
     EXPECT_EQ(level, nullptr);
     EXPECT_EQ(log().countContaining("/components/2/fields/bindings/0/actions/0/method"), 1)
+        << testing::PrintToString(log().texts());
+}
+
+// A timeline named by an action is an asset of the template that holds the
+// action: listed with what the template needs (so that a load makes it
+// ready), loaded with the template, and a missing one is refused there.
+TEST_F(SignalTest, AnActionsTimelineArgumentComesWithItsTemplate) {
+    const char* halt = R"([{"signal": "halt", "actions": [
+        {"target": "level", "component": "TimelinePlayer", "method": "pauseThenPlay", "argument": "Timelines/next"}]}])";
+    makeTimelineAsset(engine(), "Timelines/next", R"({"duration": 3})");
+    SceneObject* level = instantiateLevel(R"({"duration": 2, "markers": [[0.5, "halt"]]})", halt);
+    ASSERT_NE(level, nullptr) << testing::PrintToString(log().texts());
+    std::vector<std::string> listed;
+    for (const AssetReference& r : listNeeds(engine(), "Prefabs/SignalLevel")) listed.push_back(r.path);
+    EXPECT_THAT(listed, testing::IsSupersetOf({"Timelines/next", "Timelines/level"}));
+    EXPECT_EQ(listed.back(), "Prefabs/SignalLevel");
+
+    engine().resources().addFile("Timelines/next.json", R"({"duration": "unreadable now"})");  // read once, with the template
+    auto* player = level->getComponent<TimelinePlayer>();
+    step(40);
+    EXPECT_EQ(player->state(), PlayState::Paused);
+    player->resume();
+    EXPECT_EQ(player->playableAsset.path(), "Timelines/next");
+    EXPECT_EQ(player->duration(), 3);
+    EXPECT_TRUE(log().texts(LogLevel::Error).empty()) << testing::PrintToString(log().texts());
+
+    engine().resources().addFile("Prefabs/SignalLevel.json", R"({"name": "Level", "id": "level", "components": [
+        {"type": "TimelinePlayer"}, {"type": "SignalReceiver", "fields": {"bindings": [{"signal": "halt", "actions": [
+            {"target": "level", "component": "TimelinePlayer", "method": "pauseThenPlay", "argument": "Timelines/none"}]}]}}]})");
+    EXPECT_EQ(Resources::store().instantiate("Prefabs/SignalLevel"), nullptr);
+    EXPECT_EQ(log().countContaining("/components/1/fields/bindings/0/actions/0/argument: there is no timeline "
+                                    "'Timelines/none'"),
+              1)
         << testing::PrintToString(log().texts());
 }
 

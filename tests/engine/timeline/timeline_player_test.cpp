@@ -323,7 +323,7 @@ TEST_F(MarkerTest, AnActionThatRestartsThePlayerPlaysFromTheStartNextFrame) {
 // expects the time to come back to 0 after the first tap.
 TEST_F(MarkerTest, PauseThenPlayHoldsTheTimeAndTheNextResumePlaysTheCuedTimelineFromItsStart) {
     auto cued = timeline(R"({"duration": 2, "markers": [[0, "zero"], [0.51, "half"]]})");
-    receiver->add("b", [&] { player->pauseThenPlay(cued.path()); });
+    receiver->add("b", [&] { player->pauseThenPlay(cued); });
     player->play(timeline(kMarked));
     step(10);
     double held = time();
@@ -348,7 +348,7 @@ TEST_F(MarkerTest, PlayStopAndANewAssetDropTheCue) {
         SCOPED_TRACE(way);
         player->play(first);
         step(2);
-        player->pauseThenPlay(cued.path());
+        player->pauseThenPlay(cued);
         if (way == 0) player->play();
         if (way == 1) player->stop();
         if (way == 2) player->setAsset(timeline(R"({"duration": 1})"));
@@ -359,7 +359,7 @@ TEST_F(MarkerTest, PlayStopAndANewAssetDropTheCue) {
         EXPECT_NE(player->playableAsset.path(), cued.path());
     }
     player->play(first);
-    player->pauseThenPlay("Timelines/nowhere");
+    player->pauseThenPlay({});
     EXPECT_EQ(player->state(), PlayState::Paused);
     player->resume();
     EXPECT_EQ(player->playableAsset, first) << "nothing cued: a plain pause";

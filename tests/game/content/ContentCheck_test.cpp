@@ -226,17 +226,8 @@ TEST_F(StoryCheckTest, ChoicePointsMiniGamesAndTextsThatTheGameCannotShowAreName
         if (j.value("type", "") == "ChoicePanel") j["fields"]["btn_images"] = Json::array();
     });
     write("Prefabs/UI/ChoicePanel.json", panel);
-    // The folder the handler looks in, without the key game (and the scene no
-    // longer reads it ahead).
+    // The folder the handler looks in, without the key game.
     fs::remove(dir / "Prefabs/MiniGames/FindKey_MINIGAME.json");
-    Json scene = read("Scenes/GamePlay.json");
-    visit(scene, [](Json& j) {
-        if (j.value("type", "") == "ScenePreload") {
-            Json& list = j["fields"]["templates"];
-            list.erase(std::remove(list.begin(), list.end(), Json("Prefabs/MiniGames/FindKey_MINIGAME")), list.end());
-        }
-    });
-    write("Scenes/GamePlay.json", scene);
 
     std::string all = problems();
     EXPECT_THAT(all, testing::ContainsRegex(level + ": /components/[0-9]+/fields/.*/minigame: the mini-game "

@@ -1,13 +1,20 @@
 #include <gmock/gmock.h>
 
+#include <set>
+#include <typeindex>
+
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
 #include "engine/core/preferences.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene_loader.h"
+#include "engine/core/scene_preparation.h"
+#include "engine/core/template_preparation.h"
 #include "engine/services/services.h"
+#include "engine/timeline/timeline_asset.h"
 #include "engine/ui/text_mesh_label.h"
 #include "levels/ILevel.h"
+#include "minigames/MiniGameHandler.h"
 #include "tests/game/support/game_test.h"
 #include "ui/panels/LoadPanel.h"
 
@@ -128,6 +135,93 @@ TEST_F(GameFlowTest, EachLevelIsMadeReadyBeforeItIsNeeded) {
     EXPECT_EQ(scenes.takePreparedTemplate("Levels/Level_2"), nullptr) << "the level took what was made for it";
     EXPECT_NE(scenes.takePreparedTemplate("Levels/Level_3"), nullptr);
     EXPECT_THAT(log().texts(LogLevel::Error), testing::IsEmpty());
+}
+
+// The gameplay scene in an engine that keeps its assets to itself, as the
+// game's one engine does: engines of a test process share what they load
+// from disk, and an asset shared so is never let go.
+class OwnAssetsGameFlowTest : public GameFlowTest {
+protected:
+    OwnAssetsGameFlowTest() {
+        engine().resources().setSharedAcrossEngines(false);
+        engine().resources().addFile("Tests/own_assets.json", "{}");  // a shadowed file: nothing read from the shared store
+        engine().scenes().takePreparedTemplate("Levels/Level_1");        // made from the shared store
+        if (!engine().scenes().loadSceneNow(engine().scenes().buildIndexOf("GamePlay")))
+            ADD_FAILURE() << "the gameplay scene did not load";
+    }
+};
+
+// Each level comes with the mini-games its options and its script can open,
+// their sprites among them, and lets them go with it: of a game, what no
+// other level and not the scene needs is loaded neither before its level is
+// made ready nor after that level is gone.
+TEST_F(OwnAssetsGameFlowTest, ALevelComesWithItsMiniGamesAndLetsThemGoWithIt) {
+    ResourceStore& store = engine().resources();
+    using Key = std::pair<std::type_index, std::string>;
+    auto onlyFor = [&](const std::string& game, int level) {
+        std::set<Key> others;
+        for (const auto& r : listNeeds(engine(), "Scenes/GamePlay")) others.insert({r.type, r.path});
+        for (int l = 1; l <= 6; ++l)
+            if (l != level)
+                for (const auto& r : listNeeds(engine(), "Levels/Level_" + std::to_string(l))) others.insert({r.type, r.path});
+        std::vector<Key> own;
+        for (const auto& r : listNeeds(engine(), game))
+            if (!others.count({r.type, r.path})) own.push_back({r.type, r.path});
+        return own;
+    };
+    auto held = [&](const std::vector<Key>& keys) {
+        std::vector<std::string> out;
+        for (const auto& [type, path] : keys)
+            if (store.holds(type, path)) out.push_back(path);
+        return out;
+    };
+    const auto catchTheLoaf = onlyFor("Prefabs/MiniGames/MiniGame_hitTheGreen", 1);
+    const auto findTheKey = onlyFor("Prefabs/MiniGames/FindKey_MINIGAME", 2);
+    ASSERT_GT(catchTheLoaf.size(), 1u) << "the game's template and at least one drawing of its own";
+    ASSERT_GT(findTheKey.size(), 1u);
+
+    // The scene's load made Level 1 ready, with its game and nothing of Level 2's.
+    EXPECT_EQ(held(catchTheLoaf).size(), catchTheLoaf.size());
+    EXPECT_THAT(held(findTheKey), testing::IsEmpty());
+    step(2);
+    ASSERT_EQ(levelObject()->name(), "Level_1(Clone)");
+    engine().scenes().prepareTemplate("Levels/Level_2")->finish();
+    EXPECT_EQ(held(findTheKey).size(), findTheKey.size());
+
+    levels().LoadNextLevel();
+    step(2);  // the old level is freed at the end of the first, what it held at the end of the next
+    ASSERT_EQ(levelObject()->name(), "Level_2(Clone)");
+    EXPECT_THAT(held(catchTheLoaf), testing::IsEmpty());
+    EXPECT_EQ(held(findTheKey).size(), findTheKey.size()) << "kept while its level plays";
+    EXPECT_THAT(log().texts(LogLevel::Warning), testing::IsEmpty());
+}
+
+// A game no level made ready still opens, loaded then, and says so.
+TEST_F(GameFlowTest, AMiniGameItsLevelDidNotMakeReadyIsLoadedWhenOpenedWithAWarning) {
+    step(2);
+    MiniGameHandler& games = *GameManager::Instance()->miniGameHandler;
+    games.LoadMiniGame(EnumClass::MiniGametype::CutTheSack_minigame, nullptr, "Cut on dotted lines");
+    step(15);
+    ASSERT_NE(games.activeMiniGame.get(), nullptr);
+    EXPECT_EQ(games.activeMiniGame->name(), "CutTheSack_minigame(Clone)");
+    EXPECT_THAT(log().texts(LogLevel::Warning),
+                ElementsAre("Level 1 opens the mini-game CutTheSack_minigame, which was not made ready with it; "
+                            "loading it now."));
+}
+
+// Level 3's cut-scene halts and cues the hauling clip: the clip is made ready
+// with the level instead of loaded when the cut-scene gets there.
+TEST_F(GameFlowTest, LevelThreesHaulingClipIsReadyBeforeTheLevelPlays) {
+    const std::type_index timeline = typeid(TimelineAsset);
+    step(2);
+    EXPECT_FALSE(engine().resources().holds(timeline, "Timelines/Level_3/haul"));
+    engine().scenes().prepareTemplate("Levels/Level_3")->finish();
+    EXPECT_TRUE(engine().resources().holds(timeline, "Timelines/Level_3/haul"));
+    Prefs::setInt("PlayerPrebs_currentLevel", 2);
+    levels().LoadCurrentLevel();
+    step(3);
+    ASSERT_EQ(levelObject()->name(), "Level_3(Clone)");
+    EXPECT_TRUE(engine().resources().holds(timeline, "Timelines/Level_3/haul")) << "held by the level's binding";
 }
 
 TEST_F(GameFlowTest, ProgressPersistsAcrossARestart) {

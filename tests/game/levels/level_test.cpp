@@ -7,6 +7,7 @@
 #include "core/LevelManager.h"
 #include "engine/core/reflection.h"
 #include "engine/core/resources.h"
+#include "engine/core/scene_loader.h"
 #include "engine/timeline/timeline_player.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text_mesh_label.h"
@@ -120,6 +121,9 @@ void LevelTest::useMiniGameDoubles() {
         engine().resources().addFile(std::string("Prefabs/MiniGames/") + name + ".json",
                                      std::string(R"({"name": ")") + name +
                                          R"(", "components": [{"type": "MiniGameDouble"}]})");
+    // The level the scene's load made ready came with the real games: made
+    // again, with the doubles, when it loads.
+    for (const auto& level : levels().levelData.levels) engine().scenes().takePreparedTemplate(level.path());
 }
 
 LevelManager& LevelTest::levels() { return *GameManager::Instance()->levelManager; }
