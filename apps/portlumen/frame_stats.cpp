@@ -1,5 +1,6 @@
 #include "frame_stats.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -7,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/events.h"
 #include "engine/core/scene_loader.h"
+#include "engine/input/input_system.h"
 #include "engine/render/render_system.h"
 
 namespace {
@@ -68,6 +70,14 @@ void FrameStats::frameEnded(engine::Engine& engine) {
     std::fprintf(file_.get(), "frame %ld %lld %lld %llu %d %s\n", frame_, static_cast<long long>(end),
                  static_cast<long long>(end - startedAt_), static_cast<unsigned long long>(allocations),
                  loading ? 1 : 0, engine.scenes().activeSceneName().c_str());
+    if (const auto* input = engine.findSystem<engine::InputSystem>()) {
+        const auto& touches = input->touches();
+        if (std::any_of(touches.begin(), touches.end(), [](const engine::Touch& t) {
+                return t.phase == engine::TouchPhase::Began || t.phase == engine::TouchPhase::Ended ||
+                       t.phase == engine::TouchPhase::Canceled;
+            }))
+            std::fprintf(file_.get(), "input %ld\n", frame_);
+    }
     if (const engine::RenderSystem* render = engine.findSystem<engine::RenderSystem>()) {
         const std::size_t held = render->backend().heldTextureBytes();
         if (held != heldTextureBytes_)

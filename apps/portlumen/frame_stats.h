@@ -12,6 +12,7 @@
 //                                 before it and after frame N - 1
 //   event N KIND                  a game event (engine/core/events.h) of
 //                                 frame N
+//   input N                       a finger went down or up in frame N
 //   peak KB                       at exit: the most memory the program held
 //                                 resident
 //   textures N BYTES              after frame N the drawing backend held

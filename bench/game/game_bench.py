@@ -20,8 +20,9 @@ fast as it can go) with --stats, and prints one line each:
 "Exec to first frame" runs from just before the program is started until the
 end of its first frame. The autoplay runs until the first level starts again
 after the last one ("Init level called : <first level>" in the log). A steady
-gameplay frame is one of the gameplay scene in which nothing was logged and
-no game event happened (a bubble, a sound, a panel, ...), neither the frame
+gameplay frame is one of the gameplay scene in which nothing was logged, no
+game event happened (a bubble, a sound, a panel, ...) and no finger went down
+or up (a press: the button's press effect starts), neither the frame
 before nor after it, and that did no work of a load (a
 scene load, or the next level made ready ahead while one plays);
 the line gives the median over them, the share of them that allocate
@@ -76,7 +77,7 @@ def read_stats(path):
                         break  # cut off mid-line
                     n, end, took, allocs, loading, scene = parts
                     frames.append((int(n), int(end), int(took), int(allocs), scene, loading == "1"))
-                elif kind in ("log", "event"):
+                elif kind in ("log", "event", "input"):
                     n, _, text = rest.partition(" ")
                     logs.append((int(n), text))
                 elif kind == "peak" and rest.isdigit():
@@ -206,7 +207,7 @@ def main():
         if s:
             none = sum(1 for v in s if v == 0)
             print(f"allocations per steady gameplay frame: {statistics.median(s):g} "
-                  f"(median of {len(s)} frames; {100 * none / len(s):.0f}% make none, the most {max(s)})")
+                  f"(median of {len(s)} frames; {len(s) - none} of them allocate, the most {max(s)})")
         else:
             print("allocations per steady gameplay frame: no steady gameplay frames")
     finally:

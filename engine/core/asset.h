@@ -23,6 +23,9 @@ public:
     Asset() = default;
     Asset(std::shared_ptr<const T> data, std::string path)
         : data_(std::move(data)), path_(path.empty() ? nullptr : std::make_shared<const std::string>(std::move(path))) {}
+    // With a path already shared (a bound method's argument, made each call).
+    Asset(std::shared_ptr<const T> data, std::shared_ptr<const std::string> path)
+        : data_(std::move(data)), path_(std::move(path)) {}
     const T* get() const { return data_.get(); }
     const T* operator->() const { return data_.get(); }
     const T& operator*() const { return *data_; }

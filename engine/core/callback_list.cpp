@@ -94,8 +94,8 @@ MethodArgument readArgument(const Json& v, const MethodInfo& method, ReadContext
             // Loaded with the template that holds the listener (or, while a
             // load lists what that needs, only listed).
             if (!v.is_string()) ctx.path.expected("a resource path such as \"Timelines/Level_3/haul\"", v);
-            AssetArgument a{nullptr, v.get<std::string>()};
-            a.data = detail::loadAssetForField(method.assetType, a.path, ctx);
+            AssetArgument a{nullptr, std::make_shared<const std::string>(v.get<std::string>())};
+            a.data = detail::loadAssetForField(method.assetType, *a.path, ctx);
             return a;
         }
     }
@@ -162,7 +162,7 @@ Json FieldTraits<CallbackList>::write(const CallbackList& list, WriteContext& ct
             [&](const auto& arg) {
                 using A = std::decay_t<decltype(arg)>;
                 if constexpr (std::is_same_v<A, Handle<SceneObject>>) l["argument"] = detail::writeObjectReference(arg.get(), ctx);
-                else if constexpr (std::is_same_v<A, AssetArgument>) l["argument"] = arg.path;
+                else if constexpr (std::is_same_v<A, AssetArgument>) l["argument"] = arg.path ? *arg.path : std::string();
                 else if constexpr (!std::is_same_v<A, std::monostate>) l["argument"] = arg;
             },
             a.argument);

@@ -76,7 +76,7 @@ class Asset;
 // by the load that reads it): a method taking `const Asset<T>&`.
 struct AssetArgument {
     std::shared_ptr<const void> data;  // null: the path loaded nothing
-    std::string path;
+    std::shared_ptr<const std::string> path;  // shared with each call's asset
 };
 
 enum class ArgumentKind { None, Int, Float, Bool, String, Object, Asset };
@@ -233,7 +233,7 @@ decltype(auto) argumentValue(const MethodArgument& a) {
         return std::get<Handle<SceneObject>>(a).get();
     } else if constexpr (IsAsset<A>::value) {
         const AssetArgument& asset = std::get<AssetArgument>(a);
-        return A(std::static_pointer_cast<const typename IsAsset<A>::Type>(asset.data), asset.path);
+        return A(std::static_pointer_cast<const typename IsAsset<A>::Type>(asset.data), asset.path);  // allocates nothing
     } else {
         return std::get<A>(a);
     }

@@ -77,6 +77,8 @@ float between(RandomSource& r, Vec2 range) {
 
 void ParticleSystem::onEnable() {
     engine().system<RenderSystem>().addRenderer(*this);
+    // Room for all it may show, so that playing it later allocates nothing.
+    particles_.reserve(static_cast<std::size_t>(std::clamp(maxParticles, 0, kParticleLimit)));
     if (playOnEnable) Play();
 }
 
