@@ -353,11 +353,11 @@ TEST_F(AudioTest, AListenerMayStartASoundWhileAnEventIsTold) {
     SoundSource& s = source(levelClip(0.1, 0.5f, "Sounds/first_of_the_playlist"));
     auto next = levelClip(0.1, 0.5f, "Sounds/second_of_the_playlist");
     std::vector<std::string> later;
-    audio().addListener([&](const AudioEvent& e) {
+    auto playlist = audio().addListener([&](const AudioEvent& e) {
         if (e.kind == AudioEvent::Kind::End && e.clip == "Sounds/first_of_the_playlist")
             s.playOneShot(next);
     });
-    audio().addListener([&](const AudioEvent& e) { later.push_back(describe(e)); });
+    auto trace = audio().addListener([&](const AudioEvent& e) { later.push_back(describe(e)); });
     s.play();
     advance(0.25);
     EXPECT_THAT(later, ElementsAre("start Sounds/first_of_the_playlist once volume=1.00 at 0.000",
@@ -366,6 +366,8 @@ TEST_F(AudioTest, AListenerMayStartASoundWhileAnEventIsTold) {
                                    "end Sounds/second_of_the_playlist one-shot volume=1.00 at 0.200"));
     // The backend hears each event before the listeners: the first's end, then the second's start.
     EXPECT_THAT(recorder->lines(), ElementsAre(later[0], later[2], later[1], later[3]));
+    audio().removeListener(playlist);
+    audio().removeListener(trace);
 }
 
 // Takes the mix as an output device would, keeping only how loud it was.
@@ -383,10 +385,9 @@ class MixSink final : public AudioBackend {
 // have played together as the scene needs, a sound starting, mixing and
 // ending allocates nothing, listeners and all.
 TEST_F(AudioTest, SoundsStartAndEndWithoutAllocatingOnceWarmedUp) {
-    // Shared with the listener, which hears the sounds stop as the engine goes.
-    auto heardCount = std::make_shared<int>(0);
-    audio().addListener([heardCount](const AudioEvent&) { ++*heardCount; });
-    const int& heard = *heardCount;
+    int heard = 0;
+    // Removed at the end: the music's stop at shutdown must not reach `heard`.
+    auto counter = audio().addListener([&heard](const AudioEvent&) { ++heard; });
     SoundSource& music = source(levelClip(10.0, 0.2f, "Sounds/BackgroundMusic_default"), "Music");
     music.loop = true;
     music.play();
@@ -413,6 +414,7 @@ TEST_F(AudioTest, SoundsStartAndEndWithoutAllocatingOnceWarmedUp) {
             EXPECT_GT(sink->loudness, 0.0f);
         }
     }
+    audio().removeListener(counter);
 }
 
 TEST_F(AudioTest, VoicesCarryOnWhenTheBackendChanges) {
