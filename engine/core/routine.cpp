@@ -43,7 +43,14 @@ void* Routine::promise_type::operator new(std::size_t size) {
     const std::size_t c = frameClass(size);
     if (c >= kFrameClasses || !t_framePool.alive) return ::operator new(size);
     std::vector<void*>& list = t_framePool.free[c];
-    if (list.empty()) return ::operator new(c * kFrameGrain);
+    if (list.empty()) {
+        // A miss: one more of the size, for a routine that runs beside this
+        // one later (a sequence started while the last one ends), and room to
+        // take both back without growing the list.
+        list.reserve(4);
+        list.push_back(::operator new(c * kFrameGrain));
+        return ::operator new(c * kFrameGrain);
+    }
     void* frame = list.back();
     list.pop_back();
     return frame;

@@ -41,6 +41,7 @@ void LevelRunner::InitLevel() {
         for (const ChoiceData* point : {&choicesData, &choicesData_two})
             for (const Choices& option : point->choices) reserve(option.playables);
     }
+    if (miniGameType != EnumClass::MiniGametype::none) scriptedGameWon_ = scriptedGameWon();
     onCompleteNext = Step::playChoices_one;
     startRoutine(startLevelProgrestion());
     if (canvas) {
@@ -221,16 +222,18 @@ void LevelRunner::runScriptedMiniGame() {
     if (settings_.closesBubbleFirst) closeDialogue();
     switchObjects(true);
     setNext(Step::scriptedMiniGame);
-    Handle<LevelRunner> self(this);
-    GameManager::Instance()->miniGameHandler->LoadMiniGame(
-        miniGameType,
-        [self] {
-            if (!self) return;
-            self->switchObjects(false);
-            Time::setTimeScale(1);
-            self->startSequence(self->playable_minigame);
-        },
-        settings_.miniGameText);
+    if (!scriptedGameWon_) scriptedGameWon_ = scriptedGameWon();
+    GameManager::Instance()->miniGameHandler->LoadMiniGame(miniGameType, std::move(scriptedGameWon_),
+                                                           settings_.miniGameText);
+}
+
+std::function<void()> LevelRunner::scriptedGameWon() {
+    return [self = Handle<LevelRunner>(this)] {
+        if (!self) return;
+        self->switchObjects(false);
+        Time::setTimeScale(1);
+        self->startSequence(self->playable_minigame);
+    };
 }
 
 // --- cut-scene operations --------------------------------------------------

@@ -124,8 +124,12 @@ private:
     std::string listName(const std::vector<PlayableData>& list, const Choices* option) const;
     void playClip(const PlayableData& clip);
     void switchObjects(bool duringMiniGame);
+    std::function<void()> scriptedGameWon();
 
     Settings settings_;
+    // Made at the level's start and handed to the mini-game handler, so
+    // that opening the scripted game allocates nothing.
+    std::function<void()> scriptedGameWon_;
     std::array<Step, kStepCount> next_{};
     // The follow-up slot: what runs when the current sequence ends.
     Step onCompleteNext = Step::none;

@@ -1,5 +1,7 @@
 #include "minigames/MiniGameHandler.h"
 
+#include <algorithm>
+
 #include "audio/AudioManager.h"
 #include "core/LevelManager.h"
 #include "core/StoryEvents.h"
@@ -70,11 +72,36 @@ ENGINE_REFLECT_COMPONENT(MiniGameHandler) {
 // Developer buttons.
 BUTTON_INSPECTOR(MiniGameHandler, LoadMiniGame_test);
 
-void MiniGameHandler::LoadMiniGame(Type type, std::function<void()> onCompleteEvent, std::string _msg) {
-    Handle<MiniGameHandler> self(this);
-    Tween::delayedCall(object(), 0.2f, [self, type, done = std::move(onCompleteEvent), msg = std::move(_msg)] {
-        if (self) self->create(type, done, msg);
-    });
+void MiniGameHandler::awake() {
+    pending_.resize(2);
+    for (Pending& p : pending_) p.msg.reserve(96);
+}
+
+void MiniGameHandler::onDestroy() {
+    for (Pending& p : pending_)
+        if (p.request) Tween::cancel(p.wait);
+}
+
+void MiniGameHandler::LoadMiniGame(Type type, std::function<void()> onCompleteEvent, std::string_view _msg) {
+    auto slot = std::find_if(pending_.begin(), pending_.end(), [](const Pending& p) { return p.request == 0; });
+    if (slot == pending_.end()) slot = pending_.insert(pending_.end(), Pending{});
+    slot->request = ++lastRequest_;
+    slot->type = type;
+    slot->done = std::move(onCompleteEvent);
+    slot->msg.assign(_msg);
+    // Small enough to be held inline: the wait is cancelled if the handler goes first.
+    slot->wait = Tween::delayedCall(object(), 0.2f, [this, request = slot->request] { createPending(request); }).id();
+}
+
+void MiniGameHandler::createPending(std::uint64_t request) {
+    auto it = std::find_if(pending_.begin(), pending_.end(), [request](const Pending& p) { return p.request == request; });
+    if (it == pending_.end()) return;
+    const Type type = it->type;
+    std::function<void()> done = std::move(it->done);
+    const std::string msg = it->msg;  // create() may start another request into this slot
+    it->request = 0;
+    it->done = nullptr;
+    create(type, std::move(done), msg);
 }
 
 void MiniGameHandler::create(Type type, std::function<void()> onCompleteEvent, const std::string& msg) {

@@ -5,11 +5,15 @@
 // success sound and removes the game. One game runs at a time: a game started
 // while another runs replaces it, and the replaced game never calls back.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/component.h"
+#include "engine/tween/tween.h"
 #include "levels/EnumClass.h"
 
 class MiniGameHandler : public engine::Component {
@@ -21,8 +25,10 @@ public:
     engine::Handle<engine::SceneObject> particle;          // replayed on every success
     engine::Handle<engine::SceneObject> activeMiniGame;    // the game created last
 
-    // Returns at once; the game is created 0.2 s later.
-    void LoadMiniGame(EnumClass::MiniGametype type, std::function<void()> onCompleteEvent, std::string _msg);
+    // Returns at once; the game is created 0.2 s later. Allocates nothing
+    // once warmed up when `onCompleteEvent` is moved in and the message is
+    // short (a level opening its game in an otherwise quiet frame).
+    void LoadMiniGame(EnumClass::MiniGametype type, std::function<void()> onCompleteEvent, std::string_view _msg);
     // A new callback that performs the close step on whatever game is active then.
     std::function<void()> closeCurrentMiniGame();
     void LoadMiniGame_test();
@@ -33,8 +39,23 @@ public:
     // when no handler is known.
     static std::optional<std::string> templatePath(engine::Engine& engine, EnumClass::MiniGametype type);
 
+    void awake() override;
+    void onDestroy() override;
+
 private:
     void create(EnumClass::MiniGametype type, std::function<void()> onCompleteEvent, const std::string& msg);
+    void createPending(std::uint64_t request);
+    // Requests waiting for their 0.2 s; their slots (and the messages'
+    // room) are kept for the next ones.
+    struct Pending {
+        std::uint64_t request = 0;  // 0: a free slot
+        EnumClass::MiniGametype type{};
+        std::function<void()> done;
+        std::string msg;
+        engine::TweenId wait{};
+    };
+    std::vector<Pending> pending_;
+    std::uint64_t lastRequest_ = 0;
     std::function<void()> testCallback_;
     engine::Handle<engine::SceneObject> finished_;  // won, and on its way out
 };

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "bench/support/alloc_counter.h"
 #include "engine/core/reflection.h"
 #include "engine/core/resources.h"
 #include "minigames/IMiniGames.h"
@@ -113,6 +114,30 @@ TEST_F(MiniGameHandlerTest, WithoutACallerCallbackTheWinStillCelebratesAndRemove
     EXPECT_EQ(celebrations, 1);
     EXPECT_FALSE(made);
     EXPECT_THAT(sounds(), ElementsAre("SFX_TaskComplete one-shot volume=1.00"));
+}
+
+TEST_F(MiniGameHandlerTest, RequestsMadeWithinTheDelayAreEachMadeInTurnAndAskingAllocatesNothing) {
+    // Warm: a request has come and gone.
+    handler->LoadMiniGame(Type::MiniGame_tapToFill, nullptr, "Tap!");
+    advance(0.2);
+    ASSERT_TRUE(game());
+
+    int firstWins = 0, secondWins = 0;
+    std::function<void()> first = [&] { ++firstWins; };
+    std::function<void()> second = [&] { ++secondWins; };
+    const std::uint64_t before = benchsupport::allocationCount();
+    handler->LoadMiniGame(Type::MiniGame_hitTheGreen, std::move(first), "first");
+    EXPECT_EQ(benchsupport::allocationCount() - before, 0u) << "a level opening its game in a quiet frame";
+    step(3);
+    handler->LoadMiniGame(Type::MiniGame_Infinity, std::move(second), "second");  // before the first is made
+    advance(0.2);
+    EXPECT_EQ(game()->object().name(), "MiniGame_Infinity(Clone)");
+    EXPECT_EQ(game()->message, "second");
+    EXPECT_EQ(log().countContaining("was started while MiniGame_hitTheGreen(Clone) was running"), 1);
+    game()->won();
+    advance(0.5);
+    EXPECT_EQ(firstWins, 0);
+    EXPECT_EQ(secondWins, 1);
 }
 
 TEST_F(MiniGameHandlerTest, AGameStartedWhileAnotherRunsReplacesItAndTheReplacedOneNeverCallsBack) {
