@@ -111,8 +111,7 @@ std::optional<Texture> DrawingCache::take(Part& part) {
 }
 
 float DrawingCache::progress(const Part& part) {
-    const std::size_t total = part.source ? static_cast<std::size_t>(part.source->width) * static_cast<std::size_t>(part.source->height) * 4
-                                          : part.pixels.rgba.size();
+    const std::size_t total = part.source ? part.source->byteCount() : part.pixels.rgba.size();
     return total > 0 ? static_cast<float>(part.done) / static_cast<float>(total) : 1.0f;
 }
 
@@ -154,7 +153,7 @@ DrawingCache::PartPtr DrawingCache::startWriting(std::string_view drawing, std::
 bool DrawingCache::writePart(Part& part, std::size_t bytes) {
     if (!part.file) return true;
     const std::vector<std::uint8_t>& rgba = part.source->rgba;
-    const std::size_t total = static_cast<std::size_t>(part.source->width) * static_cast<std::size_t>(part.source->height) * 4;
+    const std::size_t total = part.source->byteCount();
     bool ok = rgba.size() >= total;  // pixels let go in between: given up
     if (ok) {
         const std::size_t n = std::min(std::max<std::size_t>(bytes, 1), total - part.done);
