@@ -71,7 +71,7 @@ bool SceneLoader::loadScenePathNow(const std::string& scenePath) {
 
 LoadBudget SceneLoader::loadBudget() const {
     if (budget_) return *budget_;
-    if (dynamic_cast<const FixedClock*>(&engine_.clock())) return {1, 0, 1};
+    if (dynamic_cast<const FixedClock*>(&engine_.clock())) return {8, 0, 1};
     return {0, 0.0025};
 }
 

@@ -77,11 +77,12 @@ public:
     // for developers' tools; it has no build index (-1).
     bool loadScenePathNow(const std::string& scenePath);
 
-    // The budget of asynchronous loads. Unless set: one step, or one slice
-    // of a step done in slices, a frame on a fixed clock, so that runs repeat
-    // exactly and no frame holds more than the longest step (a couple of
-    // milliseconds); 2.5 ms of work a frame on any other clock (steps are
-    // cut to about a millisecond, so that a frame stays under 4 ms).
+    // The budget of asynchronous loads. Unless set: eight steps or slices of
+    // steps a frame on a fixed clock, about what 2.5 ms does here, so that
+    // runs repeat exactly on any machine and a headless boot takes as long
+    // as a player's (a step's slices depend on the content alone, never on
+    // what a cache holds); 2.5 ms of work a frame on any other clock (steps
+    // are cut to about a millisecond, so that a frame stays under 4 ms).
     void setLoadBudget(LoadBudget budget) { budget_ = budget; }
     LoadBudget loadBudget() const;
 

@@ -75,9 +75,9 @@ Sprite imageSprite(const Json& doc, const AssetSource& src) {
     return sprite;
 }
 
-// Pixels of shapes looked at by one slice of a drawing made ahead: about
-// half a millisecond's work here.
-constexpr std::size_t kSliceWork = 40'000;
+// Pixels of shapes looked at by one slice of a drawing made ahead: about a
+// third of a millisecond's work here.
+constexpr std::size_t kSliceWork = 200'000;
 // Bytes of a drawing's cache file read or written by one slice.
 constexpr std::size_t kSliceBytes = 512 * 1024;
 
@@ -147,8 +147,33 @@ std::shared_ptr<const Sprite> drawnSprite(const Json& doc, const AssetSource& sr
     return sprite;
 }
 
+// Runs `step` a slice at a time until it says it is done, then waits out
+// the plan: the plan's last slice runs `last`, which finishes what is left.
+std::function<float()> plannedSlices(std::size_t slices, std::function<bool()> step, std::function<void()> last) {
+    struct State {
+        std::size_t slices, done = 0;
+        bool over = false;
+        std::function<bool()> step;
+        std::function<void()> last;
+    };
+    auto state = std::make_shared<State>(State{std::max<std::size_t>(slices, 1), 0, false, std::move(step), std::move(last)});
+    return [state]() -> float {
+        State& s = *state;
+        if (++s.done >= s.slices) {
+            s.last();
+            return 1.0f;
+        }
+        if (!s.over) s.over = s.step();
+        return 0.99f * static_cast<float>(s.done) / static_cast<float>(s.slices);
+    };
+}
+
+std::size_t slicesOf(std::size_t amount, std::size_t perSlice) { return std::max<std::size_t>(1, (amount + perSlice - 1) / perSlice); }
+
 // A drawing is made ahead in slices: read from the disk cache, or painted
-// and then written there, a part a slice.
+// and then written there, a part a slice. Either way it takes the same
+// number of slices, worked out from the drawing and its size alone, so that
+// a run on a fixed clock takes the same frames whatever the cache holds.
 std::function<float()> prepareSprite(const AssetSource& src) {
     if (src.file.size() < 5 || src.file.compare(src.file.size() - 5, 5, ".json") != 0) return nullptr;
     Json doc = parseJson(src.bytes);
@@ -157,39 +182,67 @@ std::function<float()> prepareSprite(const AssetSource& src) {
     if (!d.render || d.render->isDrawn(d.key)) return nullptr;
     const int w = static_cast<int>(d.frame.width), h = static_cast<int>(d.frame.height);
     RenderSystem* render = d.render;
+    auto raster = std::make_shared<DrawingRaster>(doc, d.scale);
+    const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    const std::size_t paintSlices = slicesOf(raster->work(), kSliceWork);
+    const std::size_t slices = paintSlices + slicesOf(bytes, kSliceBytes);
+
     if (const DrawingCache* cache = render->drawingCache())
-        if (auto reading = cache->startReading(src.bytes, w, h))
-            return [reading, render, key = d.key, frame = d.frame]() -> float {
+        if (auto reading = cache->startReading(src.bytes, w, h)) {
+            const std::size_t perSlice = slicesOf(bytes, slices);
+            // Read by whichever cache the render system has now: a cache
+            // changed in between stops the reading, and the load step paints it.
+            auto readSome = [reading, render](std::size_t n) {
                 const DrawingCache* now = render->drawingCache();
-                if (!now) return 1.0f;  // the load step reads or paints it
-                if (!now->readPart(*reading, kSliceBytes)) return 0.99f * DrawingCache::progress(*reading);
-                if (auto pixels = DrawingCache::take(*reading)) {
-                    Sprite s = frame;
-                    s.texture = std::make_shared<Texture>(std::move(*pixels));
-                    render->keepDrawn(key, std::move(s));
-                }
-                return 1.0f;
+                return !now || now->readPart(*reading, n);
             };
+            return plannedSlices(
+                slices, [readSome, perSlice] { return readSome(perSlice); },
+                [readSome, reading, render, key = d.key, frame = d.frame] {
+                    readSome(static_cast<std::size_t>(-1));
+                    if (auto pixels = DrawingCache::take(*reading)) {
+                        Sprite s = frame;
+                        s.texture = std::make_shared<Texture>(std::move(*pixels));
+                        render->keepDrawn(key, std::move(s));
+                    }
+                });
+        }
+
     struct Making {
-        DrawingRaster raster;
+        std::shared_ptr<DrawingRaster> raster;
         Sprite painted;
         DrawingCache::PartPtr writing;
-    };
-    auto making = std::make_shared<Making>(Making{DrawingRaster(doc, d.scale), {}, nullptr});
-    return [making, render, key = d.key, drawing = src.bytes]() -> float {
-        Making& m = *making;
-        if (!m.painted.texture) {
-            if (!m.raster.paint(kSliceWork)) return m.raster.progress() * 0.9f;
-            m.painted = m.raster.finish();
-            if (DrawingCache* cache = render->drawingCache()) m.writing = cache->startWriting(drawing, m.painted.texture);
-            if (m.writing) return 0.9f;
+        void finishPainting(RenderSystem& render, const std::string& drawing) {
+            painted = raster->finish();
+            raster.reset();
+            if (DrawingCache* cache = render.drawingCache()) writing = cache->startWriting(drawing, painted.texture);
         }
-        DrawingCache* cache = render->drawingCache();
-        if (m.writing && cache && !cache->writePart(*m.writing, kSliceBytes))
-            return 0.9f + 0.09f * DrawingCache::progress(*m.writing);
-        render->keepDrawn(key, std::move(m.painted));
-        return 1.0f;
+        // True once the file is written, given up or not wanted.
+        bool writeSome(RenderSystem& render, std::size_t n) {
+            DrawingCache* cache = render.drawingCache();
+            if (writing && (!cache || cache->writePart(*writing, n))) writing.reset();
+            return !writing;
+        }
     };
+    auto making = std::make_shared<Making>(Making{std::move(raster), {}, nullptr});
+    const std::size_t perPaint = slicesOf(making->raster->work(), paintSlices);
+    const std::size_t perWrite = slicesOf(bytes, slices - paintSlices);
+    return plannedSlices(
+        slices,
+        [making, render, perPaint, perWrite, drawing = src.bytes] {
+            Making& m = *making;
+            if (m.raster) {
+                if (m.raster->paint(perPaint)) m.finishPainting(*render, drawing);
+                return false;
+            }
+            return m.writeSome(*render, perWrite);
+        },
+        [making, render, key = d.key, drawing = src.bytes] {
+            Making& m = *making;
+            if (m.raster) m.finishPainting(*render, drawing);
+            m.writeSome(*render, static_cast<std::size_t>(-1));
+            render->keepDrawn(key, std::move(m.painted));
+        });
 }
 
 std::string drawingVariant(Engine& engine) {

@@ -227,6 +227,13 @@ private:
         return v;
     }
 
+    // A width or a radius: a negative one would paint inside out.
+    float nonNegative(const Json& obj, const char* key, float fallback) {
+        float v = number(obj, key, fallback);
+        if (v < 0) at(key, [&] { path().expected("a number of 0 or more", obj[key]); });
+        return v;
+    }
+
     Vec2 pair(const Json& obj, const char* key) {
         Vec2 v;
         at(key, [&] {
@@ -398,12 +405,13 @@ private:
         bool smooth = false;
         if (s.contains("smooth")) at("smooth", [&] { FieldTraits<bool>::read(s["smooth"], smooth, ctx_); });
         Contour shape;  // drawing units, before the shape's own rotation
+        const float radius = k == "rect" ? nonNegative(s, "radius", 0) : 0;
         at(k, [&] {
             const Json& v = s[k];
             if (k == "rect") {
                 auto r = numbers(v, 4, "[x, y, width, height]");
                 if (r[2] < 0 || r[3] < 0) path().expected("[x, y, width, height] with a width and height of 0 or more", v);
-                shape = roundedRect(r[0], r[1], r[2], r[3], number(s, "radius", 0), detail);
+                shape = roundedRect(r[0], r[1], r[2], r[3], radius, detail);
             } else if (k == "circle") {
                 auto c = numbers(v, 3, "[cx, cy, r]");
                 if (c[2] < 0) path().expected("[cx, cy, r] with a radius of 0 or more", v);
@@ -442,7 +450,7 @@ private:
             at("outline", [&] { outline.color = color(s["outline"]); });
             outline.present = true;
         }
-        float outlineWidth = number(s, "outlineWidth", 2.0f) * transform.meanScale();
+        float outlineWidth = nonNegative(s, "outlineWidth", 2.0f) * transform.meanScale();
         if (!fill.present && !hasOutline)
             path().fail("the " + k + " paints nothing: give it a \"fill\", a \"gradient\" or an \"outline\"");
 
@@ -452,7 +460,7 @@ private:
         };
         if (isLine) {
             if (!s.contains("width")) path().fail("a line needs a \"width\"");
-            float width = number(s, "width", 1) * transform.meanScale();
+            float width = nonNegative(s, "width", 1) * transform.meanScale();
             if (hasOutline) add(PaintOp::Kind::Stroke, false, width + 2 * outlineWidth, outline);
             add(PaintOp::Kind::Stroke, false, width, fill);
             return;
@@ -489,6 +497,7 @@ DrawingRaster::DrawingRaster(DrawingRaster&&) noexcept = default;
 DrawingRaster& DrawingRaster::operator=(DrawingRaster&&) noexcept = default;
 
 const Sprite& DrawingRaster::frame() const { return impl_->sprite; }
+std::size_t DrawingRaster::work() const { return impl_->painter.totalWork(); }
 bool DrawingRaster::paint(std::size_t work) { return impl_->painter.paint(work); }
 bool DrawingRaster::finished() const { return impl_->painter.finished(); }
 float DrawingRaster::progress() const { return impl_->painter.progress(); }

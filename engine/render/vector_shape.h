@@ -70,6 +70,9 @@ public:
 
     // The sprite it makes, without the texture.
     const Sprite& frame() const;
+    // The work of painting it all, in the units of paint(); known before
+    // any of it is painted (the texture is made by the first paint()).
+    std::size_t work() const;
     // Paints whole bands of rows, about `work` pixels of shapes (at least
     // one band); true once every row is painted.
     bool paint(std::size_t work);

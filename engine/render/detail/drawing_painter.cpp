@@ -30,7 +30,7 @@ Color sample(const Gradient& g, Vec2 p) {
 
 }  // namespace
 
-DrawingPainter::DrawingPainter(int width, int height, std::vector<PaintOp> ops) : texture_(Texture::filled(width, height)) {
+DrawingPainter::DrawingPainter(int width, int height, std::vector<PaintOp> ops) : width_(width), height_(height) {
     ops_.reserve(ops.size());
     for (PaintOp& op : ops) {
         if (!op.paint.present || op.opacity <= 0) continue;
@@ -44,39 +44,48 @@ DrawingPainter::DrawingPainter(int width, int height, std::vector<PaintOp> ops) 
         const float reach = op.kind == PaintOp::Kind::Stroke ? op.width * 0.5f + 2 : 2;
         ops_.push_back({std::move(op), top - reach, bottom + reach});
     }
+    for (int top = 0; top < height_; top += kCoverageBandRows) {
+        const int bottom = std::min(height_, top + kCoverageBandRows);
+        for (const Prepared& p : ops_)
+            if (p.bottom > static_cast<float>(top) && p.top < static_cast<float>(bottom))
+                totalWork_ += std::max<std::size_t>(cost(p, top, bottom), 1);
+    }
 }
 
 float DrawingPainter::progress() const {
     if (finished()) return 1.0f;
-    return texture_.height > 0 ? 0.95f * std::min(1.0f, static_cast<float>(nextRow_) / static_cast<float>(texture_.height))
-                               : 0.95f;
+    return height_ > 0 ? 0.95f * std::min(1.0f, static_cast<float>(nextRow_) / static_cast<float>(height_)) : 0.95f;
 }
 
 // What painting an operation over rows [top, bottom) costs, in pixels
 // looked at: its width for a fill; each segment's box for a stroke, whose
 // coverage is worked out segment by segment.
 std::size_t DrawingPainter::cost(const Prepared& p, int top, int bottom) const {
-    const auto rows = static_cast<std::size_t>(bottom - top);
-    if (p.op.kind == PaintOp::Kind::Fill) return static_cast<std::size_t>(texture_.width) * rows;
-    const float reach = p.op.width * 0.5f + 1;
+    const auto rows = static_cast<std::size_t>(std::max(bottom - top, 0));
+    if (p.op.kind == PaintOp::Kind::Fill) return static_cast<std::size_t>(width_) * rows;
+    // A width below zero paints nothing; it must not turn into a huge count.
+    const float reach = std::max(p.op.width, 0.0f) * 0.5f + 1;
     std::size_t total = 0;
     for (const Contour& c : p.op.contours)
         for (std::size_t i = 0; i < c.size(); ++i) {
             const Vec2 a = c[i], b = c[(i + 1) % c.size()];
             if (std::max(a.y, b.y) + reach < static_cast<float>(top) || std::min(a.y, b.y) - reach > static_cast<float>(bottom))
                 continue;
-            total += static_cast<std::size_t>(std::fabs(a.x - b.x) + 2 * reach + 1) * rows;
+            // The box is clipped to the texture: points far outside it cost no more than its width.
+            const float span = std::min(std::fabs(a.x - b.x) + 2 * reach + 1, static_cast<float>(width_) + 2 * reach + 1);
+            total += static_cast<std::size_t>(span) * rows;
         }
     return total;
 }
 
 bool DrawingPainter::paint(std::size_t work) {
     if (finished()) return true;
+    if (texture_.rgba.empty()) texture_ = Texture::filled(width_, height_);
     std::size_t done = 0;
     // A band of a busy drawing can be milliseconds of work: a slice may end
     // between two operations of a band, the next one goes on from there.
-    while (nextRow_ < texture_.height && (done == 0 || done < work)) {
-        const int top = nextRow_, bottom = std::min(texture_.height, top + kCoverageBandRows);
+    while (nextRow_ < height_ && (done == 0 || done < work)) {
+        const int top = nextRow_, bottom = std::min(height_, top + kCoverageBandRows);
         while (nextOp_ < ops_.size() && (done == 0 || done < work)) {
             const Prepared& p = ops_[nextOp_++];
             if (p.bottom <= static_cast<float>(top) || p.top >= static_cast<float>(bottom)) continue;
@@ -89,7 +98,7 @@ bool DrawingPainter::paint(std::size_t work) {
         done = std::max<std::size_t>(done, 1);
     }
     // The edge colours are a slice of their own, after the last row.
-    if (nextRow_ >= texture_.height && !bled_ && done == 0) {
+    if (nextRow_ >= height_ && !bled_ && done == 0) {
         bleedEdgeColors(texture_);
         bled_ = true;
     }

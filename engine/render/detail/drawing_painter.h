@@ -37,7 +37,12 @@ struct PaintOp {
 
 class DrawingPainter final : public CoverageRows {
 public:
+    // Reads the operations; the texture is made by the first paint().
     DrawingPainter(int width, int height, std::vector<PaintOp> ops);
+
+    // The pixels of shapes the whole drawing looks at, in the units of
+    // paint(): known before painting, from the operations alone.
+    std::size_t totalWork() const { return totalWork_; }
 
     // Paints bands of rows, an operation at a time, until about `work`
     // pixels of shapes are looked at (at least one operation), or, once
@@ -65,8 +70,10 @@ private:
     void use(const Prepared& p);
     void blend(std::uint8_t* px, float a) const;
 
-    Texture texture_;
+    int width_ = 0, height_ = 0;
+    Texture texture_;  // empty until the first paint()
     std::vector<Prepared> ops_;
+    std::size_t totalWork_ = 0;
     int nextRow_ = 0;
     std::size_t nextOp_ = 0;  // in the band from nextRow_
     bool bled_ = false;

@@ -18,7 +18,8 @@ std::string readAll(const fs::path& file) {
     return ss.str();
 }
 
-// Each test gets a folder of its own for data, traces and recordings.
+// Each test gets a folder of its own for data, the drawing cache, traces and
+// recordings: nothing comes from the machine's home folder.
 class GameRunTest : public testing::Test {
 protected:
     GameRunTest() {
@@ -35,6 +36,7 @@ protected:
         o.frames = frames;
         o.contentDir = PL_TEST_CONTENT_DIR;
         o.dataDir = (dir / "data").string();
+        o.cacheDir = (dir / "cache").string();
         return o;
     }
     // Runs with the story written to a file; returns the exit code.
@@ -51,7 +53,7 @@ protected:
     std::string story;
 };
 
-// Long enough for the boot and the loading screen (about 130 frames), the
+// Long enough for the boot and the loading screen (about 210 frames), the
 // first level's first choice and a mini-game.
 constexpr long kFramesToAChoice = 1700;
 
@@ -72,6 +74,34 @@ TEST_F(GameRunTest, ARecordedRunReplaysToTheSameTraceByteForByte) {
     r.traceFile = file("replayed.jsonl");
     ASSERT_EQ(run(r), kRunOk);
     EXPECT_EQ(readAll(r.traceFile), played);
+}
+
+// The drawing cache only saves time: a run recorded with it empty replays to
+// the same trace with it filled, and the other way round.
+TEST_F(GameRunTest, ARecordingReplaysTheSameWhetherTheDrawingCacheIsEmptyOrFilled) {
+    for (const bool recordedCold : {true, false}) {
+        SCOPED_TRACE(recordedCold ? "recorded with an empty cache" : "recorded with a filled cache");
+        fs::remove_all(dir / "cache");
+        if (!recordedCold) {
+            ASSERT_EQ(run(headless(300)), kRunOk);  // fills it
+        }
+        Options o = headless(kFramesToAChoice);
+        o.autoplay = true;
+        o.reset = true;
+        o.traceFile = file("played.jsonl");
+        o.recordFile = file("input.jsonl");
+        ASSERT_EQ(run(o), kRunOk);
+        const std::string played = readAll(o.traceFile);
+        ASSERT_THAT(played, testing::HasSubstr("\"event\":\"choice_picked\""));
+
+        if (!recordedCold) fs::remove_all(dir / "cache");
+        Options r = headless(0);
+        r.dataDir.clear();
+        r.replayFile = o.recordFile;
+        r.traceFile = file("replayed.jsonl");
+        ASSERT_EQ(run(r), kRunOk);
+        EXPECT_EQ(readAll(r.traceFile), played);
+    }
 }
 
 TEST_F(GameRunTest, AReplayStopsAtThePressThatNoLongerLandsWhereItDid) {

@@ -217,6 +217,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "/shapes/0", "needs a \"width\""},
         BadDrawing{"hugeNumber", R"({"size": [9, 9], "shapes": [{"circle": [1, 1, 1e300], "fill": "#fff"}]})",
                    "/shapes/0/circle", "sensible size"},
+        BadDrawing{"negativeOutlineWidth",
+                   R"({"size": [9, 9], "shapes": [{"circle": [4, 4, 3], "outline": "#000", "outlineWidth": -3}]})",
+                   "/shapes/0/outlineWidth", "0 or more"},
+        BadDrawing{"negativeLineWidth", R"({"size": [9, 9], "shapes": [{"line": [[0, 0], [5, 5]], "width": -1, "fill": "#fff"}]})",
+                   "/shapes/0/width", "0 or more"},
+        BadDrawing{"negativeRadius", R"({"size": [9, 9], "shapes": [{"rect": [0, 0, 5, 5], "radius": -2, "fill": "#fff"}]})",
+                   "/shapes/0/radius", "0 or more"},
         BadDrawing{"badGradient",
                    R"({"size": [9, 9], "shapes": [{"rect": [0, 0, 1, 1], "gradient": {"from": [0, 0], "colors": []}}]})",
                    "/shapes/0/gradient", "a gradient"}),
@@ -330,10 +337,16 @@ TEST_F(DrawingCacheTest, AFolderThatCannotBeWrittenOnlyCostsTime) {
               1);
 }
 
-TEST_F(DrawingCacheTest, ASceneLoadWritesAndReadsTheCacheInSlicesOfItsOwn) {
+// A scene load on the fixed clock takes the same frames whether its drawings
+// are painted, read from the cache, or painted for a cache that cannot keep
+// them, so that a recorded run replays the same on any machine.
+TEST_F(DrawingCacheTest, ASceneLoadTakesTheSameFramesWhateverTheCacheHolds) {
     // Big enough for several slices of the file: 1024 x 1024 pixels at 270 x 480.
     const std::string big = R"({"size": [4096, 4096], "shapes": [{"circle": [2048, 2048, 2000], "fill": "#ff8000"}]})";
-    auto loadScene = [&] {
+    auto loadScene = [&](const std::string& cache) {
+        restartEngine(testsupport::testConfig(log_));
+        engine().system<RenderSystem>().setBackend(std::make_unique<NullRenderBackend>(270, 480));
+        engine().system<RenderSystem>().setDrawingCache(cache);
         engine().resources().addFile("Sprites/big.json", big);
         engine().resources().addFile("Scenes/Big.json",
                                      R"({"objects": [{"name": "Big", "components": [{"type": "SpriteRenderer", "fields": {"sprite": "Sprites/big"}}]}]})");
@@ -347,19 +360,25 @@ TEST_F(DrawingCacheTest, ASceneLoadWritesAndReadsTheCacheInSlicesOfItsOwn) {
         EXPECT_TRUE(load->isDone());
         return std::pair{engine().find("Big")->getComponent<SpriteRenderer>()->sprite()->texture->rgba, frames};
     };
-    const auto [painted, coldFrames] = loadScene();
+    std::filesystem::create_directories(folder_);
+    const std::string blocked = (folder_ / "file").string();
+    { std::ofstream(blocked) << "not a folder"; }
+    const std::string cache = (folder_ / "cache").string();
+
+    const auto [painted, coldFrames] = loadScene(cache);
     ASSERT_EQ(painted.size(), 1024u * 1024u * 4u);
     EXPECT_EQ(painted, rasterizeDrawing(Json::parse(big), 0.25f).texture->rgba);
     ASSERT_TRUE(std::filesystem::exists(engine().system<RenderSystem>().drawingCache()->fileFor(big, 1024, 1024)));
-
-    restartEngine(testsupport::testConfig(log_));
-    engine().system<RenderSystem>().setBackend(std::make_unique<NullRenderBackend>(270, 480));
-    engine().system<RenderSystem>().setDrawingCache(folder_.string());
-    const auto [read, warmFrames] = loadScene();
-    EXPECT_EQ(read, painted);
-    EXPECT_LT(warmFrames, coldFrames);
-    EXPECT_GT(warmFrames, 4) << "the 4 MB file is read a part a frame";
+    EXPECT_GT(coldFrames, 2) << "a large drawing is spread over frames";
     EXPECT_TRUE(log().texts(LogLevel::Warning).empty());
+
+    const std::string other = (folder_ / "other").string();
+    for (const std::string& folder : {cache, blocked, other, std::string()}) {
+        SCOPED_TRACE("cache folder '" + folder + "'");
+        const auto [pixels, frames] = loadScene(folder);
+        EXPECT_EQ(pixels, painted);
+        EXPECT_EQ(frames, coldFrames);
+    }
 }
 
 TEST_F(DrawingCacheTest, ABackendHoldingTexturesLetsTheirPixelsGoAndCanHaveThemAgain) {
