@@ -33,7 +33,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 
 run() {  # run FRAMES LOG
   local status=0
-  "$program" --headless --autoplay --verbose --seed 7 --frames "$1" --data "$work/data-$1" >"$2" 2>&1 || status=$?
+  "$program" --headless --autoplay --verbose --seed 7 --frames "$1" --data "$work/data-$1" --cache "$work/cache" >"$2" 2>&1 || status=$?
   return $status
 }
 

@@ -2,8 +2,9 @@
 # Sets up the machine, builds, and runs every test: the release build, the
 # address+undefined sanitizer build and the thread-sanitizer build of the code
 # that hands work between threads; the web build played in Chromium; then
-# short runs of the fuzz targets, the kill test and the soak (their long runs:
-# see README.md).
+# each fuzz target over its corpus and a fixed number of runs from a fixed
+# seed, and short runs of the kill test and the soak (their long runs: see
+# README.md). Nothing in it depends on chance or on the machine's home folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -20,8 +21,8 @@ for lang in es pseudo; do
 done
 echo "== web =="
 ./scripts/web_test.sh
-echo "== fuzz, kill, soak (short runs) =="
-./scripts/fuzz.sh --seconds 20
+echo "== fuzz (the corpus and 10,000 runs from a fixed seed), kill, soak (short runs) =="
+./scripts/fuzz.sh --runs 10000
 ./scripts/kill_test.sh --kills 100
 ./scripts/soak.sh --levels 100
 ./scripts/soak.sh --preset asan --levels 6

@@ -21,11 +21,9 @@ namespace {
 
 // The whole game in one scene: the six levels played from the first through
 // the level-complete panel of the last, and on into the first again, tapping
-// the real buttons. A long run kept out of the test suite (the level paths
-// test every option of every level on its own): it plays when
-// PL_WHOLE_GAME or PL_LEVEL_SHOTS is set,
+// the real buttons (a second or two on the fixed clock):
 //
-//     PL_WHOLE_GAME=1 build/release/tests/game/levels/game_levels_tests --gtest_filter='Scenario*'
+//     build/release/tests/game/levels/game_levels_tests --gtest_filter='Scenario*'
 //
 // At every
 // choice point the route picks the option that comes k-th in alphabetical
@@ -126,7 +124,6 @@ protected:
 };
 
 TEST_F(ScenarioTest, EveryLevelPlaysToItsEndAndTheLastLeadsBackToTheFirst) {
-    if (!std::getenv("PL_WHOLE_GAME") && shots_.empty()) GTEST_SKIP() << "a long run: set PL_WHOLE_GAME to play it";
     const int route = route_;
     watch();
     step(2);  // the game manager loads the stored level a frame after it starts
