@@ -38,14 +38,7 @@ void mixSpan(const AudioClip& clip, std::int64_t first, float gain, std::size_t 
 
 Mixer::VoiceId Mixer::start(std::shared_ptr<const AudioClip> clip, float gain, bool loop) {
     if (!clip || clip->frames() == 0) return 0;
-    std::uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(slots_.size());
-        slots_.emplace_back();
-    }
+    const std::uint32_t index = slots_.acquire();
     Slot& s = slots_[index];
     s.used = true;
     ++s.generation;
@@ -72,7 +65,7 @@ void Mixer::release(std::uint32_t index) {
     Slot& s = slots_[index];
     s.used = false;
     s.voice.clip.reset();
-    free_.push_back(index);
+    slots_.release(index);
 }
 
 void Mixer::stop(VoiceId id) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/core/slot_pool.h"
 
 namespace engine {
 
@@ -69,8 +70,7 @@ class Mixer {
     bool play(Voice& v, std::size_t frames, float* out);
     void release(std::uint32_t index);
 
-    std::vector<Slot> slots_;
-    std::vector<std::uint32_t> free_;
+    SlotPool<Slot> slots_;
     std::vector<std::uint32_t> active_;  // slot indices, in start order
     std::vector<VoiceId> ended_;
 };

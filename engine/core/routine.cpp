@@ -109,14 +109,7 @@ RoutineScheduler::~RoutineScheduler() {
 RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
     auto handle = routine.release();
     ENGINE_ASSERT(handle, "startRoutine() was given a routine that was already started");
-    std::uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(slots_.size());
-        slots_.emplace_back();
-    }
+    const std::uint32_t index = slots_.acquire();
     Slot& s = slots_[index];
     s.handle = handle;
     s.owner = &owner;
@@ -161,7 +154,7 @@ void RoutineScheduler::finish(std::uint32_t index) {
     s.inUse = false;
     s.waiters.clear();
     ++s.generation;
-    free_.push_back(index);
+    slots_.release(index);
     if (owner) std::erase(owner->routineSlots_, index);
     for (SlotRef w : waiters)
         if (valid(w)) ready_.push_back({slots_[w.slot].waitSeq, w});

@@ -76,15 +76,8 @@ const TweenSystem::Slot* TweenSystem::find(TweenId id) const {
 }
 
 TweenSystem::Slot& TweenSystem::allocate(SceneObject* target, Property property, float duration) {
-    std::uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(slots_.size());
-        ENGINE_ASSERT(index < 0x100000u, "more than a million tweens at once");
-        slots_.emplace_back();
-    }
+    const std::uint32_t index = slots_.acquire();
+    ENGINE_ASSERT(index < 0x100000u, "more than a million tweens at once");
     Slot& s = slots_[index];
     std::uint32_t generation = s.generation;
     s = Slot{};
@@ -304,7 +297,7 @@ void TweenSystem::step() {
         std::size_t keep = 0;
         for (std::uint32_t i : order_) {
             if (slots_[i].alive) order_[keep++] = i;
-            else if (slots_[i].generation != 0) free_.push_back(i);
+            else if (slots_[i].generation != 0) slots_.release(i);
         }
         order_.resize(keep);
         anyDead_ = false;

@@ -21,6 +21,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/handle.h"
+#include "engine/core/slot_pool.h"
 #include "engine/core/math.h"
 #include "engine/tween/ease.h"
 
@@ -122,8 +123,7 @@ private:
     Vec4 read(Slot& s);
 
     Engine& engine_;
-    std::vector<Slot> slots_;
-    std::vector<std::uint32_t> free_;
+    SlotPool<Slot> slots_;
     std::vector<std::uint32_t> order_;  // live slots in the order the tweens were made
     std::size_t alive_ = 0;
     bool anyDead_ = false;

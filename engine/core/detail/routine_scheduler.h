@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/slot_pool.h"
 #include "engine/core/routine.h"
 #include "engine/core/time.h"
 
@@ -26,7 +27,7 @@ public:
     void stopAll(Component& owner);
     bool running(std::uint32_t slot, std::uint32_t generation) const;
     void runPhase();
-    std::size_t activeCount() const { return slots_.size() - free_.size(); }
+    std::size_t activeCount() const { return slots_.inUse(); }
 
     void waitSeconds(std::uint32_t slot, double seconds, bool unscaled);
     void waitFrame(std::uint32_t slot);
@@ -67,8 +68,7 @@ private:
     void collectDue(std::vector<Timed>& heap, double now);
 
     const TimeState& time_;
-    std::vector<Slot> slots_;
-    std::vector<std::uint32_t> free_;
+    SlotPool<Slot> slots_;
     std::vector<Timed> scaled_;    // min-heaps by resume time
     std::vector<Timed> unscaled_;
     std::vector<Due> nextFrame_;
