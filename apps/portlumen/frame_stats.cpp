@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "allocation_count.h"
+#include "tools/alloc_counter/alloc_counter.h"
 #include "engine/core/engine.h"
 #include "engine/core/events.h"
 #include "engine/core/scene_loader.h"
@@ -57,13 +57,13 @@ void FrameStats::listen(engine::Engine& engine) {
 }
 
 void FrameStats::frameStarted() {
-    allocationsAtStart_ = allocationsOnThisThread();
+    allocationsAtStart_ = allocations::onThisThread();
     startedAt_ = steadyNanoseconds();
 }
 
 void FrameStats::frameEnded(engine::Engine& engine) {
     const std::int64_t end = steadyNanoseconds();
-    const std::uint64_t allocations = allocationsOnThisThread() - allocationsAtStart_;
+    const std::uint64_t allocations = allocations::onThisThread() - allocationsAtStart_;
     ++frame_;
     if (!file_) return;
     const bool loading = engine.scenes().lastLoadWorkFrame() == engine.time().frameCount;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/support/alloc_counter.h"
+#include "tools/alloc_counter/alloc_counter.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/mixer.h"
 
@@ -51,12 +51,12 @@ void BM_Mix32VoicesOneSecond(benchmark::State& state) {
     std::vector<float> out(kBlock * Mixer::kChannels);
     std::uint64_t allocations = 0;
     for (auto _ : state) {
-        std::uint64_t before = benchsupport::allocationCount();
+        std::uint64_t before = allocations::total();
         for (int block = 0; block < 60; ++block) {
             m.advance(kBlock, out.data());
             benchmark::DoNotOptimize(out.data());
         }
-        allocations += benchsupport::allocationCount() - before;
+        allocations += allocations::total() - before;
         // The clips outlast the fixed iteration count: every voice sounds throughout.
         if (m.voiceCount() != kVoices) state.SkipWithError("a voice ended");
     }

@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/support/alloc_counter.h"
+#include "tools/alloc_counter/alloc_counter.h"
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
 #include "engine/tween/tween.h"
@@ -49,9 +49,9 @@ void BM_PerFrameComponents(benchmark::State& state) {
     Engine e(quietConfig());
     for (int i = 0; i < n; ++i) e.createObject("spinner").addComponent<Spinner>();
     e.stepFrames(3);
-    std::uint64_t before = benchsupport::allocationCount();
+    std::uint64_t before = allocations::total();
     for (auto _ : state) e.step();
-    report(state, n, benchsupport::allocationCount() - before);
+    report(state, n, allocations::total() - before);
 }
 BENCHMARK(BM_PerFrameComponents)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -64,9 +64,9 @@ void BM_RunningTweens(benchmark::State& state) {
         Tween::moveLocal(o, {100, static_cast<float>(i), 0}, 10).setEase(Ease::InOutSine).setLoops(0);
     }
     e.stepFrames(3);
-    std::uint64_t before = benchsupport::allocationCount();
+    std::uint64_t before = allocations::total();
     for (auto _ : state) e.step();
-    report(state, n, benchsupport::allocationCount() - before);
+    report(state, n, allocations::total() - before);
 }
 BENCHMARK(BM_RunningTweens)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -75,9 +75,9 @@ void BM_WaitingRoutines(benchmark::State& state) {
     Engine e(quietConfig());
     for (int i = 0; i < n; ++i) e.createObject("sleeper").addComponent<Sleeper>();
     e.stepFrames(3);
-    std::uint64_t before = benchsupport::allocationCount();
+    std::uint64_t before = allocations::total();
     for (auto _ : state) e.step();
-    report(state, n, benchsupport::allocationCount() - before);
+    report(state, n, allocations::total() - before);
 }
 BENCHMARK(BM_WaitingRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

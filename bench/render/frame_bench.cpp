@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/support/alloc_counter.h"
+#include "tools/alloc_counter/alloc_counter.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/core/resources.h"
@@ -141,18 +141,18 @@ void describe(benchmark::State& state, const DrawList& frame, std::uint64_t allo
 // Building the frame only: sprites projected, labels laid out, no pixels.
 void BM_BuildFrame(benchmark::State& state) {
     Scene scene(std::make_unique<NullRenderBackend>(1080, 1920));
-    std::uint64_t before = benchsupport::allocationCount();
+    std::uint64_t before = allocations::total();
     for (auto _ : state) scene.engine.step();
-    describe(state, scene.engine.system<RenderSystem>().lastFrame(), benchsupport::allocationCount() - before);
+    describe(state, scene.engine.system<RenderSystem>().lastFrame(), allocations::total() - before);
 }
 BENCHMARK(BM_BuildFrame)->Unit(benchmark::kMillisecond);
 
 // The whole frame onto the offscreen surface.
 void BM_BuildAndDrawFrame(benchmark::State& state) {
     Scene scene(std::make_unique<OffscreenRenderBackend>(1080, 1920));
-    std::uint64_t before = benchsupport::allocationCount();
+    std::uint64_t before = allocations::total();
     for (auto _ : state) scene.engine.step();
-    describe(state, scene.engine.system<RenderSystem>().lastFrame(), benchsupport::allocationCount() - before);
+    describe(state, scene.engine.system<RenderSystem>().lastFrame(), allocations::total() - before);
 }
 BENCHMARK(BM_BuildAndDrawFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
 

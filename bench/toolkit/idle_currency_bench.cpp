@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/support/alloc_counter.h"
+#include "tools/alloc_counter/alloc_counter.h"
 #include "toolkit/IdleCurrency.h"
 
 namespace {
@@ -22,7 +22,7 @@ std::vector<IdleCurrency> operands() {
 }
 
 void reportAllocations(benchmark::State& state, std::uint64_t before) {
-    state.counters["allocs_per_iteration"] = static_cast<double>(benchsupport::allocationCount() - before) /
+    state.counters["allocs_per_iteration"] = static_cast<double>(allocations::total() - before) /
                                              static_cast<double>(state.iterations());
 }
 
@@ -30,7 +30,7 @@ template <class Op>
 void binary(benchmark::State& state, Op op) {
     const std::vector<IdleCurrency> v = operands();
     std::size_t i = 0;
-    std::uint64_t before = benchsupport::allocationCount();
+    std::uint64_t before = allocations::total();
     for (auto _ : state) {
         IdleCurrency r = op(v[i & 255], v[(i + 1) & 255]);
         benchmark::DoNotOptimize(r);
@@ -59,7 +59,7 @@ BENCHMARK(BM_MultiplyFloat);
 // Scaling loops once per digit: the largest doubles take about 309 steps.
 void BM_FromDouble(benchmark::State& state) {
     const double x = static_cast<double>(state.range(0) == 0 ? 1234.5 : 1.7976931348623157e308);
-    std::uint64_t before = benchsupport::allocationCount();
+    std::uint64_t before = allocations::total();
     for (auto _ : state) {
         IdleCurrency r(x);
         benchmark::DoNotOptimize(r);
@@ -70,7 +70,7 @@ BENCHMARK(BM_FromDouble)->Arg(0)->Arg(1);
 
 // A running total, as an incremental game keeps one.
 void BM_AccumulateIncome(benchmark::State& state) {
-    std::uint64_t before = benchsupport::allocationCount();
+    std::uint64_t before = allocations::total();
     IdleCurrency total;
     IdleCurrency income(0.25, 3);
     for (auto _ : state) {
@@ -86,7 +86,7 @@ void BM_ToShortString(benchmark::State& state) {
     const IdleCurrency values[] = {IdleCurrency(999), IdleCurrency(1234000), IdleCurrency(0.5, 94),
                                    IdleCurrency(0.1, 484)};
     const IdleCurrency original = values[state.range(0)];
-    std::uint64_t before = benchsupport::allocationCount();
+    std::uint64_t before = allocations::total();
     for (auto _ : state) {
         IdleCurrency v = original;
         std::string s = v.ToShortString();
@@ -99,7 +99,7 @@ void BM_ToShortString(benchmark::State& state) {
 BENCHMARK(BM_ToShortString)->DenseRange(0, 3);
 
 void BM_ToShortStringPattern(benchmark::State& state) {
-    std::uint64_t before = benchsupport::allocationCount();
+    std::uint64_t before = allocations::total();
     for (auto _ : state) {
         IdleCurrency v(0.1234567, 10);
         std::string s = v.ToShortString("000.0000");

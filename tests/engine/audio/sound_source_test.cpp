@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "bench/support/alloc_counter.h"
+#include "tools/alloc_counter/alloc_counter.h"
 #include "engine/core/reflection.h"
 #include "engine/core/resources.h"
 #include "tests/engine/audio/audio_test_support.h"
@@ -405,10 +405,10 @@ TEST_F(AudioTest, SoundsStartAndEndWithoutAllocatingOnceWarmedUp) {
         else audio().setBackend(nullptr);
         round();  // warms up
         int before = heard;
-        std::uint64_t allocations = benchsupport::allocationCount();
+        std::uint64_t allocations = allocations::total();
         round();
         round();
-        EXPECT_EQ(benchsupport::allocationCount() - allocations, 0u) << (mixed ? "mixed" : "timed only");
+        EXPECT_EQ(allocations::total() - allocations, 0u) << (mixed ? "mixed" : "timed only");
         EXPECT_EQ(heard - before, 8);
         if (sink) {
             EXPECT_GT(sink->loudness, 0.0f);

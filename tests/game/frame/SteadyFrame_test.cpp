@@ -1,11 +1,11 @@
 // A steady frame of the game allocates nothing: the gameplay scene with its
 // services, a panel with text and buttons on the canvas, a world sprite on a
 // looping tween, music playing. Allocations are counted by a replaced
-// operator new (bench/support/alloc_counter.cpp).
+// operator new (tools/alloc_counter).
 
 #include <gtest/gtest.h>
 
-#include "bench/support/alloc_counter.h"
+#include "tools/alloc_counter/alloc_counter.h"
 #include "engine/core/resources.h"
 #include "engine/input/input_system.h"
 #include "engine/render/sprite_renderer.h"
@@ -34,9 +34,9 @@ TEST_F(SteadyFrameTest, AFrameInWhichNothingNewHappensAllocatesNothing) {
     ASSERT_NE(find("LevelCompletePanel"), nullptr);
 
     for (int frame = 0; frame < 30; ++frame) {
-        const std::uint64_t before = benchsupport::allocationCount();
+        const std::uint64_t before = allocations::total();
         step();
-        EXPECT_EQ(benchsupport::allocationCount() - before, 0u) << "frame " << frame;
+        EXPECT_EQ(allocations::total() - before, 0u) << "frame " << frame;
     }
 }
 
@@ -51,9 +51,9 @@ TEST_F(SteadyFrameTest, AFrameOfAFingerDraggingAllocatesNothing) {
     sim.drag({100, 600}, {500, 1400}, 60);
     step(10);  // the press and the first moves
     for (int frame = 0; frame < 30; ++frame) {
-        const std::uint64_t before = benchsupport::allocationCount();
+        const std::uint64_t before = allocations::total();
         step();
-        EXPECT_EQ(benchsupport::allocationCount() - before, 0u) << "frame " << frame;
+        EXPECT_EQ(allocations::total() - before, 0u) << "frame " << frame;
     }
 }
 
@@ -97,13 +97,13 @@ TEST_F(SteadyFrameTest, AClipStartingAndAnObjectDestroyedAllocateNothing) {
 
     for (int round = 1; round < 5; ++round) {
         for (int frame = 0; frame < 30; ++frame) {
-            const std::uint64_t before = benchsupport::allocationCount();
+            const std::uint64_t before = allocations::total();
             if (frame == 0) {
                 director->play(round % 2 ? walk : wave);
                 engine().destroy(*gulls[static_cast<std::size_t>(round)]);
             }
             step();
-            EXPECT_EQ(benchsupport::allocationCount() - before, 0u) << "round " << round << ", frame " << frame;
+            EXPECT_EQ(allocations::total() - before, 0u) << "round " << round << ", frame " << frame;
         }
     }
     EXPECT_EQ(heard - heardBefore, 6);  // the markers did fire: 1 + 2 + 1 + 2

@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "bench/support/alloc_counter.h"
+#include "tools/alloc_counter/alloc_counter.h"
 #include "engine/core/reflection.h"
 #include "engine/core/resources.h"
 #include "minigames/IMiniGames.h"
@@ -125,9 +125,9 @@ TEST_F(MiniGameHandlerTest, RequestsMadeWithinTheDelayAreEachMadeInTurnAndAsking
     int firstWins = 0, secondWins = 0;
     std::function<void()> first = [&] { ++firstWins; };
     std::function<void()> second = [&] { ++secondWins; };
-    const std::uint64_t before = benchsupport::allocationCount();
+    const std::uint64_t before = allocations::total();
     handler->LoadMiniGame(Type::MiniGame_hitTheGreen, std::move(first), "first");
-    EXPECT_EQ(benchsupport::allocationCount() - before, 0u) << "a level opening its game in a quiet frame";
+    EXPECT_EQ(allocations::total() - before, 0u) << "a level opening its game in a quiet frame";
     step(3);
     handler->LoadMiniGame(Type::MiniGame_Infinity, std::move(second), "second");  // before the first is made
     advance(0.2);
