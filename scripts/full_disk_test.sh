@@ -3,7 +3,7 @@
 # to a full disk: a small tmpfs (mounted here, so this needs root) filled but
 # for 4 KB (the recording, which is smaller, with nothing left). Each run
 # must say which file could not be written and exit non-zero; the script
-# prints what each run kept and said.
+# prints what each run kept and said. Exits 77 where it cannot mount one.
 #
 #   scripts/full_disk_test.sh [--preset release|asan] [--frames N]
 set -euo pipefail
@@ -21,12 +21,16 @@ done
 
 game="build/$preset/apps/portlumen/portlumen"
 [ -x "$game" ] || { echo "full disk test: $game is not built (cmake --build --preset $preset)" >&2; exit 2; }
-[ "$(id -u)" -eq 0 ] || { echo "full disk test: needs root, to mount a small tmpfs" >&2; exit 2; }
 
 work=$(mktemp -d /tmp/pl-full.XXXXXX)
 disk="$work/disk"
 mkdir -p "$disk"
-mount -t tmpfs -o size=64k,mode=0755 pl-full-disk "$disk"
+# Exit 77: skipped, this machine does not let us mount one.
+if ! mount -t tmpfs -o size=64k,mode=0755 pl-full-disk "$disk" 2>/dev/null; then
+  rm -rf "$work"
+  echo "full disk test: skipped (mounting a small tmpfs needs root and a machine that allows it)"
+  exit 77
+fi
 trap 'umount "$disk" 2>/dev/null || true; rm -rf "$work"' EXIT
 
 # A first run fills the drawing cache, so that the runs below play as far

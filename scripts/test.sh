@@ -2,8 +2,9 @@
 # Sets up the machine, builds, and runs every test: the release build, the
 # address+undefined sanitizer build and the thread-sanitizer build of the code
 # that hands work between threads; the web build played in Chromium; then
-# short runs of the fuzz targets, the kill test and the soak (their long runs:
-# see README.md).
+# short runs of the fuzz targets, the kill test, the shared-folder test and
+# the soak, and the full-disk test where a tmpfs can be mounted (their long
+# runs: see README.md).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -20,8 +21,10 @@ for lang in es pseudo; do
 done
 echo "== web =="
 ./scripts/web_test.sh
-echo "== fuzz, kill, soak (short runs) =="
+echo "== fuzz, kill, shared folder, full disk, soak (short runs) =="
 ./scripts/fuzz.sh --seconds 20
 ./scripts/kill_test.sh --kills 100
+./scripts/shared_folder_test.sh --rounds 3
+./scripts/full_disk_test.sh || [ $? -eq 77 ]
 ./scripts/soak.sh --levels 100
 ./scripts/soak.sh --preset asan --levels 6
