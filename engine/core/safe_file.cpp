@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -180,8 +182,12 @@ void removeStaleTemporaries(const std::string& folder) {
         const long pid = std::strtol(rest, &end, 10);
         if (end == rest || *end != '-' || pid <= 0 || pid == ::getpid()) continue;
         if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // still running, or not ours to ask
+        // A minute old at least: a process of another PID namespace sharing
+        // the folder may be writing it right now.
         const std::string path = (folder.empty() ? std::string(".") : folder) + "/" + name;
-        if (fileKind(path) == FileKind::Regular) ::unlink(path.c_str());
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime < ::time(nullptr) - 60)
+            ::unlink(path.c_str());
     }
     ::closedir(dir);
 #else

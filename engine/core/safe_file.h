@@ -56,7 +56,8 @@ int openForWriting(const std::string& path, bool append, std::string& error);
 bool replaceFile(const std::string& target, std::string_view bytes, bool flushToDisk, std::string& error);
 
 // Removes the temporary files that runs which have ended (killed while
-// writing) left in `folder`; those of running processes stay.
+// writing) left in `folder`, once a minute old; those of running processes
+// stay.
 void removeStaleTemporaries(const std::string& folder);
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -105,6 +106,7 @@ TEST_F(PreferenceFileTest, TemporaryFilesOfARunKilledWhileWritingAreClearedAtThe
     ::waitpid(child, nullptr, 0);
     const fs::path stale = dir.file("preferences.json.tmp-" + std::to_string(child) + "-0000ab-3");
     std::ofstream(stale) << "{\"half\": ";
+    fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::minutes(5));
     startOnFile();
     EXPECT_FALSE(fs::exists(stale));
     EXPECT_TRUE(log().texts(LogLevel::Error).empty());

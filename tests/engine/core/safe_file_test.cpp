@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -158,12 +159,15 @@ TEST_F(SafeFileTest, StaleTemporaryFilesOfEndedRunsGoAndThoseOfLiveOnesStay) {
     const std::string ended = "preferences.json.tmp-" + std::to_string(child) + "-00abcd-0";
     const std::string live = "preferences.json.tmp-" + std::to_string(::getppid()) + "-00abcd-0";
     const std::string own = "preferences.json.tmp-" + std::to_string(::getpid()) + "-00abcd-0";
-    for (const std::string& name : {ended, live, own, std::string("notes.tmp"), std::string("preferences.json")})
+    const std::string justNow = "preferences.json.tmp-" + std::to_string(child) + "-00abcd-1";
+    for (const std::string& name : {ended, live, own, justNow, std::string("notes.tmp"), std::string("preferences.json")}) {
         std::ofstream(dir.file(name)) << "x";
+        if (name != justNow) fs::last_write_time(dir.file(name), fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    }
     removeStaleTemporaries(dir.path().string());
     auto names = namesIn(dir.path());
     EXPECT_THAT(names, testing::Not(testing::Contains(ended)));
-    EXPECT_THAT(names, testing::IsSupersetOf({live, own, std::string("notes.tmp"), std::string("preferences.json")}));
+    EXPECT_THAT(names, testing::IsSupersetOf({live, own, justNow, std::string("notes.tmp"), std::string("preferences.json")}));
 }
 
 TEST_F(SafeFileTest, AnOutputFileKeepsItsFirstWriteErrorAndSaysItAtClose) {
