@@ -1,9 +1,10 @@
 #include "engine/render/drawing_cache.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <unistd.h>
 #include <cstring>
 #include <filesystem>
 #include <memory>
