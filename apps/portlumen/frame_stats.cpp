@@ -20,39 +20,40 @@ std::int64_t steadyNanoseconds() {
 
 class StatsLogSink final : public engine::LogSink {
 public:
-    StatsLogSink(std::FILE* file, const long& frame) : file_(file), frame_(frame) {}
+    StatsLogSink(engine::OutputFile& file, const long& frame) : file_(file), frame_(frame) {}
     void write(engine::LogLevel, std::string_view text) override {
-        std::fprintf(file_, "log %ld %.*s\n", frame_ + 1, static_cast<int>(text.size()), text.data());
+        file_.print("log %ld ", frame_ + 1);
+        file_.write(text);
+        file_.write("\n");
     }
 
 private:
-    std::FILE* file_;
+    engine::OutputFile& file_;
     const long& frame_;
 };
 
 }  // namespace
 
 bool FrameStats::open(const std::string& file) {
-    file_.reset(std::fopen(file.c_str(), "w"));
-    if (!file_) {
-        std::fprintf(stderr, "portlumen: --stats: %s cannot be written\n", file.c_str());
+    if (!file_.open(file, engine::OutputFile::Mode::Replace)) {
+        std::fprintf(stderr, "portlumen: --stats: %s cannot be written: %s\n", file.c_str(), file_.error().c_str());
         return false;
     }
-    std::fprintf(file_.get(), "start %lld\n", static_cast<long long>(steadyNanoseconds()));
+    file_.print("start %lld\n", static_cast<long long>(steadyNanoseconds()));
     return true;
 }
 
 std::shared_ptr<engine::LogSink> FrameStats::logSink() {
-    if (!file_) return nullptr;
-    return std::make_shared<StatsLogSink>(file_.get(), frame_);
+    if (!file_.isOpen()) return nullptr;
+    return std::make_shared<StatsLogSink>(file_, frame_);
 }
 
 void FrameStats::listen(engine::Engine& engine) {
-    if (!file_) return;
-    std::FILE* file = file_.get();
+    if (!file_.isOpen()) return;
+    engine::OutputFile& file = file_;
     const long& frame = frame_;
-    engine.system<engine::EventHub>().addListener([file, &frame](const engine::GameEvent& e) {
-        std::fprintf(file, "event %ld %s\n", frame + 1, e.kind.c_str());
+    engine.system<engine::EventHub>().addListener([&file, &frame](const engine::GameEvent& e) {
+        file.print("event %ld %s\n", frame + 1, e.kind.c_str());
     });
 }
 
@@ -65,9 +66,9 @@ void FrameStats::frameEnded(engine::Engine& engine) {
     const std::int64_t end = steadyNanoseconds();
     const std::uint64_t allocations = allocations::onThisThread() - allocationsAtStart_;
     ++frame_;
-    if (!file_) return;
+    if (!file_.isOpen()) return;
     const bool loading = engine.scenes().lastLoadWorkFrame() == engine.time().frameCount;
-    std::fprintf(file_.get(), "frame %ld %lld %lld %llu %d %s\n", frame_, static_cast<long long>(end),
+    file_.print("frame %ld %lld %lld %llu %d %s\n", frame_, static_cast<long long>(end),
                  static_cast<long long>(end - startedAt_), static_cast<unsigned long long>(allocations),
                  loading ? 1 : 0, engine.scenes().activeSceneName().c_str());
     if (const auto* input = engine.findSystem<engine::InputSystem>()) {
@@ -76,12 +77,12 @@ void FrameStats::frameEnded(engine::Engine& engine) {
                 return t.phase == engine::TouchPhase::Began || t.phase == engine::TouchPhase::Ended ||
                        t.phase == engine::TouchPhase::Canceled;
             }))
-            std::fprintf(file_.get(), "input %ld\n", frame_);
+            file_.print("input %ld\n", frame_);
     }
     if (const engine::RenderSystem* render = engine.findSystem<engine::RenderSystem>()) {
         const std::size_t held = render->backend().heldTextureBytes();
         if (held != heldTextureBytes_)
-            std::fprintf(file_.get(), "textures %ld %zu\n", frame_, held);
+            file_.print("textures %ld %zu\n", frame_, held);
         heldTextureBytes_ = held;
     }
 }
@@ -102,6 +103,10 @@ long peakResidentKb() {
 }
 }  // namespace
 
-FrameStats::~FrameStats() {
-    if (file_) std::fprintf(file_.get(), "peak %ld\n", peakResidentKb());
+void FrameStats::close() {
+    if (!file_.isOpen()) return;
+    file_.print("peak %ld\n", peakResidentKb());
+    file_.close();
 }
+
+FrameStats::~FrameStats() { close(); }

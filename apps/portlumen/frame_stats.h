@@ -27,6 +27,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/output_file.h"
 
 namespace engine {
 class Engine;
@@ -37,7 +38,7 @@ public:
     // Opens the file and notes the start; false (with a message on standard
     // error) when it cannot be written.
     bool open(const std::string& file);
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return file_.isOpen(); }
     // A log sink that copies lines into the file while it is open.
     std::shared_ptr<engine::LogSink> logSink();
     // Notes the engine's game events in the file while it is open.
@@ -45,13 +46,15 @@ public:
 
     void frameStarted();
     void frameEnded(engine::Engine& engine);
+    // Writes the peak line and closes the file (at exit, once the engine is
+    // gone: it logs into the file to the end).
+    void close();
     ~FrameStats();
+    // A write that failed (a full disk) is kept here: the run says so and fails.
+    const engine::OutputFile& output() const { return file_; }
 
 private:
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, Closer> file_;
+    engine::OutputFile file_;
     long frame_ = 0;
     std::int64_t startedAt_ = 0;
     std::uint64_t allocationsAtStart_ = 0;

@@ -1,5 +1,6 @@
 #include "game_run.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -184,6 +185,39 @@ std::string defaultCacheDir(const Engine& e) {
     return {};
 }
 
+// The files a run writes as it goes (trace, recording, stats): the first
+// write that fails (a full disk) is said once, naming the file, and the run
+// fails, though play goes on.
+class OutputCheck {
+public:
+    void watch(const char* option, const OutputFile& file) { files_.push_back({option, &file, false}); }
+    // Before the file goes; what was said of it still fails the run.
+    void forget(const OutputFile& file) {
+        for (Watched& w : files_)
+            if (w.file == &file) w.file = nullptr;
+    }
+    // False once a file has failed.
+    bool check() {
+        for (Watched& w : files_) {
+            if (w.told || !w.file || !w.file->failed()) continue;
+            w.told = true;
+            complain(std::string(w.option) + ": writing " + w.file->path() + " failed (" + w.file->error() +
+                     "); the file is incomplete");
+        }
+        return std::none_of(files_.begin(), files_.end(), [](const Watched& w) { return w.told; });
+    }
+
+private:
+    struct Watched {
+        const char* option;
+        const OutputFile* file;
+        bool told;
+    };
+    std::vector<Watched> files_;
+};
+
+int play(const Options& o, std::FILE* story, FrameStats& stats, OutputCheck& outputs);
+
 }  // namespace
 
 int runGame(const Options& o, std::FILE* story) {
@@ -191,6 +225,19 @@ int runGame(const Options& o, std::FILE* story) {
         complain(*problem);
         return kRunBadArguments;
     }
+    FrameStats stats;  // outlives the engine, which logs into it
+    if (!o.statsFile.empty() && !stats.open(o.statsFile)) return kRunBadArguments;
+    OutputCheck outputs;
+    outputs.watch("--stats", stats.output());
+    int result = play(o, story, stats, outputs);
+    stats.close();
+    if (!outputs.check() && result == kRunOk) result = kRunFailed;
+    return result;
+}
+
+namespace {
+
+int play(const Options& o, std::FILE* story, FrameStats& stats, OutputCheck& outputs) {
     std::optional<Recording> recording;
     if (!o.replayFile.empty()) {
         std::string error;
@@ -230,8 +277,6 @@ int runGame(const Options& o, std::FILE* story) {
     config.logToTerminal = false;
     config.extraLogSink = log;
 
-    FrameStats stats;  // outlives the engine, which logs into it
-    if (!o.statsFile.empty() && !stats.open(o.statsFile)) return kRunBadArguments;
     Engine e(std::move(config));
     if (auto sink = stats.logSink()) e.logger().addSink(sink);
     stats.listen(e);
@@ -345,6 +390,17 @@ int runGame(const Options& o, std::FILE* story) {
             return kRunBadArguments;
         }
     }
+    outputs.watch("--trace", trace.output());
+    outputs.watch("--record", recorder.output());
+    struct Unwatch {
+        OutputCheck& outputs;
+        const TraceFile& trace;
+        const InputRecorder& recorder;
+        ~Unwatch() {
+            outputs.forget(trace.output());
+            outputs.forget(recorder.output());
+        }
+    } unwatch{outputs, trace, recorder};
     ProgressWatch progress(e, kLevelTimeLimit);
 
     if (!(outsideBuild ? e.scenes().loadScenePathNow(scenePath) : e.scenes().loadSceneNow(firstScene))) {
@@ -402,6 +458,7 @@ int runGame(const Options& o, std::FILE* story) {
         e.step();
         stats.frameEnded(e);
         if (!shots.afterFrame(e, *screen, o.headless)) result = kRunFailed;
+        if (!outputs.check()) result = kRunFailed;
         if (replayer && replayer->mismatch()) {
             complain(o.replayFile + ": the replay stopped: " + *replayer->mismatch() +
                      ". The game or its content has changed since the recording; record it again.");
@@ -425,6 +482,7 @@ int runGame(const Options& o, std::FILE* story) {
     }
     recorder.finish();
     trace.close();
+    if (!outputs.check()) result = kRunFailed;
     // Progress that could not be kept is a failed run, though play went on.
     e.preferences().save();
     if (e.preferences().dirty() && result == kRunOk) result = kRunFailed;
@@ -432,3 +490,5 @@ int runGame(const Options& o, std::FILE* story) {
               " s of game time");
     return result;
 }
+
+}  // namespace

@@ -1,11 +1,10 @@
 #include "input_recording.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/safe_file.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/physics_system.h"
 #include "engine/render/camera.h"
@@ -19,6 +18,8 @@ namespace {
 
 constexpr const char* kMagic = "portlumen input";
 constexpr int kVersion = 1;
+// An hour of input at every frame is about 30 MB.
+constexpr std::size_t kMaxRecordingBytes = 256 * 1024 * 1024;
 
 const char* kindName(PointerEvent::Kind k) {
     switch (k) {
@@ -68,11 +69,14 @@ std::string pressTarget(Engine& engine, Vec2 screen) {
 }
 
 std::optional<Recording> readRecording(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read the recording " + path + ": " + std::strerror(errno);
+    // A FIFO or a device given here is refused, not waited on or read for ever.
+    FileRead file = readRegularFile(path, kMaxRecordingBytes, true);
+    if (file.state != FileRead::State::Found) {
+        error = "cannot read the recording " + path + ": " +
+                (file.state == FileRead::State::Missing ? std::string("there is no such file") : file.error);
         return std::nullopt;
     }
+    std::istringstream in(std::move(file.bytes));
     Recording r;
     std::string line;
     int number = 0;
@@ -132,33 +136,31 @@ std::optional<Recording> readRecording(const std::string& path, std::string& err
 }
 
 bool InputRecorder::start(Engine& engine, const std::string& path, const RecordingHeader& h, std::string& error) {
-    file_ = std::fopen(path.c_str(), "w");
-    if (!file_) {
-        error = "cannot write the recording " + path + ": " + std::strerror(errno);
+    if (!file_.open(path, OutputFile::Mode::Replace)) {
+        error = "cannot write the recording " + path + ": " + file_.error();
         return false;
     }
     engine_ = &engine;
     OJson head = {{"recording", kMagic}, {"version", kVersion}, {"seed", h.seed},   {"width", h.width},
                   {"height", h.height},  {"scene", h.scene},     {"preferences", h.preferences}};
-    std::fprintf(file_, "%s\n", head.dump().c_str());
-    std::fflush(file_);
+    file_.write(head.dump() + "\n");
+    file_.flush();
     engine.system<InputSystem>().setEventObserver([this](std::uint64_t frame, const PointerEvent& e) {
         OJson j = {{"frame", frame}, {"kind", kindName(e.kind)}, {"touch", e.isTouch}, {"id", e.id},
                    {"x", e.position.x},  {"y", e.position.y}};
         if (e.kind == PointerEvent::Kind::Down) j["on"] = pressTarget(*engine_, e.position);
         // A line at a time, so that a run that dies still leaves its input.
-        std::fprintf(file_, "%s\n", j.dump(-1, ' ', false, OJson::error_handler_t::replace).c_str());
-        std::fflush(file_);
+        file_.write(j.dump(-1, ' ', false, OJson::error_handler_t::replace) + "\n");
+        file_.flush();
     });
     return true;
 }
 
 void InputRecorder::finish() {
-    if (!file_) return;
+    if (!file_.isOpen()) return;
     engine_->system<InputSystem>().setEventObserver(nullptr);
-    std::fprintf(file_, "%s\n", OJson({{"end", engine_->time().frameCount}}).dump().c_str());
-    std::fclose(file_);
-    file_ = nullptr;
+    file_.write(OJson({{"end", engine_->time().frameCount}}).dump() + "\n");
+    file_.close();
 }
 
 InputRecorder::~InputRecorder() { finish(); }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/output_file.h"
 #include "engine/input/pointer_event.h"
 
 struct RecordingHeader {
@@ -48,7 +49,8 @@ struct Recording {
 // element, "collider Level_2(Clone)/Key_3" for a collider, or "nothing".
 std::string pressTarget(engine::Engine& engine, engine::Vec2 screen);
 
-// Reads a recording; on a mistake, the file and line in `error`.
+// Reads a recording (a plain file; a link to one is followed); on a mistake,
+// the file and line in `error`.
 std::optional<Recording> readRecording(const std::string& path, std::string& error);
 
 class InputRecorder {
@@ -58,10 +60,12 @@ public:
     ~InputRecorder();
     // Writes the end line and closes the file.
     void finish();
+    // A write that failed (a full disk) is kept here: the run says so and fails.
+    const engine::OutputFile& output() const { return file_; }
 
 private:
     engine::Engine* engine_ = nullptr;
-    std::FILE* file_ = nullptr;
+    engine::OutputFile file_;
 };
 
 class InputReplayer {

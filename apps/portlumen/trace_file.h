@@ -1,12 +1,13 @@
 #pragma once
 // --trace FILE: one JSON line per game event, as GameEvent::jsonLine()
 // writes it. On the fixed clock with the same seed, content and input, two
-// runs write the same bytes.
+// runs write the same bytes. A write that fails (a full disk) is kept in
+// output(): the run says so and fails.
 
-#include <cstdio>
 #include <string>
 
 #include "engine/core/events.h"
+#include "engine/core/output_file.h"
 
 class TraceFile {
 public:
@@ -14,9 +15,10 @@ public:
     bool open(engine::Engine& engine, const std::string& path, std::string& error);
     ~TraceFile();
     void close();
+    const engine::OutputFile& output() const { return file_; }
 
 private:
     engine::EventHub* hub_ = nullptr;
     engine::EventHub::ListenerId id_ = 0;
-    std::FILE* file_ = nullptr;
+    engine::OutputFile file_;
 };

@@ -26,16 +26,16 @@ void TerminalLogSink::write(LogLevel level, std::string_view text) {
     std::fflush(out);
 }
 
-FileLogSink::FileLogSink(const std::string& path) : file_(std::fopen(path.c_str(), "a")) {}
+FileLogSink::FileLogSink(const std::string& path) { file_.open(path, OutputFile::Mode::Append); }
 
-FileLogSink::~FileLogSink() {
-    if (file_) std::fclose(file_);
-}
+FileLogSink::~FileLogSink() = default;
 
 void FileLogSink::write(LogLevel level, std::string_view text) {
-    if (!file_) return;
-    std::fprintf(file_, "[%s] %.*s\n", toString(level), static_cast<int>(text.size()), text.data());
-    std::fflush(file_);
+    if (!file_.isOpen()) return;
+    file_.print("[%s] ", toString(level));
+    file_.write(text);
+    file_.write("\n");
+    file_.flush();
 }
 
 void RecordingLogSink::write(LogLevel level, std::string_view text) {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/output_file.h"
+
 namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
@@ -29,7 +31,8 @@ public:
     void write(LogLevel level, std::string_view text) override;
 };
 
-// Appends lines to a file; the file is opened once.
+// Appends lines to a file; the file is opened once, as OutputFile opens
+// (a link or a FIFO in its place is not opened).
 class FileLogSink final : public LogSink {
 public:
     explicit FileLogSink(const std::string& path);
@@ -37,10 +40,10 @@ public:
     FileLogSink(const FileLogSink&) = delete;
     FileLogSink& operator=(const FileLogSink&) = delete;
     void write(LogLevel level, std::string_view text) override;
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return file_.isOpen(); }
 
 private:
-    std::FILE* file_ = nullptr;
+    OutputFile file_;
 };
 
 // Keeps every line for tests to inspect.

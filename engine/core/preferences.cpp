@@ -15,11 +15,7 @@
 #include "engine/core/content_error.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-
-#if !defined(_WIN32)
-#include <fcntl.h>
-#include <unistd.h>
-#endif
+#include "engine/core/safe_file.h"
 
 namespace engine {
 
@@ -42,58 +38,29 @@ std::string timestamp() {
 FilePreferenceBackend::FilePreferenceBackend(std::string path) : path_(std::move(path)) {}
 
 StoredText FilePreferenceBackend::read() {
-    std::FILE* f = std::fopen(path_.c_str(), "rb");
-    if (!f) {
-        // Only a file that is not there means "nothing stored yet".
-        if (errno == ENOENT || errno == ENOTDIR) return StoredText::missing();
-        return StoredText::unreadable(std::strerror(errno));
-    }
-    std::string text;
-    char buf[16384];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    bool failed = std::ferror(f) != 0;
-    int err = errno;
-    std::fclose(f);
-    if (failed) return StoredText::unreadable(std::strerror(err));
-    return StoredText::found(std::move(text));
+    // Left by a run killed while it wrote.
+    removeStaleTemporaries(fs::path(path_).has_parent_path() ? fs::path(path_).parent_path().string() : ".");
+    FileRead file = readRegularFile(path_, kMaxFileBytes);
+    // Only a file that is not there means "nothing stored yet".
+    if (file.state == FileRead::State::Missing) return StoredText::missing();
+    if (file.state == FileRead::State::Refused) return StoredText::unreadable(file.error);
+    return StoredText::found(std::move(file.bytes));
 }
 
 bool FilePreferenceBackend::write(const std::string& text) {
     std::error_code ec;
     fs::path target(path_);
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    std::string tmp = path_ + ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = std::fflush(f) == 0 && ok;
-#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
-    ok = ::fsync(::fileno(f)) == 0 && ok;
-#endif
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) {
-        fs::remove(tmp, ec);
-        return false;
-    }
-    fs::rename(tmp, target, ec);
-    if (ec) return false;
-#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
-    // The rename lives in the folder: flush it too, or a power cut can undo it.
-    std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-#endif
-    return true;
+    // A temporary file of this process's own: two games on one folder never
+    // write into each other's, and a link planted there is never followed.
+    std::string error;
+    return replaceFile(path_, text, true, error);
 }
 
 std::string FilePreferenceBackend::setAside() {
     std::string aside = path_ + ".unreadable-" + timestamp();
     std::error_code ec;
-    for (int n = 1; fs::exists(aside, ec); ++n) aside = path_ + ".unreadable-" + timestamp() + "-" + std::to_string(n);
+    for (int n = 1; fileKind(aside) != FileKind::Missing; ++n) aside = path_ + ".unreadable-" + timestamp() + "-" + std::to_string(n);
     fs::rename(path_, aside, ec);
     return ec ? std::string("(could not move it: ") + ec.message() + ")" : aside;
 }

@@ -52,9 +52,12 @@ public:
 };
 
 // A JSON file; writes go to a temporary file that replaces the old one, and
-// the file and then its folder are flushed to disk.
+// the file and then its folder are flushed to disk. Anything but a plain file
+// in its place (a link, a FIFO, a device, a folder), or one larger than
+// kMaxFileBytes, reads as unreadable.
 class FilePreferenceBackend final : public PreferenceBackend {
 public:
+    static constexpr std::size_t kMaxFileBytes = 64 * 1024 * 1024;
     explicit FilePreferenceBackend(std::string path);
     StoredText read() override;
     bool write(const std::string& text) override;

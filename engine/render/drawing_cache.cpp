@@ -1,5 +1,7 @@
 #include "engine/render/drawing_cache.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -7,7 +9,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/core/file_replacement.h"
 #include "engine/core/log.h"
+#include "engine/core/safe_file.h"
 
 namespace engine {
 
@@ -39,6 +43,16 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
+// Never through a link, never waiting on a FIFO planted in the cache.
+File openToRead(const std::string& path) {
+    std::string error;
+    const int fd = openForReading(path, error);
+    if (fd < 0) return nullptr;
+    File file(::fdopen(fd, "rb"));
+    if (!file) ::close(fd);
+    return file;
+}
+
 }  // namespace
 
 DrawingCache::DrawingCache(std::string folder) : folder_(std::move(folder)) {}
@@ -54,8 +68,8 @@ std::string DrawingCache::fileFor(std::string_view drawing, int width, int heigh
 }
 
 struct DrawingCache::Part {
-    File file;
-    std::string temporary, target;  // writing: the file aside, and its real name
+    File file;                      // reading
+    FileReplacement out;            // writing: aside under a name of this process's own, then renamed
     Texture pixels;                 // reading
     std::shared_ptr<const Texture> source;  // writing
     std::size_t done = 0;
@@ -78,7 +92,7 @@ Header headerFor(std::string_view drawing, int width, int height) {
 DrawingCache::PartPtr DrawingCache::startReading(std::string_view drawing, int width, int height) const {
     if (width <= 0 || height <= 0) return nullptr;
     auto part = std::make_shared<Part>();
-    part->file.reset(std::fopen(fileFor(drawing, width, height).c_str(), "rb"));
+    part->file = openToRead(fileFor(drawing, width, height));
     if (!part->file) return nullptr;
     Header h{};
     const Header want = headerFor(drawing, width, height);
@@ -132,18 +146,17 @@ bool DrawingCache::holds(std::string_view drawing, int width, int height) const 
 DrawingCache::PartPtr DrawingCache::startWriting(std::string_view drawing, std::shared_ptr<const Texture> pixels) {
     if (folder_.empty() || !pixels || pixels->width <= 0 || pixels->height <= 0) return nullptr;
     auto part = std::make_shared<Part>();
-    part->target = fileFor(drawing, pixels->width, pixels->height);
-    // Written aside and renamed, so that a run stopped half-way leaves no
-    // half file under the real name.
-    part->temporary = part->target + ".part";
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
-    part->file.reset(std::fopen(part->temporary.c_str(), "wb"));
+    if (!swept_) removeStaleTemporaries(folder_);  // left by runs killed while writing
+    swept_ = true;
+    // Written aside and renamed, so that a run stopped half-way leaves no
+    // half file under the real name, and processes filling one cache at once
+    // never share a file.
     const Header h = headerFor(drawing, pixels->width, pixels->height);
-    if (!part->file || std::fwrite(&h, sizeof h, 1, part->file.get()) != 1) {
-        part->file.reset();
-        std::filesystem::remove(part->temporary, ec);
-        cannotWrite();
+    if (!part->out.begin(fileFor(drawing, pixels->width, pixels->height)) ||
+        !part->out.write(std::string_view(reinterpret_cast<const char*>(&h), sizeof h))) {
+        cannotWrite(part->out.error());
         return nullptr;
     }
     part->source = std::move(pixels);
@@ -151,23 +164,20 @@ DrawingCache::PartPtr DrawingCache::startWriting(std::string_view drawing, std::
 }
 
 bool DrawingCache::writePart(Part& part, std::size_t bytes) {
-    if (!part.file) return true;
+    if (!part.out.isOpen()) return true;
     const std::vector<std::uint8_t>& rgba = part.source->rgba;
     const std::size_t total = part.source->byteCount();
-    bool ok = rgba.size() >= total;  // pixels let go in between: given up
-    if (ok) {
-        const std::size_t n = std::min(std::max<std::size_t>(bytes, 1), total - part.done);
-        ok = std::fwrite(rgba.data() + part.done, 1, n, part.file.get()) == n;
-        part.done += n;
-        if (ok && part.done < total) return false;
+    if (rgba.size() < total) {  // pixels let go in between: given up
+        part.out.abandon();
+        part.source.reset();
+        return true;
     }
-    ok = std::fclose(part.file.release()) == 0 && ok;
-    std::error_code ec;
-    if (ok) std::filesystem::rename(part.temporary, part.target, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(part.temporary, ec);
-        cannotWrite();
-    }
+    const std::size_t n = std::min(std::max<std::size_t>(bytes, 1), total - part.done);
+    bool ok = part.out.write(std::string_view(reinterpret_cast<const char*>(rgba.data() + part.done), n));
+    part.done += n;
+    if (ok && part.done < total) return false;
+    if (ok) ok = part.out.commit(false);
+    if (!ok) cannotWrite(part.out.error());
     part.source.reset();
     return true;
 }
@@ -178,10 +188,10 @@ void DrawingCache::write(std::string_view drawing, const Texture& pixels) {
     if (part) writePart(*part, static_cast<std::size_t>(-1));
 }
 
-void DrawingCache::cannotWrite() {
+void DrawingCache::cannotWrite(const std::string& why) {
     if (!warned_)
-        Log::warning("Drawn sprites cannot be kept in " + folder_ +
-                     "; they are drawn again at every start (check that the folder can be written).");
+        Log::warning("Drawn sprites cannot be kept in " + folder_ + " (" + why +
+                     "); they are drawn again at every start (check that the folder can be written).");
     warned_ = true;
 }
 

@@ -59,10 +59,11 @@ public:
     std::string fileFor(std::string_view drawing, int width, int height) const;
 
 private:
-    void cannotWrite();
+    void cannotWrite(const std::string& why);
 
     std::string folder_;
     bool warned_ = false;
+    bool swept_ = false;  // stale temporary files looked for
 };
 
 }  // namespace engine

@@ -1,12 +1,11 @@
 #include "engine/render/image_file.h"
 
-#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/safe_file.h"
 #include "stb_image.h"
 #include "stb_image_write.h"
 
@@ -56,20 +55,9 @@ bool savePng(const Texture& image, const std::string& file) {
         Log::error("Cannot save '" + file + "': the image is empty.");
         return false;
     }
-    std::string temp = file + ".tmp";
-    {
-        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        f.flush();
-        if (!f) {
-            std::remove(temp.c_str());
-            Log::error("Cannot write '" + file + "': check that its folder exists and is writable.");
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), file.c_str()) != 0) {
-        std::remove(temp.c_str());
-        Log::error("Cannot write '" + file + "': renaming the temporary file failed.");
+    std::string error;
+    if (!replaceFile(file, bytes, false, error)) {
+        Log::error("Cannot write '" + file + "': " + error + ".");
         return false;
     }
     return true;

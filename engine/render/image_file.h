@@ -15,7 +15,8 @@ bool decodePng(std::string_view bytes, Texture& out, std::string* error = nullpt
 // The PNG file of an image (lossless, alpha kept; A8 as white with its alpha).
 std::string encodePng(const Texture& image);
 // Writes `image` to `file` through a temporary file and a rename, so that a
-// reader never sees half a PNG. False, with an error in the log, on failure.
+// reader never sees half a PNG; a link, device or FIFO at `file` is refused
+// and left as it is. False, with an error in the log, on failure.
 bool savePng(const Texture& image, const std::string& file);
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/services/analytics_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/safe_file.h"
 
 namespace engine {
 namespace {
@@ -127,34 +129,63 @@ bool FileAnalyticsSdk::open() {
         unwritable_ = true;
         return false;
     }
-    fd_ = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    std::string why;
+    fd_ = openForWriting(file_, true, why);
     if (fd_ < 0) {
-        Log::error("Analytics: cannot open " + file_ + " for writing (" + std::strerror(errno) +
+        Log::error("Analytics: cannot open " + file_ + " for writing (" + why +
                    "); analytics events of this run are not kept.");
         unwritable_ = true;
         return false;
     }
-    struct stat st {};
-    fileBytes_ = ::fstat(fd_, &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
     return true;
 }
 
+bool FileAnalyticsSdk::lockCurrentFile() {
+    // Another game on the same folder may have moved the file aside since we
+    // opened it: then it is the new file that is locked and written.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        if (!open()) return false;
+        int locked;
+        while ((locked = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        if (locked != 0) return true;  // no locks on this file system: as before, alone
+        struct stat mine {}, there {};
+        if (::fstat(fd_, &mine) == 0 && ::lstat(file_.c_str(), &there) == 0 && mine.st_dev == there.st_dev &&
+            mine.st_ino == there.st_ino)
+            return true;
+        ::close(fd_);  // which lets the lock go
+        fd_ = -1;
+    }
+    return fd_ >= 0;
+}
+
 void FileAnalyticsSdk::rotate() {
-    ::close(fd_);
-    fd_ = -1;
     std::error_code ec;
     std::filesystem::rename(file_, file_ + ".1", ec);
-    if (ec && !toldWriteError_) {
-        Log::error("Analytics: cannot move " + file_ + " aside (" + ec.message() + "); it keeps growing.");
+    if (ec) {
+        if (!toldWriteError_)
+            Log::error("Analytics: cannot move " + file_ + " aside (" + ec.message() + "); it keeps growing.");
         toldWriteError_ = true;
+        rotationFailed_ = true;
+        return;
     }
+    // Closed only now: a game waiting for the lock finds the file moved, not
+    // a file it could move again.
+    ::close(fd_);
+    fd_ = -1;
 }
 
 void FileAnalyticsSdk::append(const std::string& text) {
     std::string out = text + "\n";
-    if (fd_ >= 0 && fileBytes_ > 0 && fileBytes_ + out.size() > maxFileBytes_) rotate();
-    if (!open()) return;
-    fileBytes_ += out.size();
+    if (!lockCurrentFile()) return;
+    // The file's own size, with every game's lines in it, under the lock: one
+    // game moves a full file aside, the others then write to the new one.
+    struct stat st {};
+    if (!rotationFailed_ && ::fstat(fd_, &st) == 0 && st.st_size > 0 &&
+        static_cast<std::size_t>(st.st_size) + out.size() > maxFileBytes_) {
+        rotate();
+        if (!lockCurrentFile()) return;
+    }
     // One write per line: with O_APPEND the whole line lands at the end of the
     // file even when another process appends too.
     const char* data = out.data();
@@ -167,11 +198,12 @@ void FileAnalyticsSdk::append(const std::string& text) {
                 Log::error("Analytics: writing to " + file_ + " failed (" + std::strerror(errno) +
                            "); some analytics events are lost.");
             toldWriteError_ = true;
-            return;
+            break;
         }
         data += n;
         left -= static_cast<std::size_t>(n);
     }
+    ::flock(fd_, LOCK_UN);
 }
 
 }  // namespace engine

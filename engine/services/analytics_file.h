@@ -17,6 +17,10 @@
 // file and the reason and the game goes on; the events are lost.
 // A line that would take the file past kMaxFileBytes first moves it aside to
 // "<file>.1" (replacing an older one), so the two take at most twice that.
+// Games that share the folder take turns on the file (an advisory lock
+// around each line): the size is the file's own, one of them moves it aside,
+// and a game whose file was moved writes to the new one, so no line is lost.
+// A link, FIFO or device in the file's place is refused, never written.
 
 #include <cstddef>
 #include <string>
@@ -58,6 +62,9 @@ private:
     std::string line(const std::string& time, const AnalyticsEvent& event) const;
     void append(const std::string& text);
     bool open();
+    // Opens and locks the file now at the path (flock); false when it cannot be opened.
+    bool lockCurrentFile();
+    // Moves the locked file aside; it is then closed.
     void rotate();
 
     std::string file_;
@@ -65,8 +72,8 @@ private:
     std::string session_;
     std::vector<Pending> pending_;
     std::size_t maxFileBytes_;
-    std::size_t fileBytes_ = 0;  // as far as this run knows
     int fd_ = -1;
+    bool rotationFailed_ = false;  // said once; the file then grows
     bool initialized_ = false;
     bool unwritable_ = false;      // opening failed: events are dropped
     bool toldWriteError_ = false;

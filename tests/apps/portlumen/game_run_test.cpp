@@ -3,9 +3,12 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "game_run.h"
+#include "tests/support/file_size_limit.h"
 
 namespace fs = std::filesystem;
 
@@ -171,6 +174,61 @@ TEST_F(GameRunTest, ScreenshotsAreTakenAtTheirTimeOrTheRunFails) {
     EXPECT_GT(fs::file_size(file("early.png")), 500u);
 }
 
+// A trace, a recording or the stats on a full disk: said, naming the file,
+// and the run fails, though the game played on.
+struct FullDisk {
+    const char* name;
+    std::string Options::*file;
+    const char* option;
+};
+
+void PrintTo(const FullDisk& f, std::ostream* os) { *os << f.name; }
+
+class GameRunFullDiskTest : public GameRunTest, public testing::WithParamInterface<FullDisk> {};
+
+TEST_P(GameRunFullDiskTest, AWriteThatFailsIsSaidAndTheRunFails) {
+    Options o = headless(6000);
+    o.autoplay = true;
+    o.cacheDir = file("cache");
+    const std::string written = file("written.txt");
+    o.*GetParam().file = written;
+    // Standard error into a pipe, which no file size limit cuts short.
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    ::fcntl(pipeEnds[1], F_SETFL, O_NONBLOCK);  // more than the pipe holds is dropped, never waited on
+    std::fflush(stderr);
+    const int savedStderr = ::dup(2);
+    ::dup2(pipeEnds[1], 2);
+    ::close(pipeEnds[1]);
+    int code;
+    {
+        testsupport::FileSizeLimit full(512);
+        code = run(o);
+    }
+    std::fflush(stderr);
+    ::dup2(savedStderr, 2);
+    ::close(savedStderr);
+    std::string said;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipeEnds[0]);
+    EXPECT_EQ(code, kRunFailed);
+    EXPECT_THAT(said, testing::HasSubstr(std::string(GetParam().option) + ": writing " + written +
+                                         " failed (File too large); the file is incomplete"));
+    EXPECT_EQ(fs::file_size(written), 512u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, GameRunFullDiskTest,
+                         testing::Values(FullDisk{"Trace", &Options::traceFile, "--trace"},
+                                         FullDisk{"Recording", &Options::recordFile, "--record"},
+                                         FullDisk{"Stats", &Options::statsFile, "--stats"}),
+                         [](const testing::TestParamInfo<FullDisk>& p) { return std::string(p.param.name); });
+
+std::string fifo(const fs::path& at) {
+    EXPECT_EQ(::mkfifo(at.c_str(), 0600), 0);
+    return at.string();
+}
+
 struct Refusal {
     const char* name;
     std::function<void(Options&, const fs::path&)> change;
@@ -214,6 +272,17 @@ INSTANTIATE_TEST_SUITE_P(
                     o.replayFile = (d / "notes.jsonl").string();
                 },
                 kRunBadArguments, "notes.jsonl:1: not a recording of this game"},
+        // Named pipes and devices given as files: said at once, never waited on or read for ever.
+        Refusal{"TraceAFifo", [](Options& o, const fs::path& d) { o.traceFile = fifo(d / "trace.jsonl"); },
+                kRunBadArguments, "trace.jsonl: it is a named pipe (FIFO)"},
+        Refusal{"RecordAFifo", [](Options& o, const fs::path& d) { o.recordFile = fifo(d / "input.jsonl"); },
+                kRunBadArguments, "input.jsonl: it is a named pipe (FIFO)"},
+        Refusal{"StatsAFifo", [](Options& o, const fs::path& d) { o.statsFile = fifo(d / "stats.txt"); },
+                kRunBadArguments, "stats.txt cannot be written: it is a named pipe (FIFO)"},
+        Refusal{"ReplayAFifo", [](Options& o, const fs::path& d) { o.replayFile = fifo(d / "input.jsonl"); },
+                kRunBadArguments, "input.jsonl: it is a named pipe (FIFO)"},
+        Refusal{"ReplayADevice", [](Options& o, const fs::path&) { o.replayFile = "/dev/zero"; }, kRunBadArguments,
+                "cannot read the recording /dev/zero: it is a device"},
         Refusal{"ScreenshotAfterTheEnd",
                 [](Options& o, const fs::path& d) {
                     o.frames = 0;

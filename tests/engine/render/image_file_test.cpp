@@ -9,6 +9,7 @@
 #include "engine/render/image_file.h"
 #include "engine/render/offscreen_backend.h"
 #include "tests/support/engine_test.h"
+#include "tests/support/planted_files.h"
 
 using namespace engine;
 
@@ -77,6 +78,26 @@ TEST_F(ImageFileTest, SavingWhereNoFolderExistsFailsWithAnError) {
     EXPECT_EQ(log().countContaining("Cannot write '/nonexistent-folder/x/shot.png'"), 1);
     EXPECT_FALSE(savePng(Texture{}, tempFile("empty.png")));
 }
+
+// A screenshot asked for at a device, a FIFO or a link: refused, the thing
+// left as it was (as root a rename over a device node would replace it).
+class PlantedScreenshotTest : public ImageFileTest, public testing::WithParamInterface<testsupport::PlantedCase> {};
+
+TEST_P(PlantedScreenshotTest, IsNotSavedOverIt) {
+    const std::filesystem::path folder = tempFile("planted");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path shot = folder / "shot.png", outside = folder / "outside";
+    if (!testsupport::plant(GetParam().what, shot, outside)) GTEST_SKIP() << "cannot make one here";
+    EXPECT_FALSE(savePng(Texture::filled(2, 2), shot.string()));
+    EXPECT_EQ(log().countContaining("Cannot write '" + shot.string() + "': " + "it is a"), 1);
+    EXPECT_EQ(log().countContaining(GetParam().said), 1);
+    EXPECT_TRUE(testsupport::stillAsPlanted(GetParam().what, shot, outside));
+    std::filesystem::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Planted, PlantedScreenshotTest, testing::ValuesIn(testsupport::plantedCases()),
+                         testsupport::plantedName);
 
 TEST_F(ImageFileTest, ImagesLoadAsTextureAssets) {
     engine().resources().addFile("Images/red.png", encodePng(Texture::filled(3, 2, {1, 0, 0, 1})));

@@ -8,6 +8,7 @@
 
 #include "engine/core/resources.h"
 #include "engine/core/scene_loader.h"
+#include "engine/render/drawing_cache.h"
 #include "engine/render/image_file.h"
 #include "engine/render/null_backend.h"
 #include "engine/render/render_system.h"
@@ -332,9 +333,28 @@ TEST_F(DrawingCacheTest, AFolderThatCannotBeWrittenOnlyCostsTime) {
     EXPECT_TRUE(Resources::load<Sprite>("Sprites/dot"));
     engine().resources().addFile("Sprites/dot2.json", R"({"size": [4, 4], "shapes": [{"circle": [2, 2, 2], "fill": "#fff"}]})");
     EXPECT_TRUE(Resources::load<Sprite>("Sprites/dot2"));
-    EXPECT_EQ(log().count("Drawn sprites cannot be kept in " + blocked.string() +
-                          "; they are drawn again at every start (check that the folder can be written)."),
-              1);
+    EXPECT_EQ(log().countContaining("Drawn sprites cannot be kept in " + blocked.string() + " ("), 1);
+    EXPECT_EQ(log().countContaining("they are drawn again at every start (check that the folder can be written)."), 1);
+}
+
+// Two processes filling one cache write the same drawing at once, a slice
+// each in turn: each writes a file of its own and renames it over the other's,
+// and neither takes the race for a folder it cannot write.
+TEST_F(DrawingCacheTest, TwoCachesWritingOneDrawingAtOnceNeverFailEachOther) {
+    auto pixels = std::make_shared<const Texture>(Texture::filled(10, 10, {1, 0.5f, 0, 1}));
+    DrawingCache first(folder_.string()), second(folder_.string());
+    DrawingCache::PartPtr a = first.startWriting(kDot, pixels), b = second.startWriting(kDot, pixels);
+    ASSERT_TRUE(a && b);
+    for (bool aDone = false, bDone = false; !aDone || !bDone;) {
+        if (!aDone) aDone = first.writePart(*a, 64);
+        if (!bDone) bDone = second.writePart(*b, 64);
+    }
+    EXPECT_TRUE(log().texts(LogLevel::Warning).empty());
+    std::optional<Texture> read = first.read(kDot, 10, 10);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->rgba, pixels->rgba);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), std::filesystem::directory_iterator()), 1)
+        << "no temporary file left";
 }
 
 // A scene load on the fixed clock takes the same frames whether its drawings
