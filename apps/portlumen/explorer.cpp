@@ -195,7 +195,7 @@ struct Reported {
 
 std::optional<Reported> fromLine(const std::string& line) {
     try {
-        auto j = nlohmann::json::parse(line);
+        const Json j = parseJson(line);
         Reported r;
         r.walk = j.at("walk").get<int>();
         r.seed = j.at("seed").get<std::uint64_t>();

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/content_error.h"
 #include "engine/core/safe_file.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/physics_system.h"
@@ -88,9 +89,9 @@ std::optional<Recording> readRecording(const std::string& path, std::string& err
     while (std::getline(in, line)) {
         ++number;
         if (line.empty()) continue;
-        OJson j;
+        Json j;
         try {
-            j = OJson::parse(line);
+            j = parseJson(line);
             if (number == 1) {
                 if (!j.is_object() || j.value("recording", "") != kMagic)
                     return bad("not a recording of this game (it starts with {\"recording\":\"portlumen input\",...})");
@@ -125,6 +126,8 @@ std::optional<Recording> readRecording(const std::string& path, std::string& err
             r.inputs.push_back(std::move(e));
         } catch (const nlohmann::json::exception& x) {
             return bad(std::string("not a line of a recording: ") + x.what());
+        } catch (const ContentError& x) {
+            return bad("not a line of a recording: " + x.problem());
         }
     }
     if (number == 0) return bad("the file is empty");

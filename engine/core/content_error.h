@@ -53,7 +53,8 @@ private:
     std::vector<std::string> segments_;
 };
 
-// A short description of a JSON value for messages: its kind and a glimpse.
+// A short description of a JSON value for messages: its kind and a glimpse
+// (at most 40 characters of it, written no further than that).
 std::string describeJson(const Json& value);
 
 // How deep authored JSON may nest (objects and lists inside each other);
@@ -62,8 +63,10 @@ std::string describeJson(const Json& value);
 // as deep, as each level is an object and a list.
 constexpr int kMaxJsonDepth = 128;
 
-// Parses authored JSON. Bad syntax, a number too big for a double and nesting
-// past kMaxJsonDepth are a ContentError at "/"; nothing else escapes.
+// The one JSON parser of the game: content, stored preferences, recordings,
+// language tables and the explorer's reports all go through it. Bad syntax,
+// a number too big for a double and nesting past kMaxJsonDepth are a
+// ContentError at "/"; nothing else escapes. Linear in the text.
 Json parseJson(std::string_view text);
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include <nlohmann/json.hpp>
+#include "engine/core/content_error.h"
 
 namespace engine {
 
@@ -68,14 +68,22 @@ LineTable parseLineTable(std::string_view json, const std::string& file, std::ve
     auto problem = [&](const std::string& text) {
         if (problems) problems->push_back(file + ": " + text);
     };
-    nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        problem("expected one JSON object, line id -> text");
+    Json j;
+    try {
+        j = parseJson(json);
+    } catch (const ContentError& e) {
+        problem(e.what());
         return table;
     }
+    if (!j.is_object()) {
+        problem("/: expected one JSON object, line id -> text, found " + describeJson(j));
+        return table;
+    }
+    JsonPath path;
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (!it.value().is_string()) {
-            problem("/" + it.key() + ": expected a text");
+            JsonPath::Scope at(path, it.key());
+            problem(path.pointer() + ": expected a text, found " + describeJson(it.value()));
             continue;
         }
         table.emplace(it.key(), it.value().get<std::string>());

@@ -45,13 +45,21 @@ EM_JS(int, pl_storage_set, (const char* keyPtr, const char* textPtr), {
     }
 });
 
-EM_JS(int, pl_storage_move, (const char* fromPtr, const char* toPtr), {
+// Moves the text to the first free key of base, base-2, base-3, ... (an
+// earlier copy stays as it is) and writes that key into `out`.
+EM_JS(int, pl_storage_move_aside, (const char* fromPtr, const char* basePtr, char* out, int size), {
     try {
-        var s = window.localStorage, from = UTF8ToString(fromPtr), v = s.getItem(from);
-        if (v !== null) s.setItem(UTF8ToString(toPtr), v);
+        var s = window.localStorage, from = UTF8ToString(fromPtr), base = UTF8ToString(basePtr);
+        var to = base;
+        for (var n = 2; s.getItem(to) !== null; ++n) to = base + "-" + n;
+        var v = s.getItem(from);
+        if (v !== null) s.setItem(to, v);
         s.removeItem(from);
+        stringToUTF8(to, out, size);
         return 0;
-    } catch (e) { return 1; }
+    } catch (e) {
+        return e && (e.name === "QuotaExceededError" || e.code === 22) ? 2 : 1;
+    }
 });
 // clang-format on
 
@@ -98,13 +106,24 @@ bool LocalStoragePreferenceBackend::write(const std::string& text) {
 }
 
 std::string LocalStoragePreferenceBackend::setAside() {
-    const std::string aside = key_ + ".unreadable";
     if (inMemory()) {
         memory_.reset();
         return "memory";
     }
-    if (pl_storage_move(key_.c_str(), aside.c_str()) != 0) fallBack(kRefused, std::nullopt);
-    return "localStorage key '" + aside + "'";
+    const std::string base = key_ + ".unreadable";
+    std::vector<char> aside(base.size() + 16);
+    if (const int status = pl_storage_move_aside(key_.c_str(), base.c_str(), aside.data(), static_cast<int>(aside.size()));
+        status != 0) {
+        // Left where it was: the store is kept, and this visit plays in memory.
+        fallBack(status, std::nullopt);
+        return "nowhere (it stays in localStorage key '" + key_ + "')";
+    }
+    const std::string where = "localStorage key '" + std::string(aside.data()) + "'";
+    // The player is told, as the desktop's terminal tells its player.
+    if (onProblem_)
+        onProblem_("The saved progress and settings could not be read: they are kept aside (" + where +
+                   ") and the game starts afresh.");
+    return where;
 }
 
 std::string LocalStoragePreferenceBackend::describe() const {

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/assert.h"
+#include "engine/core/content_error.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 
@@ -17,23 +16,67 @@ constexpr const char* kIndexFile = "Languages/languages.json";
 std::string tableFile(const std::string& code) { return "Languages/" + code + ".json"; }
 }  // namespace
 
+std::vector<LanguageInfo> parseLanguageIndex(std::string_view json, const std::string& file,
+                                             std::vector<std::string>* problems) {
+    std::vector<LanguageInfo> out;
+    auto problem = [&](const std::string& text) {
+        if (problems) problems->push_back(file + ": " + text);
+    };
+    Json doc;
+    try {
+        doc = parseJson(json);
+    } catch (const ContentError& e) {
+        problem(std::string(e.what()) + "; only English is offered");
+        return out;
+    }
+    auto list = doc.is_object() ? doc.find("languages") : doc.end();
+    if (!doc.is_object() || list == doc.end() || !list->is_array()) {
+        problem("/: expected {\"languages\": [{\"code\": ..., \"name\": ...}, ...]}, found " + describeJson(doc) +
+                "; only English is offered");
+        return out;
+    }
+    JsonPath path("/languages");
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        JsonPath::Scope at(path, i);
+        const Json& e = (*list)[i];
+        if (!e.is_object()) {
+            problem(path.pointer() + ": expected {\"code\": ..., \"name\": ...}, found " + describeJson(e) + "; left out");
+            continue;
+        }
+        // The code names the language's table file: letters, digits, '-' and '_' only.
+        auto code = e.find("code");
+        auto name = e.find("name");
+        const std::string* codeText = code != e.end() && code->is_string() ? &code->get_ref<const std::string&>() : nullptr;
+        std::string why;
+        if (!codeText || codeText->empty() || !std::all_of(codeText->begin(), codeText->end(), [](char c) {
+                return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+            })) {
+            JsonPath::Scope field(path, "code");
+            why = path.pointer() + ": expected a language code such as \"es\" (letters, digits, '-', '_'), found " +
+                  (code == e.end() ? std::string("nothing") : describeJson(*code));
+        } else if (name == e.end() || !name->is_string() || name->get_ref<const std::string&>().empty()) {
+            JsonPath::Scope field(path, "name");
+            why = path.pointer() + ": expected the language's name as its speakers write it, found " +
+                  (name == e.end() ? std::string("nothing") : describeJson(*name));
+        } else if (std::any_of(out.begin(), out.end(), [&](const LanguageInfo& l) { return l.code == *codeText; })) {
+            JsonPath::Scope field(path, "code");
+            why = path.pointer() + ": " + *codeText + " is listed already";
+        }
+        if (!why.empty()) {
+            problem(why + "; left out");
+            continue;
+        }
+        out.push_back({*codeText, name->get<std::string>()});
+    }
+    return out;
+}
+
 Localization::Localization(Engine& engine) : EngineSystem(FramePhase::EndOfFrame), engine_(engine) {
     ResourceStore& store = engine_.resources();
     if (auto text = store.readFile(kIndexFile)) {
-        nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-        const nlohmann::json* list = j.is_object() && j.contains("languages") ? &j["languages"] : nullptr;
-        if (list && list->is_array()) {
-            for (std::size_t i = 0; i < list->size(); ++i) {
-                const auto& e = (*list)[i];
-                if (e.is_object() && e.value("code", "").size() && e.value("name", "").size())
-                    languages_.push_back({e["code"].get<std::string>(), e["name"].get<std::string>()});
-                else
-                    Log::warning(store.displayName(kIndexFile) + ": /languages/" + std::to_string(i) +
-                                 ": expected {\"code\": ..., \"name\": ...}; left out");
-            }
-        } else {
-            Log::warning(store.displayName(kIndexFile) + ": expected {\"languages\": [...]}; only English is offered");
-        }
+        std::vector<std::string> problems;
+        languages_ = parseLanguageIndex(*text, store.displayName(kIndexFile), &problems);
+        for (const auto& p : problems) Log::warning(p);
     }
     if (!ships(kSource)) languages_.insert(languages_.begin(), {kSource, "English"});
     english_ = loadTable(kSource);

@@ -30,6 +30,13 @@ struct LanguageInfo {
     std::string name;  // as its speakers write it: "Español"
 };
 
+// Reads the list of shipped languages (the text of languages.json):
+// {"languages": [{"code": "es", "name": "Español"}, ...]}. An entry that is
+// not that, or repeats a code, is left out with a problem naming `file` and
+// its place; a file that is not that list at all gives none.
+std::vector<LanguageInfo> parseLanguageIndex(std::string_view json, const std::string& file,
+                                             std::vector<std::string>* problems);
+
 class Localization final : public EngineSystem {
 public:
     static constexpr const char* kPreferenceKey = "Language";

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "engine/core/content_error.h"
+#include "engine/core/detail/preference_salvage.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/safe_file.h"
@@ -101,6 +102,19 @@ void PreferenceStore::load() {
         doc = parseJson(stored.text);
     } catch (const ContentError& e) {
         problem = e.what();
+        // Damage inside entries costs only those entries.
+        if (auto salvaged = detail::salvagePreferences(stored.text)) {
+            problem.clear();
+            doc = std::move(salvaged->doc);
+            constexpr std::size_t kNamed = 20;  // a file damaged all through is not listed entry by entry
+            for (std::size_t i = 0; i < salvaged->dropped.size() && i < kNamed; ++i)
+                Log::warning("Preferences at " + backend_->describe() + ": " + salvaged->dropped[i] +
+                             "; it is left out and reads as the default.");
+            if (salvaged->dropped.size() > kNamed)
+                Log::warning("Preferences at " + backend_->describe() + ": " +
+                             std::to_string(salvaged->dropped.size() - kNamed) +
+                             " more entries cannot be read; they are left out and read as the default.");
+        }
     }
     if (problem.empty() && (!doc.is_object() || !doc.contains("format") || doc["format"] != kFormat ||
                             !doc.contains("values") || !doc["values"].is_object()))
@@ -162,7 +176,7 @@ std::string PreferenceStore::serialize() const {
         if (auto* i = std::get_if<std::int32_t>(&v)) values[key] = {{"int", *i}};
         else if (auto* f = std::get_if<float>(&v)) values[key] = {{"float", *f}};
         else if (auto* s = std::get_if<std::string>(&v)) values[key] = {{"string", *s}};
-        else values[key] = json::parse(std::get<Kept>(v).json);
+        else values[key] = parseJson(std::get<Kept>(v).json);
     }
     json doc = {{"format", kFormat}, {"version", storedVersion_}, {"values", values}};
     return doc.dump(2) + "\n";

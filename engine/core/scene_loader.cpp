@@ -139,6 +139,16 @@ std::shared_ptr<TemplatePreparation> SceneLoader::prepareTemplate(const std::str
 }
 
 void SceneLoader::prepareTemplateWith(ScenePreparation& load, const std::string& path) {
+    // Asked for from within its own preparation (a level whose template
+    // names that level again, directly or through others): waiting on it
+    // would never end. The content checker names such a loop.
+    for (const Prepared& q : prepared_)
+        if (q.path == path && q.preparation->isRunning()) {
+            Log::error(engine_.resources().displayName(path + ".json") +
+                       ": asked to be made ready while it is being made ready (a template that prepares itself); "
+                       "it is made ready once");
+            return;
+        }
     std::shared_ptr<TemplatePreparation> p;
     for (Prepared& q : prepared_)
         if (q.path == path) {

@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "engine/core/assert.h"
 #include "engine/core/asset.h"
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
@@ -35,8 +36,15 @@ bool ScenePreparation::has(std::string_view what) const {
 
 bool ScenePreparation::runNext() {
     if (finished()) return false;
+    // A step that waits on the preparation running it would never end.
+    ENGINE_ASSERT(!running_, "a step of a scene preparation ran that same preparation; it would wait on itself");
     // The step may add steps, which moves the list: run a copy.
     std::function<float()> run = steps_[done_].run;
+    struct Running {
+        bool& flag;
+        explicit Running(bool& f) : flag(f) { flag = true; }
+        ~Running() { flag = false; }
+    } running(running_);
     const float part = run ? run() : 1.0f;
     if (part >= 1.0f) {
         ++done_;
@@ -54,20 +62,29 @@ float ScenePreparation::progress() const {
 }
 
 namespace {
-std::map<std::string, ComponentPreparer, std::less<>>& preparers() {
-    static std::map<std::string, ComponentPreparer, std::less<>> m;
+struct Preparer {
+    ComponentPreparer prepare;
+    PreparedTemplates mayPrepare;
+};
+std::map<std::string, Preparer, std::less<>>& preparers() {
+    static std::map<std::string, Preparer, std::less<>> m;
     return m;
 }
 }  // namespace
 
-bool addComponentPreparer(std::string componentType, ComponentPreparer preparer) {
-    preparers()[std::move(componentType)] = std::move(preparer);
+bool addComponentPreparer(std::string componentType, ComponentPreparer preparer, PreparedTemplates mayPrepare) {
+    preparers()[std::move(componentType)] = {std::move(preparer), std::move(mayPrepare)};
     return true;
 }
 
 const ComponentPreparer* findComponentPreparer(std::string_view componentType) {
     auto it = preparers().find(componentType);
-    return it == preparers().end() ? nullptr : &it->second;
+    return it == preparers().end() ? nullptr : &it->second.prepare;
+}
+
+const PreparedTemplates* findPreparedTemplates(std::string_view componentType) {
+    auto it = preparers().find(componentType);
+    return it == preparers().end() || !it->second.mayPrepare ? nullptr : &it->second.mayPrepare;
 }
 
 std::vector<std::string> ScenePreparation::names() const {
@@ -151,8 +168,15 @@ private:
         auto text = engine_.resources().readFile(file);
         if (!text) return std::nullopt;
         read_ += text->size();
-        Json doc = Json::parse(*text, nullptr, false);
-        if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+        // Depth-limited like every read, so that the walk below stays shallow;
+        // the load of the file tells what is wrong with it.
+        Json doc;
+        try {
+            doc = parseJson(*text);
+        } catch (const ContentError&) {
+            return std::nullopt;
+        }
+        if (!doc.is_object()) return std::nullopt;
         return doc;
     }
 

@@ -48,7 +48,10 @@ public:
     // Whether a step of this name was added (to add shared work once).
     bool has(std::string_view what) const;
     // Runs the next step, or the next slice of it; false when none is left.
+    // A step must not run the preparation it belongs to.
     bool runNext();
+    // A step of it is running (what it asks for must not wait on it).
+    bool running() const { return running_; }
     bool finished() const { return done_ == steps_.size(); }
     // The step at hand is done in slices.
     bool nextIsSlice() const { return !finished() && steps_[done_].sliced; }
@@ -64,6 +67,7 @@ private:
     std::vector<PreparationStep> steps_;
     std::size_t done_ = 0;
     float partDone_ = 0;  // of steps_[done_]
+    bool running_ = false;
 };
 
 // Work that components of a type need done before their scene shows, added
@@ -71,9 +75,23 @@ private:
 // glyph images of a label's text size). `fields` are the component's
 // authored fields as written.
 using ComponentPreparer = std::function<void(const Json& fields, Engine& engine, ScenePreparation& preparation)>;
-// For static registration: returns true.
-bool addComponentPreparer(std::string componentType, ComponentPreparer preparer);
+// A template that a preparer may make ready as part of a load
+// (SceneLoader::prepareTemplateWith), and where the fields name it
+// ("/levelData/levels/2").
+struct PreparedTemplate {
+    std::string pointer;
+    std::string path;
+};
+// Every template a preparer may make ready, whatever the stored state (each
+// level a level manager lists, not only the current one): the content
+// checker refuses a template that would make itself ready.
+using PreparedTemplates = std::function<std::vector<PreparedTemplate>(const Json& fields)>;
+// For static registration: returns true. `mayPrepare` is for a preparer
+// that makes templates ready.
+bool addComponentPreparer(std::string componentType, ComponentPreparer preparer, PreparedTemplates mayPrepare = {});
 const ComponentPreparer* findComponentPreparer(std::string_view componentType);
+// Null for a type whose preparer makes no template ready.
+const PreparedTemplates* findPreparedTemplates(std::string_view componentType);
 
 struct AssetReference {
     std::type_index type;

@@ -30,6 +30,8 @@ public:
     bool runNext() { return steps_.runNext(); }
     bool nextIsSlice() const { return steps_.nextIsSlice(); }
     bool isDone() const { return steps_.finished(); }
+    // One of its steps is running: it is making ready what asks now.
+    bool isRunning() const { return steps_.running(); }
     float progress() const { return steps_.progress(); }
 
     // The template, once whatever is left has run now; null when it cannot

@@ -58,7 +58,20 @@ void prepareStoredLevel(const Json& fields, Engine& engine, ScenePreparation& lo
         engine.scenes().prepareTemplateWith(load, path.get<std::string>());
 }
 
-[[maybe_unused]] const bool kLevelPreparer = addComponentPreparer("LevelManager", prepareStoredLevel);
+// Any of the listed levels may be the stored one.
+std::vector<PreparedTemplate> listedLevels(const Json& fields) {
+    std::vector<PreparedTemplate> out;
+    auto data = fields.find("levelData");
+    if (data == fields.end() || !data->is_object()) return out;
+    auto levels = data->find("levels");
+    if (levels == data->end() || !levels->is_array()) return out;
+    for (std::size_t i = 0; i < levels->size(); ++i)
+        if ((*levels)[i].is_string())
+            out.push_back({"/levelData/levels/" + std::to_string(i), (*levels)[i].get<std::string>()});
+    return out;
+}
+
+[[maybe_unused]] const bool kLevelPreparer = addComponentPreparer("LevelManager", prepareStoredLevel, listedLevels);
 }  // namespace
 
 void engine::FieldTraits<LevelTemplate>::read(const Json& v, LevelTemplate& out, ReadContext& ctx) {

@@ -2,7 +2,7 @@
 // through to the level-complete panel, kept across a reload with the sound
 // switches; a hidden page paused and resumed; and the game going on in
 // memory, with one warning on the page, when the browser refuses or has no
-// room for its storage.
+// room for its storage; a damaged store set aside, with a notice.
 //
 //   node --test tests/web/game_test.mjs     (scripts/web_test.sh builds first)
 
@@ -146,20 +146,32 @@ test("a hidden page stands still and is quiet; shown again, the game goes on whe
     }
 });
 
-test("a damaged store in localStorage is set aside whole and the game starts afresh", async () => {
+test("a damaged store in localStorage is set aside with a notice, and a second one keeps the first copy", async () => {
+    const damaged = ["{\"PlayerPrebs_currentLevel\": 3, not json", "{\"format\": \"portlumen-preferences\", \"values\": ["];
     const context = await session.browser.newContext(phone);
     try {
-        await context.addInitScript(() => {
-            if (sessionStorage.getItem("seeded")) return;
-            sessionStorage.setItem("seeded", "1");
-            localStorage.setItem("portlumen/preferences", "{\"PlayerPrebs_currentLevel\": 3, not json");
-        });
+        // A damaged store before each of the first two visits.
+        await context.addInitScript((damaged) => {
+            const visit = Number(sessionStorage.getItem("visits") || 0);
+            sessionStorage.setItem("visits", String(visit + 1));
+            if (visit < damaged.length) localStorage.setItem("portlumen/preferences", damaged[visit]);
+        }, damaged);
         const { page, problems } = await openGame(context, session.url);
         const s = await waitFor(page, "a level", (s) => s.level.name && s);
         assert.equal(s.level.index, 0);
         assert.equal(s.storage.kept, "localStorage");
-        const aside = await page.evaluate(() => localStorage.getItem("portlumen/preferences.unreadable"));
-        assert.equal(aside, "{\"PlayerPrebs_currentLevel\": 3, not json");
+        const notice = page.locator("#notice");
+        assert.ok(await notice.isVisible(), "the player is told");
+        assert.match(await notice.textContent(), /could not be read: they are kept aside \(localStorage key 'portlumen\/preferences.unreadable'\)/);
+        assert.equal(await page.evaluate(() => localStorage.getItem("portlumen/preferences.unreadable")), damaged[0]);
+
+        await page.reload();
+        await page.waitForFunction(() => window.portlumen && window.portlumen.firstFrameMs, null, { timeout: 60000 });
+        await waitFor(page, "a level", (s) => s.level.name);
+        assert.match(await page.locator("#notice").textContent(), /portlumen\/preferences.unreadable-2/);
+        const kept = await page.evaluate(() => [localStorage.getItem("portlumen/preferences.unreadable"),
+                                                localStorage.getItem("portlumen/preferences.unreadable-2")]);
+        assert.deepEqual(kept, damaged, "each damaged store is kept, the first not overwritten");
         assert.deepEqual(problems, []);
     } finally {
         await context.close();

@@ -15,6 +15,7 @@
 #include "engine/render/texture.h"
 #include "engine/timeline/timeline_asset.h"
 #include "tools/content_check/language_checks.h"
+#include "tools/content_check/preparation_checks.h"
 #include "tools/content_check/story_checks.h"
 
 using namespace engine;
@@ -142,6 +143,7 @@ ContentReport checkContent(Engine& engine) {
     std::sort(templates.begin(), templates.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
     report.filesChecked += checkLanguages(engine, templates, report);
     checkStory(engine, templates, report);
+    checkPreparationLoops(engine, templates, report);
 
     // A file that fails is also named by every file that refers to it, and a
     // scene by the build list: each problem once, at its own file.

@@ -130,8 +130,10 @@ int checkLanguages(Engine& engine, const std::vector<LoadedTemplate>& templates,
     Localization& localization = engine.system<Localization>();
     std::set<std::string> known = {kCodeLines, kIndex};
     // Content without languages of its own is shown as written.
-    if (!store.readFile(kIndex)) return files;
+    auto index = store.readFile(kIndex);
+    if (!index) return files;
     ++files;
+    parseLanguageIndex(*index, store.displayName(kIndex), &report.problems);
     std::vector<NamedFont> fonts = contentFonts(engine);
     std::set<std::string> toldCharacters;
     auto checkCharacters = [&](const std::string& text, const std::string& at) {

@@ -35,13 +35,35 @@ TEST(LineTextTest, ThePseudoLanguageAccentsLengthensAndBracketsButKeepsPlacehold
 
 TEST(LineTextTest, ATableIsOneObjectOfTextsAndWhatIsNotATextIsNamed) {
     std::vector<std::string> problems;
-    LineTable t = parseLineTable(R"({"a.b": "Hola", "a.c": 3, "a.d": ""})", "es.json", &problems);
+    LineTable t = parseLineTable(R"({"a.b": "Hola", "a.c": 3, "a.d": "", "a/e": null})", "es.json", &problems);
     EXPECT_EQ(t.size(), 2u);
     EXPECT_EQ(t.at("a.b"), "Hola");
-    EXPECT_THAT(problems, ElementsAre("es.json: /a.c: expected a text"));
-    problems.clear();
-    EXPECT_TRUE(parseLineTable("[1, 2]", "es.json", &problems).empty());
-    EXPECT_THAT(problems, ElementsAre("es.json: expected one JSON object, line id -> text"));
+    EXPECT_THAT(problems, ElementsAre("es.json: /a.c: expected a text, found the number 3",
+                                      "es.json: /a~1e: expected a text, found null"));
 }
+
+struct BadTable {
+    const char* what;
+    std::string text;
+    const char* problem;
+};
+
+class BadLineTableTest : public testing::TestWithParam<BadTable> {};
+
+TEST_P(BadLineTableTest, IsOneProblemNamingTheFileAndNothingIsRead) {
+    std::vector<std::string> problems;
+    EXPECT_TRUE(parseLineTable(GetParam().text, "es.json", &problems).empty());
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_THAT(problems[0], testing::StartsWith("es.json: /: "));
+    EXPECT_THAT(problems[0], testing::HasSubstr(GetParam().problem));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, BadLineTableTest,
+                         testing::Values(BadTable{"list", "[1, 2]", "expected one JSON object, line id -> text, found a list"},
+                                         BadTable{"text", "\"Hola\"", "found the text"},
+                                         BadTable{"notJson", "{\"a\": \"Hola\",", "not valid JSON"},
+                                         BadTable{"tooDeep", "{\"a\": " + std::string(200, '[') + std::string(200, ']') + "}",
+                                                  "nested deeper than 128 levels"}),
+                         [](const auto& p) { return std::string(p.param.what); });
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/localization.h"
+#include "engine/core/resources.h"
 #include "tests/support/engine_test.h"
 
 using namespace engine;
@@ -92,5 +93,58 @@ TEST_F(LocalizationTest, AnUnknownLanguageChangesNothingAndListenersHearOnlyChan
     localization().setLanguage("en");
     EXPECT_EQ(heard, 1);
 }
+
+struct BadIndex {
+    const char* what;
+    const char* text;
+    const char* problem;                // the warning, after the file's name
+    std::vector<std::string> offered;  // the languages then offered
+};
+
+class BadLanguageIndexTest : public LocalizationTest, public testing::WithParamInterface<BadIndex> {};
+
+// Each mistake in the list of languages is one warning naming the file and
+// the place; the entries around it are still offered, English always.
+TEST_P(BadLanguageIndexTest, IsAWarningNamingThePlaceAndTheRestIsOffered) {
+    engine().resources().addFile("Languages/languages.json", GetParam().text);
+    log().clear();
+    std::vector<std::string> codes;
+    Localization fresh(engine());
+    for (const auto& l : fresh.languages()) codes.push_back(l.code);
+    EXPECT_EQ(codes, GetParam().offered);
+    const auto warnings = log().texts(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u) << testing::PrintToString(warnings);
+    EXPECT_THAT(warnings[0], testing::StartsWith("(memory)/Languages/languages.json: "));
+    EXPECT_THAT(warnings[0], testing::HasSubstr(GetParam().problem));
+    // The same list for the checker, with the same problem.
+    std::vector<std::string> problems;
+    parseLanguageIndex(GetParam().text, "languages.json", &problems);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_THAT(problems[0], testing::HasSubstr(GetParam().problem));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Indexes, BadLanguageIndexTest,
+    testing::Values(
+        BadIndex{"numberAsName", R"({"languages": [{"code": "en", "name": "English"}, {"code": "es", "name": 7}]})",
+                 "/languages/1/name: expected the language's name as its speakers write it, found the number 7",
+                 {"en"}},
+        BadIndex{"numberAsCode", R"({"languages": [{"code": 3, "name": "Tres"}, {"code": "es", "name": "Español"}]})",
+                 "/languages/0/code: expected a language code", {"en", "es"}},
+        BadIndex{"listAsName", R"({"languages": [{"code": "es", "name": ["Español"]}]})", "/languages/0/name: expected",
+                 {"en"}},
+        BadIndex{"noCode", R"({"languages": [{"name": "Español"}]})", "/languages/0/code: expected a language code such as \"es\" (letters, digits, '-', '_'), found nothing",
+                 {"en"}},
+        BadIndex{"codeLeavingTheFolder", R"({"languages": [{"code": "../../es", "name": "Español"}]})",
+                 "/languages/0/code: expected a language code", {"en"}},
+        BadIndex{"entryNotAnObject", R"({"languages": ["es"]})", "/languages/0: expected {\"code\"", {"en"}},
+        BadIndex{"twice", R"({"languages": [{"code": "es", "name": "Español"}, {"code": "es", "name": "Otra"}]})",
+                 "/languages/1/code: es is listed already", {"en", "es"}},
+        BadIndex{"notAList", R"({"languages": {"code": "es"}})", "/: expected {\"languages\": [", {"en"}},
+        BadIndex{"notJson", R"({"languages": [)", "/: not valid JSON", {"en"}},
+        BadIndex{"tooDeep", "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+                            "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[",
+                 "/: nested deeper than 128 levels", {"en"}}),
+    [](const auto& p) { return std::string(p.param.what); });
 
 }  // namespace

@@ -130,7 +130,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BadFile{"truncated", R"({"format": "portlumen-preferences", "version": 1, "values": {"a": {"int": 1)"},
                     BadFile{"garbled", "\x01\x02 not json at all"},
                     BadFile{"wrong shape", R"({"format": "portlumen-preferences", "version": 1, "values": [1, 2]})"},
-                    BadFile{"foreign", R"({"hello": "world"})"}),
+                    BadFile{"foreign", R"({"hello": "world"})"},
+                    // Damage to the frame around the entries leaves nothing to trust.
+                    BadFile{"lost quote", R"({"format": "portlumen-preferences", "version": 1, "values": {"a: {"int": 1}}})"},
+                    BadFile{"lost bracket", R"({"format": "portlumen-preferences", "version": 1, "values": {"a": {"int": [1}}})"},
+                    BadFile{"damaged format", "{\"format\": \"portlumen-pre\xFF" "ferences\", \"version\": 1, \"values\": {}}"},
+                    BadFile{"damaged version", R"({"format": "portlumen-preferences", "version": NaN, "values": {}})"},
+                    BadFile{"trailing bytes", R"({"format": "portlumen-preferences", "version": 1, "values": {"a": {"int": NaN}}} x)"}),
     [](const auto& p) {
         std::string n = p.param.what;
         std::replace(n.begin(), n.end(), ' ', '_');
@@ -298,6 +304,67 @@ INSTANTIATE_TEST_SUITE_P(Entries, BadEntryTest,
                                          BadEntry{"TwoKinds", R"({"int": 1, "float": 2})"},
                                          BadEntry{"NotAnObject", "[1]"}),
                          [](const auto& p) { return std::string(p.param.what); });
+
+// Entries that are not JSON at all: the file as a whole cannot be parsed,
+// but only the damaged entry is lost.
+struct DamagedEntry {
+    const char* what;
+    std::string member;  // "key": value, as the file holds it
+    const char* named;   // as the warning names the entry
+};
+
+template <std::size_t N>
+std::string withNul(const char (&text)[N]) {
+    return std::string(text, N - 1);
+}
+
+class DamagedEntryTest : public PreferencesTest, public testing::WithParamInterface<DamagedEntry> {};
+
+TEST_P(DamagedEntryTest, IsLeftOutAloneWithOneWarningNamingItAndTheRestIsKept) {
+    std::string text = storeWith("\n\"level\": {\"int\": 4},\n" + GetParam().member + ",\n\"name\": {\"string\": \"Mira\"}");
+    std::ofstream(dir.file("prefs.json"), std::ios::binary) << text;
+    restartEngine(onFile());
+    EXPECT_EQ(Prefs::getInt("level"), 4);
+    EXPECT_EQ(Prefs::getString("name"), "Mira");
+    EXPECT_EQ(Prefs::getFloat("bad", -7.0f), -7.0f);
+    EXPECT_EQ(log().countContaining("the entry '" + std::string(GetParam().named) + "' cannot be read"), 1)
+        << testing::PrintToString(log().texts());
+    EXPECT_EQ(log().countContaining(", line 3)"), 1);
+    EXPECT_EQ(log().countContaining("it is left out"), 1);
+    EXPECT_EQ(log().countContaining("could not be read"), 0);
+    EXPECT_EQ(dir.entries().size(), 1u);  // nothing set aside
+    Prefs::setInt("level", 5);
+    Prefs::save();
+    log().clear();
+    restartEngine(onFile());  // written without it: read whole again
+    EXPECT_EQ(Prefs::getInt("level"), 5);
+    EXPECT_EQ(Prefs::getString("name"), "Mira");
+    EXPECT_TRUE(log().texts(LogLevel::Warning).empty()) << testing::PrintToString(log().texts());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, DamagedEntryTest,
+    testing::Values(DamagedEntry{"NaN", R"("bad": {"float": NaN})", "bad"},
+                    DamagedEntry{"Infinity", R"("bad": {"float": -Infinity})", "bad"},
+                    DamagedEntry{"TextNotUtf8", "\"bad\": {\"string\": \"caf\xC3(\"}", "bad"},
+                    DamagedEntry{"RawNul", withNul("\"bad\": {\"string\": \"a\0b\"}"), "bad"},
+                    DamagedEntry{"RawLineBreak", "\"bad\": {\"string\": \"one\ntwo\"}", "bad"},
+                    DamagedEntry{"BadEscape", R"("bad": {"string": "\q"})", "bad"},
+                    DamagedEntry{"Unquoted", R"("bad": {int: 3})", "bad"},
+                    DamagedEntry{"Missing", R"("bad": )", "bad"},
+                    DamagedEntry{"NameNotUtf8", "\"b\xFF" "d\": {\"int\": 3}", "b\\xFFd"},
+                    DamagedEntry{"NameWithNul", withNul("\"b\0d\": {\"int\": 3}"), "b\\x00d"}),
+    [](const auto& p) { return std::string(p.param.what); });
+
+TEST_F(PreferencesTest, AStoreDamagedAllThroughNamesTwentyEntriesAndCountsTheRest) {
+    std::string values = R"("level": {"int": 4})";
+    for (int i = 0; i < 50; ++i) values += ",\n\"v" + std::to_string(i) + "\": {\"float\": NaN}";
+    std::ofstream(dir.file("prefs.json")) << storeWith(values);
+    restartEngine(onFile());
+    EXPECT_EQ(Prefs::getInt("level"), 4);
+    EXPECT_EQ(log().countContaining("cannot be read (syntax error"), 20);
+    EXPECT_EQ(log().countContaining("30 more entries cannot be read"), 1);
+}
 
 TEST_F(PreferencesTest, AnEntryOfALaterVersionsKindIsKeptAndWrittenBackUnchanged) {
     std::ofstream(dir.file("prefs.json")) << storeWith(R"("level": {"int": 2}, "skin": {"colour": [1, 0.5, 0]})", "3");

@@ -318,4 +318,71 @@ TEST_F(StoryCheckTest, ALevelThatCannotLoadIsNamedWithThePlaceOfItsMistake) {
                                                             "'Timelines/Nowhere/clip'"));
 }
 
+struct LanguageMistake {
+    const char* what;
+    const char* file;
+    std::function<void(Json&)> spoil;
+    const char* problem;
+};
+
+class LanguageMistakeTest : public StoryCheckTest, public testing::WithParamInterface<LanguageMistake> {};
+
+// A value of the wrong type anywhere in the language files is a problem
+// naming the file and its place, never an exception out of the checker.
+TEST_P(LanguageMistakeTest, IsNamedWithItsFileAndPlace) {
+    Json j = read(GetParam().file);
+    GetParam().spoil(j);
+    write(GetParam().file, j);
+    EXPECT_THAT(problems(), testing::HasSubstr(GetParam().problem));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LanguageMistakeTest,
+    testing::Values(
+        LanguageMistake{"numberAsName", "Languages/languages.json", [](Json& j) { j["languages"][1]["name"] = 7; },
+                        "Languages/languages.json: /languages/1/name: expected the language's name as its speakers "
+                        "write it, found the number 7; left out"},
+        LanguageMistake{"numberAsCode", "Languages/languages.json", [](Json& j) { j["languages"][1]["code"] = 34; },
+                        "Languages/languages.json: /languages/1/code: expected a language code such as \"es\""},
+        LanguageMistake{"objectAsEntry", "Languages/languages.json", [](Json& j) { j["languages"][0] = Json::array(); },
+                        "Languages/languages.json: /languages/0: expected {\"code\": ..., \"name\": ...}, found a list []"},
+        LanguageMistake{"numberInATable", "Languages/es.json", [](Json& j) { j["complete.level"] = 4; },
+                        "Languages/es.json: /complete.level: expected a text, found the number 4"},
+        LanguageMistake{"tableNotAnObject", "Languages/es.json", [](Json& j) { j = Json::array({"Nivel"}); },
+                        "Languages/es.json: /: expected one JSON object, line id -> text, found a list"}),
+    [](const auto& p) { return std::string(p.param.what); });
+
+// A level manager in a level, listing that level: while the level is made
+// ready with the gameplay scene, it would ask for itself again.
+TEST_F(StoryCheckTest, ALevelThatMakesItselfReadyIsNamedWithThePlaceOfItsEntry) {
+    const std::string first = levelFile(0), second = levelFile(1), third = levelFile(2);
+    auto manager = [](const std::vector<std::string>& levels) {
+        return Json{{"name", "Again"},
+                    {"components", Json::array({Json{{"type", "LevelManager"}, {"fields", {{"levelData", {{"levels", levels}}}}}}})}};
+    };
+    auto strip = [](const std::string& file) { return file.substr(0, file.size() - 5); };
+    Json one = read(first);
+    one["children"].push_back(manager({strip(first)}));
+    write(first, one);
+    // Two that lead to each other.
+    Json two = read(second);
+    two["children"].push_back(manager({strip(third)}));
+    write(second, two);
+    Json three = read(third);
+    three["children"].push_back(manager({strip(first), strip(second)}));
+    write(third, three);
+
+    std::string all = problems();
+    const std::string place = ": /children/[0-9]+/components/0/fields/levelData/levels/";
+    EXPECT_THAT(all, testing::ContainsRegex(first + place + "0: makes " + strip(first) + " ready as part of making " +
+                                            strip(first) + " ready, which leads back to it \\(" + strip(first) +
+                                            " -> " + strip(first) + "\\)"));
+    EXPECT_THAT(all, testing::ContainsRegex(second + place + "0: makes " + strip(third) + " ready as part of making " +
+                                            strip(second) + " ready.*\\(" + strip(second) + " -> " + strip(third) +
+                                            " -> " + strip(second) + "\\)"));
+    EXPECT_THAT(all, testing::ContainsRegex(third + place + "1: makes " + strip(second) + " ready"));
+    // Level 3 listing Level 1 leads nowhere back: Level 1's loop is its own.
+    EXPECT_THAT(all, testing::Not(testing::ContainsRegex(third + place + "0:")));
+}
+
 }  // namespace
