@@ -5,7 +5,7 @@
 # in build/fuzz/crashes/; add that file to fuzz/corpus/<target> once mended,
 # so that it stays found.
 #
-#   scripts/fuzz.sh [--seconds N] [target...]   targets: template timeline drawing preferences toolkit_text
+#   scripts/fuzz.sh [--seconds N] [target...]   targets: template timeline drawing preferences toolkit_text font recording
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,7 +18,7 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
   esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(template timeline drawing preferences toolkit_text)
+[ ${#targets[@]} -gt 0 ] || targets=(template timeline drawing preferences toolkit_text font recording)
 
 if ! command -v clang++ >/dev/null; then
   echo "fuzz: clang++ is not installed (apt-get install clang); the fuzz targets are skipped"
