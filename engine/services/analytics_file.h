@@ -18,6 +18,7 @@
 // A line that would take the file past kMaxFileBytes first moves it aside to
 // "<file>.1" (replacing an older one), so the two take at most twice that.
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -74,7 +75,9 @@ private:
     bool toldOverflow_ = false;
 };
 
-// The current UTC time as "2025-01-31T12:00:00.250Z".
+// The current UTC time as "2025-01-31T12:00:00.250Z"; and a given time so
+// (before 1970 too: "1969-12-31T23:59:59.999Z").
 std::string utcTimestamp();
+std::string utcTimestamp(std::chrono::system_clock::time_point at);
 
 }  // namespace engine
