@@ -40,7 +40,7 @@ class FontFile {
 public:
     explicit FontFile(std::string_view b) : b_(b) {}
 
-    std::uint32_t u8(std::uint64_t at) const { return static_cast<unsigned char>(b_[at]); }
+    std::uint32_t u8(std::uint64_t at) const { return static_cast<unsigned char>(b_[static_cast<std::size_t>(at)]); }
     std::uint32_t u16(std::uint64_t at) const { return (u8(at) << 8) | u8(at + 1); }
     std::int32_t s16(std::uint64_t at) const { return static_cast<std::int16_t>(u16(at)); }
     std::uint32_t u32(std::uint64_t at) const { return (u16(at) << 16) | u16(at + 2); }
@@ -54,13 +54,17 @@ public:
         if (12 + count * 16 > b_.size()) damaged("the table directory runs past the end of the file");
         for (std::uint64_t i = 0; i < count; ++i) {
             const std::uint64_t record = 12 + i * 16;
-            const std::string tag(b_.substr(record, 4));
+            const std::string tag(b_.substr(static_cast<std::size_t>(record), 4));
             const Table t{u32(record + 8), u32(record + 12)};
             if (t.end() > b_.size())
                 damaged("the table '" + tag + "' runs past the end of the file (is it truncated?)");
-            // The first of a tag counts, as the rasteriser looks them up.
-            for (auto& [name, table] : tables_)
-                if (tag == name && !table.present()) table = t;
+            // The first of a tag counts, as the rasteriser looks them up
+            // (even one at offset 0, which it then takes for no table).
+            for (std::size_t k = 0; k < tables_.size(); ++k)
+                if (tag == tables_[k].first && !seen_[k]) {
+                    tables_[k].second = t;
+                    seen_[k] = true;
+                }
         }
         for (const auto& [name, table] : tables_)
             if (!table.present() && name != std::string_view("kern") && name != std::string_view("GPOS"))
@@ -448,6 +452,7 @@ private:
                                                           {"maxp", {}},
                                                           {"kern", {}},
                                                           {"GPOS", {}}}};
+    std::array<bool, 9> seen_{};
     std::uint32_t locaFormat_ = 0, glyphCount_ = 0;
     std::vector<std::uint64_t> places_;  // each glyph's start in 'glyf', and the end of the last
     std::vector<Outline> outlines_;

@@ -148,6 +148,15 @@ const Damage kDamage[] = {
      "the character map's search fields do not fit"},
     {"a character map of an unread format", [](FontBytes& f) { f.set16(f.table("cmap") + f.u32(f.characterMap() + 4), 2); },
      "the character map is of format 2"},
+    {"a glyph table at offset 0 before the real one",
+     [](FontBytes& f) {
+         // The rasteriser takes the first of a tag, and offset 0 for none:
+         // it would read the font as one of another kind of outlines.
+         f.b.replace(12, 4, "glyf");
+         f.set32(12 + 8, 0);
+         f.set32(12 + 12, 0);
+     },
+     "the font has no 'glyf' table"},
     {"kerning lookups past their table", [](FontBytes& f) { f.set16(f.table("GPOS") + 8, 0xFFFF); },
      "the 'GPOS' table (kerning) runs past its end"},
 };
