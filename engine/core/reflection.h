@@ -6,6 +6,7 @@
 //
 //     ENGINE_REFLECT_COMPONENT(Door) {
 //         type.field("speed", &Door::speed);
+//         type.field("closeAfter", &Door::closeAfter, ranges::kSeconds);  // see field_range.h
 //         type.method("Open", &Door::Open);
 //     }
 //     ENGINE_REFLECT_RECORD(Hinge) { type.field("angle", &Hinge::angle); }
