@@ -11,7 +11,7 @@
 #                                               corpus, then mutations from a fixed seed up to N runs, in a
 #                                               fresh folder; the same runs on every machine
 #
-# targets: template timeline drawing preferences languages toolkit_text
+# targets: template timeline drawing preferences languages toolkit_text font recording
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,7 +26,7 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
   esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(template timeline drawing preferences languages toolkit_text)
+[ ${#targets[@]} -gt 0 ] || targets=(template timeline drawing preferences languages toolkit_text font recording)
 
 if ! command -v clang++ >/dev/null; then
   echo "fuzz: clang++ is not installed (apt-get install clang); the fuzz targets are skipped"

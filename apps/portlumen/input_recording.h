@@ -1,20 +1,10 @@
 #pragma once
-// --record and --replay: every pointer event the input system applies, with
-// its frame, as JSON lines after a header that holds what else a run depends
-// on (seed, screen size, scene, the stored preferences at the start):
-//
-//   {"recording":"portlumen input","version":1,"seed":24301,"width":1080,"height":1920,
-//    "scene":"Scenes/GamePlay","preferences":"{...}"}
-//   {"frame":312,"kind":"down","touch":true,"id":0,"x":540.0,"y":705.5,"on":"GamePlay/Canvas/ChoicePanel/Button_1"}
-//   ...
-//   {"end":1500}
-//
-// A press also notes what it landed on (the topmost UI element, else the
-// collider under it, else "nothing"). A replay feeds each event before its
-// frame and checks every press against the note: on the fixed clock with the
-// same content the run, and so its trace, is the same; once the content has
-// changed, the first press that lands elsewhere stops the replay with a
-// message saying where.
+// --record and --replay: the recorder writes every pointer event the input
+// system applies (see recording_file.h for the file). A replay feeds each
+// event before its frame and checks every press against the note of what it
+// landed on: on the fixed clock with the same content the run, and so its
+// trace, is the same; once the content has changed, the first press that
+// lands elsewhere stops the replay with a message saying where.
 
 #include <cstdio>
 #include <cstdint>
@@ -25,33 +15,11 @@
 #include "engine/core/engine.h"
 #include "engine/core/output_file.h"
 #include "engine/input/pointer_event.h"
-
-struct RecordingHeader {
-    std::uint64_t seed = 0;
-    int width = 1080, height = 1920;
-    std::string scene;
-    std::string preferences;  // the preference store's text at the start
-};
-
-struct RecordedInput {
-    std::uint64_t frame = 0;
-    engine::PointerEvent event;
-    std::string on;  // presses only: what it landed on
-};
-
-struct Recording {
-    RecordingHeader header;
-    std::vector<RecordedInput> inputs;  // in the order they were applied
-    std::uint64_t endFrame = 0;         // the last frame of the recorded run
-};
+#include "recording_file.h"
 
 // What a press at `screen` lands on now: "Canvas/Panel/Button" for a UI
 // element, "collider Level_2(Clone)/Key_3" for a collider, or "nothing".
 std::string pressTarget(engine::Engine& engine, engine::Vec2 screen);
-
-// Reads a recording (a plain file; a link to one is followed); on a mistake,
-// the file and line in `error`.
-std::optional<Recording> readRecording(const std::string& path, std::string& error);
 
 class InputRecorder {
 public:

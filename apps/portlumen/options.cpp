@@ -55,11 +55,16 @@ void usage(std::FILE* out) {
                  "  --help                   this text\n");
 }
 
+// Digits with at most one decimal point ("12", "12.5"): no sign, exponent,
+// hexadecimal or spaces, which strtod would take.
 bool decimalNumber(std::string_view text, double min, double max, double& out) {
+    const auto point = std::count(text.begin(), text.end(), '.');
+    const auto digits = std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (text.size() > 32 || point > 1 || digits == 0 || static_cast<std::size_t>(point + digits) != text.size())
+        return false;
     std::string s(text);
-    char* end = nullptr;
-    double v = std::strtod(s.c_str(), &end);
-    if (s.empty() || *end != '\0' || !(v >= min && v <= max)) return false;
+    double v = std::strtod(s.c_str(), nullptr);
+    if (!(v >= min && v <= max)) return false;
     out = v;
     return true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <map>
 
 #include "engine/core/background_preference_writer.h"
 #include "engine/core/detail/routine_scheduler.h"
@@ -32,11 +33,22 @@ std::string readBuildSettings(Engine& engine, ApplicationInfo& app, std::vector<
             JsonPath::Scope s(ctx.path, it.key());
             if (it.key() == "scenes") {
                 FieldTraits<std::vector<std::string>>::read(it.value(), scenes, ctx);
-                for (std::size_t i = 0; i < scenes.size(); ++i)
-                    if (!isSafeResourcePath(scenes[i])) {
-                        JsonPath::Scope item(ctx.path, i);
+                // Scenes are found by name and by index: each stands once.
+                std::map<std::string, std::size_t> named;
+                for (std::size_t i = 0; i < scenes.size(); ++i) {
+                    JsonPath::Scope item(ctx.path, i);
+                    if (!isSafeResourcePath(scenes[i]))
                         ctx.path.expected("a resource path such as \"Scenes/Boot\"", scenes[i]);
-                    }
+                    const std::string name = SceneLoader::nameOf(scenes[i]);
+                    auto [first, fresh] = named.emplace(name, i);
+                    if (fresh) continue;
+                    const std::string before = "/scenes/" + std::to_string(first->second);
+                    if (scenes[first->second] == scenes[i])
+                        ctx.path.fail("'" + scenes[i] + "' is listed a second time (first at " + before +
+                                      "); each scene stands once in the build list");
+                    ctx.path.fail("'" + scenes[i] + "' has the name '" + name + "' of '" + scenes[first->second] +
+                                  "' at " + before + "; scenes are loaded by name, so each needs its own");
+                }
             } else if (it.key() == "application") {
                 const Json& a = it.value();
                 if (!a.is_object()) ctx.path.expected("an object with identifier, version and productName", a);

@@ -1,5 +1,6 @@
 #include "engine/core/reflection.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -164,6 +165,24 @@ Component* SceneObject::addComponent(const ComponentType& type) {
 namespace detail {
 
 JsonPath& pathOf(ReadContext& ctx) { return ctx.path; }
+
+namespace {
+std::string numberText(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", v);
+    return text;
+}
+}  // namespace
+
+void checkRange(const Json& v, const FieldRange& range, ReadContext& ctx) {
+    auto inRange = [&](const Json& n) { return !n.is_number() || (n.get<double>() >= range.min && n.get<double>() <= range.max); };
+    bool fits = inRange(v);
+    if (v.is_array()) fits = std::all_of(v.begin(), v.end(), inRange);
+    if (!fits)
+        ctx.path.expected(std::string(v.is_array() ? "numbers, each " : "") + range.what + " from " +
+                              numberText(range.min) + " to " + numberText(range.max),
+                          v);
+}
 
 void readRecord(std::type_index type, const char* cppName, void* target, const Json& v, ReadContext& ctx) {
     const RecordType* r = TypeRegistry::instance().record(type);

@@ -6,6 +6,7 @@
 //
 //     ENGINE_REFLECT_COMPONENT(Door) {
 //         type.field("speed", &Door::speed);
+//         type.field("closeAfter", &Door::closeAfter, ranges::kSeconds);  // see field_range.h
 //         type.method("Open", &Door::Open);
 //     }
 //     ENGINE_REFLECT_RECORD(Hinge) { type.field("angle", &Hinge::angle); }
@@ -28,6 +29,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/content_error.h"
+#include "engine/core/field_range.h"
 #include "engine/core/handle.h"
 
 namespace engine {
@@ -263,6 +265,22 @@ FieldInfo makeField(std::string name, F C::*member) {
     return f;
 }
 
+// Refuses a number (or a list's number) of `v` outside `range`.
+void checkRange(const Json& v, const FieldRange& range, ReadContext& ctx);
+
+// A field whose numbers must lie in `range`, checked before they are read.
+inline FieldInfo withRange(FieldInfo f, FieldRange range) {
+    f.read = [read = std::move(f.read), range](void* owner, const Json& v, ReadContext& ctx) {
+        checkRange(v, range, ctx);
+        read(owner, v, ctx);
+    };
+    f.check = [check = std::move(f.check), range](const Json& v, ReadContext& ctx) {
+        checkRange(v, range, ctx);
+        check(v, ctx);
+    };
+    return f;
+}
+
 template <class Self, class R, class C, class... A>
 MethodInfo makeMethod(std::string name, R (C::*fn)(A...)) {
     static_assert(sizeof...(A) <= 1, "methods called from content take at most one argument");
@@ -291,6 +309,11 @@ public:
     template <class F, class C>
     ComponentTypeBuilder& field(std::string name, F C::*member) {
         type_.fields.push_back(detail::makeField<T>(std::move(name), member));
+        return *this;
+    }
+    template <class F, class C>
+    ComponentTypeBuilder& field(std::string name, F C::*member, FieldRange range) {
+        type_.fields.push_back(detail::withRange(detail::makeField<T>(std::move(name), member), range));
         return *this;
     }
     template <class R, class C, class... A>
@@ -322,6 +345,11 @@ public:
     template <class F, class C>
     RecordTypeBuilder& field(std::string name, F C::*member) {
         type_.fields.push_back(detail::makeField<T>(std::move(name), member));
+        return *this;
+    }
+    template <class F, class C>
+    RecordTypeBuilder& field(std::string name, F C::*member, FieldRange range) {
+        type_.fields.push_back(detail::withRange(detail::makeField<T>(std::move(name), member), range));
         return *this;
     }
     template <class R, class C, class... A>

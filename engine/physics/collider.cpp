@@ -63,7 +63,7 @@ detail::WorldShape SphereCollider::worldShape() const {
 
 ENGINE_REFLECT_COMPONENT(BoxCollider) {
     reflectColliderFields(type);
-    type.field("size", &BoxCollider::size);
+    type.field("size", &BoxCollider::size, ranges::kSize);
 }
 
 ENGINE_REFLECT_COMPONENT(SphereCollider) {

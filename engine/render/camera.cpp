@@ -16,7 +16,7 @@ ENGINE_REFLECT_ENUM_AS(Camera::Projection, "CameraProjection",
 ENGINE_REFLECT_COMPONENT(Camera) {
     type.field("projection", &Camera::projection)
         .field("fieldOfView", &Camera::fieldOfView)
-        .field("orthographicSize", &Camera::orthographicSize)
+        .field("orthographicSize", &Camera::orthographicSize, ranges::kPositiveSize)
         .field("fitWidthAspect", &Camera::fitWidthAspect)
         .field("nearClip", &Camera::nearClip)
         .field("farClip", &Camera::farClip)

@@ -8,6 +8,7 @@
 
 #include "engine/core/content_error.h"
 #include "engine/core/resources.h"
+#include "engine/render/detail/font_tables.h"
 #include "engine/render/draw_list.h"
 #include "stb_truetype.h"
 
@@ -17,39 +18,6 @@ namespace {
 
 constexpr int kMaxAtlasSize = 256;  // pixels per em; larger text scales these glyphs up
 constexpr int kPad = 2;             // transparent pixels around each glyph, for filtering
-
-std::uint32_t readU32(const std::string& b, std::size_t at) {
-    return (static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) << 24) |
-           (static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 16) |
-           (static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 8) |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3]));
-}
-
-// stb_truetype trusts the table directory; check it first, so that a
-// truncated or foreign file is an error instead of a read out of bounds.
-void checkTables(const std::string& b) {
-    if (b.size() < 12) throw ContentError("font", "the file is too short to be a TrueType font");
-    std::uint32_t version = readU32(b, 0);
-    if (version != 0x00010000u && version != 0x74727565u /* true */)
-        throw ContentError("font", "not a TrueType font (only .ttf files with TrueType outlines are supported)");
-    std::size_t tables = (static_cast<std::size_t>(static_cast<unsigned char>(b[4])) << 8) |
-                         static_cast<std::size_t>(static_cast<unsigned char>(b[5]));
-    if (12 + tables * 16 > b.size()) throw ContentError("font", "the table directory runs past the end of the file");
-    const char* required[] = {"cmap", "head", "hhea", "hmtx", "loca", "glyf", "maxp"};
-    std::map<std::string, std::pair<std::uint32_t, std::uint32_t>> found;
-    for (std::size_t i = 0; i < tables; ++i) {
-        std::size_t rec = 12 + i * 16;
-        std::string tag = b.substr(rec, 4);
-        std::uint32_t offset = readU32(b, rec + 8), length = readU32(b, rec + 12);
-        if (static_cast<std::uint64_t>(offset) + length > b.size())
-            throw ContentError("font", "the table '" + tag + "' runs past the end of the file (is it truncated?)");
-        found[tag] = {offset, length};
-    }
-    for (const char* tag : required)
-        if (!found.count(tag)) throw ContentError("font", std::string("the font has no '") + tag + "' table");
-    if (found["head"].second < 54 || found["hhea"].second < 36)
-        throw ContentError("font", "the 'head' or 'hhea' table is too short");
-}
 
 // The glyphs of one pixel size; their images are on the font's shared pages.
 struct AtlasSet {
@@ -106,6 +74,7 @@ private:
 struct Font::Impl {
     std::string bytes;
     stbtt_fontinfo info{};
+    int glyphCount = 0;
     int ascent = 0, descent = 0, lineGap = 0;
     float unitsPerEmScale = 0;  // scale for 1 pixel per em
     mutable std::unordered_map<char32_t, int> glyphIndex;
@@ -116,7 +85,9 @@ struct Font::Impl {
     int glyph(char32_t c) const {
         auto it = glyphIndex.find(c);
         if (it != glyphIndex.end()) return it->second;
-        int g = stbtt_FindGlyphIndex(&info, static_cast<int>(c));
+        // A character map may name glyphs the font does not have: those are missing too.
+        int g = c <= 0x10FFFF ? stbtt_FindGlyphIndex(&info, static_cast<int>(c)) : 0;
+        if (g < 0 || g >= glyphCount) g = 0;
         glyphIndex.emplace(c, g);
         return g;
     }
@@ -172,13 +143,16 @@ Font::Font() : impl_(std::make_unique<Impl>()) {}
 Font::~Font() = default;
 
 std::shared_ptr<const Font> Font::fromBytes(std::string bytes) {
-    checkTables(bytes);
+    // stb_truetype trusts every offset and count it reads: the tables are
+    // walked first, so that a damaged file is an error rather than a read
+    // out of bounds.
+    const detail::FontFacts facts = detail::checkFontTables(bytes);
     std::shared_ptr<Font> f(new Font());
     f->impl_->bytes = std::move(bytes);
+    f->impl_->glyphCount = facts.glyphCount;
     const auto* data = reinterpret_cast<const unsigned char*>(f->impl_->bytes.data());
-    int offset = stbtt_GetFontOffsetForIndex(data, 0);
-    if (offset < 0 || !stbtt_InitFont(&f->impl_->info, data, offset))
-        throw ContentError("font", "the TrueType tables cannot be read");
+    if (!stbtt_InitFont(&f->impl_->info, data, 0)) throw ContentError("font", "the font has no Unicode character map");
+    detail::checkCharacterMap(f->impl_->bytes, static_cast<std::uint32_t>(f->impl_->info.index_map));
     stbtt_GetFontVMetrics(&f->impl_->info, &f->impl_->ascent, &f->impl_->descent, &f->impl_->lineGap);
     f->impl_->unitsPerEmScale = stbtt_ScaleForMappingEmToPixels(&f->impl_->info, 1.0f);
     if (!(f->impl_->unitsPerEmScale > 0) || f->impl_->ascent - f->impl_->descent <= 0)

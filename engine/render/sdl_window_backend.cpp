@@ -11,6 +11,19 @@ namespace engine {
 
 namespace {
 Uint8 byte(float v) { return toByte(v); }
+
+// The largest viewport a GL driver draws, or 0 when the renderer is not GL.
+int glViewportLimit(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string(info.name).rfind("opengl", 0) != 0) return 0;
+    using GetIntegers = void (*)(unsigned int, int*);
+    auto get = reinterpret_cast<GetIntegers>(SDL_GL_GetProcAddress("glGetIntegerv"));
+    if (!get || !SDL_GL_GetCurrentContext()) return 0;
+    int dims[2] = {0, 0};
+    constexpr unsigned int kMaxViewportDims = 0x0D3A;
+    get(kMaxViewportDims, dims);
+    return std::min(dims[0], dims[1]);
+}
 }  // namespace
 
 struct SdlWindowBackend::Impl {
@@ -20,6 +33,8 @@ struct SdlWindowBackend::Impl {
     bool videoStarted = false;
     int drawW = 0, drawH = 0;  // pixels
     int pointW = 0, pointH = 0;
+    int maxSide = 8192;        // drawable pixels on either side
+    bool toldTooLarge = false;
 
     struct CachedTexture {
         SDL_Texture* texture = nullptr;
@@ -38,8 +53,57 @@ struct SdlWindowBackend::Impl {
 
     void refreshSize() {
         if (!renderer) return;
+        keepWithinLimit();
         SDL_GetRendererOutputSize(renderer, &drawW, &drawH);
         SDL_GetWindowSize(window, &pointW, &pointH);
+        drawW = std::min(drawW, maxSide);
+        drawH = std::min(drawH, maxSide);
+    }
+
+    // Brings a window whose drawable is larger than the limit back to it;
+    // true when it had to.
+    bool keepWithinLimit() {
+        int pw = 0, ph = 0, w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        SDL_GetWindowSizeInPixels(window, &pw, &ph);
+        if (pw <= maxSide && ph <= maxSide) return false;
+        const int keptW = pw > maxSide ? std::max(1, static_cast<int>(static_cast<long long>(w) * maxSide / pw)) : w;
+        const int keptH = ph > maxSide ? std::max(1, static_cast<int>(static_cast<long long>(h) * maxSide / ph)) : h;
+        if (!toldTooLarge) {
+            toldTooLarge = true;
+            Log::warning("The window was made " + std::to_string(pw) + "x" + std::to_string(ph) +
+                         " pixels, more than it draws (" + std::to_string(maxSide) + " on either side); it is kept to " +
+                         std::to_string(keptW) + "x" + std::to_string(keptH) + ".");
+        }
+        SDL_SetWindowSize(window, keptW, keptH);
+        return true;
+    }
+
+    // Sees each size change as SDL hears of it, before the renderer does: a
+    // window made too large is brought back before anything is allocated
+    // for that size.
+    static int onEvent(void* self, SDL_Event* e) {
+        auto& m = *static_cast<Impl*>(self);
+        if (e->type == SDL_WINDOWEVENT && m.window && e->window.windowID == SDL_GetWindowID(m.window) &&
+            (e->window.event == SDL_WINDOWEVENT_RESIZED || e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED) &&
+            !m.clamping) {
+            m.clamping = true;
+            m.keepWithinLimit();
+            m.clamping = false;
+        }
+        return 1;
+    }
+    bool clamping = false;  // SDL_SetWindowSize sends a size event of its own
+    bool watching = false;
+
+    // The window may grow no further than the limit (in points).
+    void limitWindow() {
+        int pw = 0, ph = 0, w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        SDL_GetWindowSizeInPixels(window, &pw, &ph);
+        const double scaleX = w > 0 && pw > 0 ? static_cast<double>(pw) / w : 1, scaleY = h > 0 && ph > 0 ? static_cast<double>(ph) / h : 1;
+        SDL_SetWindowMaximumSize(window, std::max(1, static_cast<int>(maxSide / scaleX)),
+                                 std::max(1, static_cast<int>(maxSide / scaleY)));
     }
 
     // RGBA pixels of `t` for SDL_UpdateTexture.
@@ -89,6 +153,9 @@ SdlWindowBackend::SdlWindowBackend() : SdlWindowBackend(Options{}) {}
 
 SdlWindowBackend::SdlWindowBackend(Options options) : impl_(std::make_unique<Impl>()) {
     Impl& m = *impl_;
+    m.maxSide = std::max(options.maxSide, 1);
+    options.width = std::clamp(options.width, 1, m.maxSide);
+    options.height = std::clamp(options.height, 1, m.maxSide);
     m.drawW = options.width;
     m.drawH = options.height;
     // Sharp on high-density displays: draw in pixels, not scaled-up points.
@@ -105,6 +172,9 @@ SdlWindowBackend::SdlWindowBackend(Options options) : impl_(std::make_unique<Imp
         Log::error(std::string("The window cannot open: ") + SDL_GetError());
         return;
     }
+    // Before the renderer's own watch, which sizes its output on the same events.
+    SDL_AddEventWatch(&Impl::onEvent, &m);
+    m.watching = true;
     Uint32 flags = SDL_RENDERER_ACCELERATED;
     if (options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
     m.renderer = SDL_CreateRenderer(m.window, -1, flags);
@@ -114,14 +184,20 @@ SdlWindowBackend::SdlWindowBackend(Options options) : impl_(std::make_unique<Imp
         return;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(m.renderer, &info) == 0)
+    if (SDL_GetRendererInfo(m.renderer, &info) == 0) {
         m.software = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::string(info.name) == "software";
+        // What the driver can draw into: its textures and its viewport.
+        for (int limit : {info.max_texture_width, info.max_texture_height, glViewportLimit(m.renderer)})
+            if (limit > 0) m.maxSide = std::min(m.maxSide, limit);
+    }
     SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
+    m.limitWindow();
     m.refreshSize();
 }
 
 SdlWindowBackend::~SdlWindowBackend() {
     Impl& m = *impl_;
+    if (m.watching) SDL_DelEventWatch(&Impl::onEvent, &m);
     for (auto& [key, c] : m.textures)
         if (c.texture) SDL_DestroyTexture(c.texture);
     if (m.renderer) SDL_DestroyRenderer(m.renderer);
@@ -211,6 +287,8 @@ void SdlWindowBackend::present(const DrawList& list, Color clear) {
 }
 
 void SdlWindowBackend::refreshSize() { impl_->refreshSize(); }
+
+int SdlWindowBackend::maxSide() const { return impl_->maxSide; }
 
 PointerSurface SdlWindowBackend::pointerSurface() const {
     const Impl& m = *impl_;

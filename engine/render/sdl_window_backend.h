@@ -21,6 +21,11 @@ public:
         std::string title = "Port Lumen";
         int width = 450, height = 800;  // window size in points (portrait)
         bool vsync = true;
+        // The most pixels the drawable may have on either side; less when the
+        // renderer says it draws no larger. A window made larger (by the
+        // user or a window manager) is brought back to this at once, so that
+        // the driver never allocates a backbuffer of that size.
+        int maxSide = 8192;
     };
     // Opens the window; when that fails the reason is logged and isOpen()
     // is false (frames are then dropped).
@@ -38,6 +43,8 @@ public:
 
     // Reads the window's size again, after the input backend saw it change.
     void refreshSize();
+    // The most pixels the drawable may have on either side.
+    int maxSide() const;
     // The drawable and window sizes, for mapping pointer positions.
     PointerSurface pointerSurface() const;
     // The SDL renderer's name ("opengl", "software", ...), for logs.

@@ -103,6 +103,18 @@ EM_JS(int, pl_gl_follow_page, (int* size), {
     var r = s.canvas.getBoundingClientRect();
     var dpr = window.devicePixelRatio || 1;
     var w = Math.max(1, Math.round(r.width * dpr)), h = Math.max(1, Math.round(r.height * dpr));
+    // No larger than the context draws (nor 8192 on a side): a huge page or
+    // ratio gets a backing store scaled down whole, which the page stretches.
+    if (!s.maxSide) {
+        var g = s.gl, dims = g.getParameter(g.MAX_VIEWPORT_DIMS);
+        s.maxSide = Math.min(8192, g.getParameter(g.MAX_RENDERBUFFER_SIZE) || 8192, g.getParameter(g.MAX_TEXTURE_SIZE) || 8192,
+                             dims ? Math.min(dims[0], dims[1]) : 8192);
+    }
+    var k = Math.min(1, s.maxSide / w, s.maxSide / h);
+    if (k < 1) {
+        w = Math.max(1, Math.floor(w * k));
+        h = Math.max(1, Math.floor(h * k));
+    }
     HEAP32[size >> 2] = w;
     HEAP32[(size >> 2) + 1] = h;
     if (s.canvas.width === w && s.canvas.height === h) return 0;

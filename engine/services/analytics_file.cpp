@@ -41,11 +41,15 @@ std::string newSessionId() {
 
 }  // namespace
 
-std::string utcTimestamp() {
+std::string utcTimestamp() { return utcTimestamp(std::chrono::system_clock::now()); }
+
+std::string utcTimestamp(std::chrono::system_clock::time_point at) {
     using namespace std::chrono;
-    auto now = system_clock::now();
-    auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::time_t seconds = system_clock::to_time_t(now);
+    // Rounded down to the second, so that before 1970 the milliseconds stay
+    // 0 to 999 after the second before, as they do after it.
+    const auto whole = floor<std::chrono::seconds>(at);
+    const auto ms = duration_cast<milliseconds>(at - whole).count();
+    std::time_t seconds = system_clock::to_time_t(whole);
     std::tm utc{};
     gmtime_r(&seconds, &utc);
     char text[32];

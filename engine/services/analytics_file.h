@@ -22,6 +22,7 @@
 // and a game whose file was moved writes to the new one, so no line is lost.
 // A link, FIFO or device in the file's place is refused, never written.
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -81,7 +82,9 @@ private:
     bool toldOverflow_ = false;
 };
 
-// The current UTC time as "2025-01-31T12:00:00.250Z".
+// The current UTC time as "2025-01-31T12:00:00.250Z"; and a given time so
+// (before 1970 too: "1969-12-31T23:59:59.999Z").
 std::string utcTimestamp();
+std::string utcTimestamp(std::chrono::system_clock::time_point at);
 
 }  // namespace engine

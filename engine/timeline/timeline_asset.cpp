@@ -149,7 +149,8 @@ public:
         if (doc.contains("duration")) {
             JsonPath::Scope s(ctx_.path, "duration");
             const Json& d = doc["duration"];
-            if (!d.is_number() || d.get<double>() < 0) ctx_.path.expected("the duration in seconds, 0 or more", d);
+            if (!d.is_number() || !(d.get<double>() >= 0 && d.get<double>() <= ranges::kSeconds.max))
+                ctx_.path.expected("the duration in seconds, from 0 to " + std::to_string(static_cast<int>(ranges::kSeconds.max)), d);
             duration_ = d.get<double>();
         }
         std::vector<TimelineTrack> tracks;
@@ -183,7 +184,8 @@ private:
     }
 
     double readTime(const Json& v) {
-        if (!v.is_number() || v.get<double>() < 0) ctx_.path.expected("a time in seconds, 0 or more", v);
+        if (!v.is_number() || !(v.get<double>() >= 0 && v.get<double>() <= ranges::kSeconds.max))
+            ctx_.path.expected("a time in seconds, from 0 to " + std::to_string(static_cast<int>(ranges::kSeconds.max)), v);
         double t = v.get<double>();
         if (duration_ && t > *duration_)
             ctx_.path.fail("the time " + seconds(t) + " lies after the end of the timeline (duration " +

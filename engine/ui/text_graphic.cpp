@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/engine.h"
+#include "engine/core/field_range.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/scene_preparation.h"
@@ -20,7 +21,12 @@ namespace {
 // every printable ASCII glyph of its font, at the size the screen shows it.
 void prepareGlyphs(const Json& fields, Engine& engine, ScenePreparation& preparation) {
     float size = 36;  // fontSize_'s default
-    if (auto it = fields.find("fontSize"); it != fields.end() && it->is_number()) size = it->get<float>();
+    if (auto it = fields.find("fontSize"); it != fields.end() && it->is_number()) {
+        // The field's own read refuses a size outside its range; nothing to make for it.
+        const double authored = it->get<double>();
+        if (!(authored >= ranges::kFontSize.min && authored <= ranges::kFontSize.max)) return;
+        size = static_cast<float>(authored);
+    }
     std::string font;
     if (auto it = fields.find("font"); it != fields.end() && it->is_string()) font = it->get<std::string>();
     const RenderSystem* render = engine.findSystem<RenderSystem>();

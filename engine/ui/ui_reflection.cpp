@@ -36,7 +36,7 @@ struct UIReflection {
         type.field("text", &TextGraphic::text_);
         type.field("text_line", &TextGraphic::authoredLineId_);
         type.field("font", &TextGraphic::font_);
-        type.field("fontSize", &TextGraphic::fontSize_);
+        type.field("fontSize", &TextGraphic::fontSize_, ranges::kFontSize);
         type.field("alignment", &TextGraphic::alignment_);
         type.field("verticalAlignment", &TextGraphic::verticalAlignment_);
         type.field("wrap", &TextGraphic::wrap_);
@@ -78,7 +78,7 @@ ENGINE_REFLECT_COMPONENT(UIRect) {
     type.field("anchorMin", &UIRect::anchorMin);
     type.field("anchorMax", &UIRect::anchorMax);
     type.field("pivot", &UIRect::pivot);
-    type.field("sizeDelta", &UIRect::sizeDelta);
+    type.field("sizeDelta", &UIRect::sizeDelta, ranges::kLength);
     type.field("anchoredPosition", &UIRect::authoredAnchoredPosition);
 }
 

@@ -29,8 +29,8 @@ ENGINE_REFLECT_RECORD(DialogueData) {
 
 ENGINE_REFLECT_RECORD(PlayableData) {
     type.field("playableClip", &PlayableData::playableClip);
-    type.field("dialogueDelay", &PlayableData::dialogueDelay);
-    type.field("dialogueHold", &PlayableData::dialogueHold);
+    type.field("dialogueDelay", &PlayableData::dialogueDelay, engine::ranges::kSeconds);
+    type.field("dialogueHold", &PlayableData::dialogueHold, engine::ranges::kSeconds);
     type.field("dialogueData", &PlayableData::dialogueData);
 }
 

@@ -28,7 +28,19 @@ Routine GameInit::StartUp() {
     GameStart();
 }
 
-void GameInit::GameStart() { asyncOperation = SceneManager::loadSceneAsync(1); }
+void GameInit::GameStart() {
+    // Build index 1 is the scene after the boot scene only when the boot
+    // scene stands first; anywhere else the load would come back to it, or
+    // go back before it, for ever.
+    const int own = SceneManager::activeSceneIndex();
+    if (own > 0) {
+        Log::error("GameInit is in " + SceneManager::activeSceneName() + ", the scene at build index " +
+                   std::to_string(own) + "; it loads build index 1 as the scene after the boot scene, so list " +
+                   SceneManager::activeSceneName() + " first in content/build.json. Nothing is loaded.");
+        return;
+    }
+    asyncOperation = SceneManager::loadSceneAsync(1);
+}
 
 void GameInit::InitGame() { GameStart(); }
 

@@ -1,6 +1,7 @@
 // The web build in Chromium, played as a phone with touch: Level 1 played
 // through to the level-complete panel, kept across a reload with the sound
-// switches; a hidden page paused and resumed; and the game going on in
+// switches; a canvas kept within the drawing buffer's limit on a huge page;
+// a hidden page paused and resumed; and the game going on in
 // memory, with one warning on the page, when the browser refuses or has no
 // room for its storage; a damaged store set aside, with a notice.
 //
@@ -105,6 +106,23 @@ test("the canvas follows rotation at the device pixel ratio, a portrait strip on
         assert.deepEqual(await settle([540, 720]), [540, 720], "3:4 of the height, twice the CSS pixels");
         await page.setViewportSize({ width: 360, height: 640 });
         assert.deepEqual(await settle([720, 1280]), [720, 1280]);
+        assert.deepEqual(problems, []);
+    } finally {
+        await context.close();
+    }
+});
+
+test("a page too large for the drawing buffer gets a backing store scaled down whole, at most 8192 a side", async () => {
+    // 1500 x 3000 CSS pixels at 4 a pixel would be 6000 x 12000.
+    const context = await session.browser.newContext({ ...phone, viewport: { width: 1500, height: 3000 }, deviceScaleFactor: 4 });
+    try {
+        const { page, problems } = await openGame(context, session.url);
+        const [width, height] = await page.evaluate(() => {
+            const c = document.getElementById("game");
+            return [c.width, c.height];
+        });
+        assert.ok(height <= 8192 && width <= 8192, `${width} x ${height}`);
+        assert.equal(width * 2, height, "the page's shape kept");
         assert.deepEqual(problems, []);
     } finally {
         await context.close();

@@ -179,8 +179,11 @@ int checkLanguages(Engine& engine, const std::vector<LoadedTemplate>& templates,
             }
             checkCharacters(shown, file + ": /" + id);
         }
-        for (const auto& [id, shown] : table)
-            if (!lines.count(id)) problem(file + ": /" + id + ": no text of the content has this line id; remove the entry");
+        // Which lines the scenes use is known only from a build list that reads.
+        if (engine.buildSettingsProblem().empty())
+            for (const auto& [id, shown] : table)
+                if (!lines.count(id))
+                    problem(file + ": /" + id + ": no text of the content has this line id; remove the entry");
     }
     for (const auto& [id, source] : lines) checkCharacters(pseudoText(source.text), "the pseudo-language of " + source.at);
 

@@ -24,6 +24,7 @@
 #include "tools/content_check/language_checks.h"
 #include "ui/panels/ChoicePanel.h"
 #include "ui/panels/DialoguePanel.h"
+#include "services/GameInit.h"
 
 using namespace engine;
 
@@ -250,6 +251,33 @@ TemplateStory storyOf(const Template& tpl) {
     return out;
 }
 
+namespace {
+
+bool holdsGameInit(const TemplateNode& node) {
+    for (const auto& c : node.components)
+        if (c.type && c.type->type == typeid(GameInit)) return true;
+    if (node.nested)
+        for (const auto& root : node.nested->roots())
+            if (holdsGameInit(root)) return true;
+    return std::any_of(node.children.begin(), node.children.end(), [](const TemplateNode& n) { return holdsGameInit(n); });
+}
+
+// GameInit loads build index 1 as the scene after the boot scene: a scene
+// holding it anywhere but first would load itself, or a scene before it.
+void checkBootScene(Engine& engine, const std::vector<LoadedTemplate>& templates,
+                    const std::function<void(const std::string&)>& problem) {
+    const auto& build = engine.scenes().buildList();
+    for (std::size_t i = 1; i < build.size(); ++i)
+        for (const LoadedTemplate& t : templates)
+            if (t.path == build[i] && std::any_of(t.tpl->roots().begin(), t.tpl->roots().end(),
+                                                  [](const TemplateNode& n) { return holdsGameInit(n); }))
+                problem(engine.resources().displayName("build.json") + ": /scenes/" + std::to_string(i) + ": '" +
+                        build[i] + "' holds GameInit, which loads build index 1 as the scene after its own; " +
+                        "list the boot scene first");
+}
+
+}  // namespace
+
 const std::vector<ScreenShape>& supportedScreenShapes() {
     static const std::vector<ScreenShape> shapes = {
         {"9:16", 1080, 1920}, {"9:19.5", 1080, 2340}, {"9:20", 1080, 2400}, {"3:4", 1536, 2048}, {"2:3", 1280, 1920},
@@ -270,6 +298,7 @@ void checkStory(Engine& engine, const std::vector<LoadedTemplate>& templates, Co
     }
 
     for (const LoadedTemplate& t : templates) checkTimelines(store, *t.tpl, store.displayName(t.path + ".json"), problem);
+    checkBootScene(engine, templates, problem);
 
     // Mini-games: each type used needs its template where the handler looks.
     for (const MiniGameUse& use : data.miniGames)

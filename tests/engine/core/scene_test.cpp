@@ -253,6 +253,19 @@ TEST(BuildSettings, GiveTheSceneListAndTheApplicationIdentity) {
         EXPECT_EQ(log->countContaining("build.json: /scenes/0: expected a resource path"), 1);
         EXPECT_THAT(e.buildSettingsProblem(), testing::HasSubstr("/scenes/0: expected a resource path"));
     }
+    // A scene listed twice, or two with one name, would be loaded in place of the other.
+    for (auto [list, problem] :
+         {std::pair{R"(["Scenes/Boot", "Scenes/B", "Scenes/Boot"])",
+                    "build.json: /scenes/2: 'Scenes/Boot' is listed a second time (first at /scenes/0)"},
+          std::pair{R"(["Scenes/Boot", "Other/Boot"])",
+                    "build.json: /scenes/1: 'Other/Boot' has the name 'Boot' of 'Scenes/Boot' at /scenes/0"}}) {
+        std::ofstream(dir / "build.json") << R"({"scenes": )" << list << "}";
+        EngineConfig c = testsupport::testConfig(log);
+        c.contentDir = dir.string();
+        Engine e(std::move(c));
+        EXPECT_TRUE(e.scenes().buildList().empty());
+        EXPECT_THAT(e.buildSettingsProblem(), testing::HasSubstr(problem));
+    }
     std::ofstream(dir / "build.json") << R"({"scenes": ["Scenes/A"], "application": {"version": 1e999}})";
     {
         EngineConfig c = testsupport::testConfig(log);

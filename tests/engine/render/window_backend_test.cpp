@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <SDL.h>
+
 #include "engine/core/resources.h"
 #include "engine/render/font.h"
 #include "engine/render/sdl_window_backend.h"
@@ -131,6 +133,54 @@ TEST_F(WindowBackendTest, ThePointerSurfaceIsTheDrawableAndTheWindowSize) {
     EXPECT_EQ(s.drawHeight, 160);
     EXPECT_EQ(s.pointWidth, 90);
     EXPECT_EQ(s.pointHeight, 160);
+}
+
+// The game's window, for doing to it what a user or a window manager would.
+SDL_Window* gameWindow() {
+    for (Uint32 id = 1; id < 256; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id); w && std::string(SDL_GetWindowTitle(w)) == "Port Lumen") return w;
+    return nullptr;
+}
+
+// A window made larger than the drawable may be is brought back at once, and
+// the game never sees more than the limit; one that starts too large starts
+// at the limit.
+TEST_F(WindowBackendTest, AWindowMadeTooLargeIsBroughtBackToTheLimit) {
+    window.reset();
+    SdlWindowBackend::Options o;
+    o.width = 32767;
+    o.height = 32767;
+    o.vsync = false;
+    o.maxSide = 300;
+    window = std::make_unique<SdlWindowBackend>(o);
+    ASSERT_TRUE(window->isOpen());
+    EXPECT_EQ(window->maxSide(), 300);
+    EXPECT_EQ(window->width(), 300);
+    EXPECT_EQ(window->height(), 300);
+    SDL_Window* w = gameWindow();
+    ASSERT_NE(w, nullptr);
+    int maxW = 0, maxH = 0;
+    SDL_GetWindowMaximumSize(w, &maxW, &maxH);
+    EXPECT_EQ(maxW, 300);
+    EXPECT_EQ(maxH, 300);
+
+    // As a window manager that ignores the maximum would.
+    SDL_SetWindowMaximumSize(w, 100000, 100000);
+    SDL_SetWindowSize(w, 1000, 250);
+    int pw = 0, ph = 0;
+    SDL_GetWindowSize(w, &pw, &ph);
+    EXPECT_EQ(pw, 300);
+    EXPECT_EQ(ph, 250);
+    window->refreshSize();
+    EXPECT_EQ(window->width(), 300);
+    EXPECT_EQ(window->height(), 250);
+    DrawList list;
+    list.addRect(0, 0, 300, 250, {1, 0, 0, 1});
+    window->present(list, {0, 0, 0, 1});
+    Texture shown;
+    ASSERT_TRUE(window->readPixels(shown));
+    EXPECT_EQ(shown.width, 300);
+    EXPECT_EQ(log().texts(LogLevel::Warning).size(), 1u) << "said once";
 }
 
 }  // namespace

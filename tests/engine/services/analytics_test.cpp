@@ -91,6 +91,16 @@ TEST(ShortestFloatText, ReadsBackAsTheSameFloat) {
     EXPECT_EQ(shortestFloatText(60.5f), "60.5");
 }
 
+// A clock set before 1970 is a time like any other, not a negative millisecond.
+TEST(UtcTimestamp, IsTheSameShapeBeforeAndAfter1970) {
+    const std::pair<long long, const char*> cases[] = {{0, "1970-01-01T00:00:00.000Z"},
+                                                       {-1, "1969-12-31T23:59:59.999Z"},
+                                                       {-2147471998925, "1901-12-14T00:00:01.075Z"},
+                                                       {1738324800250, "2025-01-31T12:00:00.250Z"}};
+    for (auto [ms, text] : cases)
+        EXPECT_EQ(utcTimestamp(std::chrono::system_clock::time_point(std::chrono::milliseconds(ms))), text) << ms;
+}
+
 TEST_F(AnalyticsTest, FileGetsOneJsonLinePerEventWithTimeAndSession) {
     auto file = dir.file("not/yet/made/analytics.jsonl");
     {

@@ -385,4 +385,53 @@ TEST_F(StoryCheckTest, ALevelThatMakesItselfReadyIsNamedWithThePlaceOfItsEntry) 
     EXPECT_THAT(all, testing::Not(testing::ContainsRegex(third + place + "0:")));
 }
 
+// Numbers of the right kind but far out of their range: accepted, they would
+// make a level that never ends or a label of a kilometre. Each is named with
+// its file, its place and the range.
+TEST_F(StoryCheckTest, DurationsAndSizesOutOfTheirRangeAreNamedWithTheirPlace) {
+    const std::string level = levelFile(1), timeline = "Timelines/Level_6/bye_dance.json";
+    Json clip = read(timeline);
+    clip["duration"] = 1e12;
+    write(timeline, clip);
+    ASSERT_TRUE(spoil(level, [](const Json& o) { return o.contains("dialogueDelay"); },
+                      [](Json& o) { o["dialogueDelay"] = 1e12; }));
+    ASSERT_TRUE(spoil("Prefabs/UI/ChoicePanel.json", [](const Json& o) { return o.contains("fontSize"); },
+                      [](Json& o) { o["fontSize"] = 1e30; }));
+    ASSERT_TRUE(spoil("Prefabs/UI/GeneralPopup.json", [](const Json& o) { return o.contains("sizeDelta"); },
+                      [](Json& o) { o["sizeDelta"] = {1e9, 10}; }));
+    ASSERT_TRUE(spoil("Scenes/GamePlay.json", [](const Json& o) { return o.contains("orthographicSize"); },
+                      [](Json& o) { o["orthographicSize"] = 0; }));
+
+    std::string all = problems();
+    EXPECT_THAT(all, testing::HasSubstr(timeline + ": /duration: expected the duration in seconds, from 0 to 600, "
+                                                   "found the number 1000000000000"));
+    EXPECT_THAT(all, testing::ContainsRegex(level + ": /.*/dialogueDelay: expected a duration in seconds from 0 to 600, "
+                                                    "found the number 1000000000000"));
+    EXPECT_THAT(all, testing::ContainsRegex("Prefabs/UI/ChoicePanel.json: /.*/fontSize: expected a font size from 1 to "
+                                            "1000, found the number 1e\\+30"));
+    EXPECT_THAT(all, testing::ContainsRegex("Prefabs/UI/GeneralPopup.json: /.*/sizeDelta: expected numbers, each a "
+                                            "length from -100000 to 100000, found a list"));
+    EXPECT_THAT(all, testing::ContainsRegex("Scenes/GamePlay.json: /.*/orthographicSize: expected a size from 0.001 "
+                                            "to 100000, found the number 0"));
+}
+
+// GameInit loads build index 1 as the scene after the boot scene: the boot
+// scene twice, or anywhere but first, would load it again and again.
+TEST_F(StoryCheckTest, ABuildListThatWouldLoadTheBootSceneAgainIsNamed) {
+    Json build = read("build.json");
+    const std::pair<Json, std::string> cases[] = {
+        {Json::array({"Scenes/Boot", "Scenes/Boot", "Scenes/Loading", "Scenes/GamePlay"}),
+         "build.json: /scenes/1: 'Scenes/Boot' is listed a second time (first at /scenes/0)"},
+        {Json::array({"Scenes/Loading", "Scenes/Boot", "Scenes/GamePlay"}),
+         "build.json: /scenes/1: 'Scenes/Boot' holds GameInit, which loads build index 1 as the scene after its own; "
+         "list the boot scene first"}};
+    for (const auto& [scenes, problem] : cases) {
+        build["scenes"] = scenes;
+        write("build.json", build);
+        const std::string all = problems();
+        EXPECT_THAT(all, testing::HasSubstr(problem));
+        EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 1) << all;
+    }
+}
+
 }  // namespace

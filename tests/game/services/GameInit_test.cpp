@@ -86,6 +86,20 @@ TEST_F(GameInitTest, APastEightTenthsFillIsClampedWhileLoading) {
     EXPECT_FLOAT_EQ(bar->fillAmount(), 0.8f);
 }
 
+// Anywhere but first, the boot scene would load itself (or a scene before it)
+// over and over: it says so and loads nothing.
+TEST_F(GameInitTest, ABootSceneThatIsNotFirstLoadsNothingAndSaysWhy) {
+    engine().scenes().setBuildList({"Scenes/Next", "Scenes/Boot"});
+    ASSERT_TRUE(engine().scenes().loadSceneNow(1));
+    GameInit* second = engine().createObject("GameInit").addComponent<GameInit>();
+    step(1 + 6 + 60 + 5);
+    EXPECT_FALSE(second->asyncOperation);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Boot");
+    EXPECT_EQ(log().countContaining("GameInit is in Boot, the scene at build index 1; it loads build index 1 as the "
+                                    "scene after the boot scene, so list Boot first in content/build.json"),
+              1);
+}
+
 TEST_F(GameInitTest, WithoutABarTheBootStillLoads) {
     boot->progressSlider = nullptr;
     step(1 + 6 + 60 + 3);
