@@ -1,18 +1,18 @@
-#include "minigames/MiniGameHandler.h"
+#include "game/minigames/MiniGameHandler.h"
 
 #include <algorithm>
 
-#include "audio/AudioManager.h"
-#include "core/LevelManager.h"
-#include "core/StoryEvents.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene_preparation.h"
-#include "toolkit/DeveloperButtons.h"
 #include "engine/core/template.h"
 #include "engine/tween/tween.h"
-#include "minigames/IMiniGames.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/LevelManager.h"
+#include "game/minigames/IMiniGames.h"
+#include "game/shared/StoryEvents.h"
+#include "game/toolkit/DeveloperButtons.h"
 
 using namespace engine;
 using Type = EnumClass::MiniGametype;

@@ -1,18 +1,18 @@
-#include "minigames/MiniGame_Tap_Tap_Gen.h"
+#include "game/minigames/MiniGame_Tap_Tap_Gen.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/GameManager.h"
-#include "core/LevelManager.h"
 #include "engine/core/localization.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/timeline/timeline_player.h"
 #include "engine/tween/tween.h"
-#include "input/TouchScript.h"
-#include "levels/ILevel.h"
-#include "minigames/detail/PlainNumber.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
+#include "game/input/TouchScript.h"
+#include "game/minigames/detail/PlainNumber.h"
+#include "game/shared/ILevel.h"
 
 using namespace engine;
 using minigames::detail::plainNumber;

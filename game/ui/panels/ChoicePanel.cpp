@@ -1,15 +1,15 @@
-#include "ui/panels/ChoicePanel.h"
+#include "game/ui/panels/ChoicePanel.h"
 
-#include "audio/AudioManager.h"
-#include "core/GameManager.h"
-#include "core/StoryEvents.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/ui/text_mesh_label.h"
-#include "levels/LevelData.h"
-#include "toolkit/CustomUtlity.h"
-#include "ui/effects/EffectsUtil.h"
-#include "ui/panels/LoadPanel.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/GameManager.h"
+#include "game/shared/LevelData.h"
+#include "game/shared/StoryEvents.h"
+#include "game/toolkit/CustomUtlity.h"
+#include "game/ui/effects/EffectsUtil.h"
+#include "game/ui/panels/LoadPanel.h"
 
 using namespace engine;
 

@@ -1,14 +1,14 @@
-#include "ui/panels/LevelCompletePanel.h"
+#include "game/ui/panels/LevelCompletePanel.h"
 
-#include "audio/AudioManager.h"
-#include "core/GameManager.h"
-#include "core/LevelManager.h"
 #include "engine/core/localization.h"
 #include "engine/core/preferences.h"
 #include "engine/core/reflection.h"
-#include "toolkit/Constants.h"
-#include "ui/effects/EffectsUtil.h"
-#include "ui/panels/LoadPanel.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
+#include "game/toolkit/Constants.h"
+#include "game/ui/effects/EffectsUtil.h"
+#include "game/ui/panels/LoadPanel.h"
 
 using namespace engine;
 

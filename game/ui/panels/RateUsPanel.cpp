@@ -1,10 +1,10 @@
-#include "ui/panels/RateUsPanel.h"
+#include "game/ui/panels/RateUsPanel.h"
 
-#include "audio/AudioManager.h"
-#include "core/GameManager.h"
 #include "engine/core/reflection.h"
-#include "ui/effects/EffectsUtil.h"
-#include "ui/panels/LoadPanel.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/GameManager.h"
+#include "game/ui/effects/EffectsUtil.h"
+#include "game/ui/panels/LoadPanel.h"
 
 using namespace engine;
 

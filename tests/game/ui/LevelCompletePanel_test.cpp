@@ -1,12 +1,12 @@
 #include <gmock/gmock.h>
 
-#include "core/GameManager.h"
-#include "core/LevelManager.h"
 #include "engine/core/preferences.h"
 #include "engine/ui/text_mesh_label.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
+#include "game/ui/panels/LevelCompletePanel.h"
+#include "game/ui/panels/LoadPanel.h"
 #include "tests/game/support/game_test.h"
-#include "ui/panels/LevelCompletePanel.h"
-#include "ui/panels/LoadPanel.h"
 
 using namespace engine;
 
