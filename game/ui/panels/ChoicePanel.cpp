@@ -4,7 +4,6 @@
 #include "engine/core/reflection.h"
 #include "engine/ui/text_mesh_label.h"
 #include "game/audio/AudioManager.h"
-#include "game/core/GameManager.h"
 #include "game/shared/LevelData.h"
 #include "game/shared/StoryEvents.h"
 #include "game/toolkit/CustomUtlity.h"
@@ -70,7 +69,7 @@ void ChoicePanel::ButtonAnimation(SceneObject& btn) {
     Handle<ChoicePanel> self(this);
     EffectsUtil::ButtonClickEffect(btn, [self] {
         if (!self) return;
-        GameManager::Instance()->panelLoader->ClosePrefab(self->object());
+        LoadPanel::Instance()->ClosePrefab(self->object());
         AudioManager::Instance()->OnButton_Play();
     }, 0.2f);
 }

@@ -2,7 +2,6 @@
 
 #include "engine/core/reflection.h"
 #include "game/audio/AudioManager.h"
-#include "game/core/GameManager.h"
 #include "game/ui/effects/EffectsUtil.h"
 #include "game/ui/panels/LoadPanel.h"
 
@@ -14,7 +13,7 @@ void RateUsPanel::Close() {
     Handle<RateUsPanel> self(this);
     EffectsUtil::ButtonClickEffect(object(), [self] {
         if (!self) return;
-        GameManager::Instance()->panelLoader->ClosePrefab(self->object());
+        LoadPanel::Instance()->ClosePrefab(self->object());
         if (AudioManager* audio = AudioManager::Instance()) audio->OnButton_Play();
     }, 0.2f);
 }

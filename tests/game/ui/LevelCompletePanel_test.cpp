@@ -57,4 +57,21 @@ TEST_F(LevelCompletePanelTest, NextLoadsTheFollowingLevelThenClosesAndClicks) {
     EXPECT_THAT(haptics(), testing::ElementsAre(HapticKind::Selection));
 }
 
+// The panel finds the level manager in the scene: without one, Next says so
+// and still closes the panel with its click.
+TEST_F(LevelCompletePanelTest, NextWithoutALevelManagerSaysSoAndStillCloses) {
+    withoutLevels();
+    step(2);
+    engine().destroy(*find("LevelManager"));
+    step();
+    LevelCompletePanel& panel = open();
+    Handle<SceneObject> p(panel.object());
+    step(19);
+    tap(panel.next_btn->object());
+    advance(0.2);
+    EXPECT_FALSE(p);
+    EXPECT_EQ(log().countContaining("the scene has no LevelManager, so Next loads no level"), 1);
+    EXPECT_THAT(haptics(), testing::ElementsAre(HapticKind::Selection));
+}
+
 }  // namespace
