@@ -3,9 +3,9 @@
 
 #include <string_view>
 
-#include "toolkit/Decimal.h"
-#include "toolkit/IdleCurrency.h"
-#include "toolkit/ToolkitErrors.h"
+#include "game/toolkit/Decimal.h"
+#include "game/toolkit/IdleCurrency.h"
+#include "game/toolkit/ToolkitErrors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -9,7 +9,7 @@
 #include "engine/ui/text_mesh_label.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
-#include "minigames/MiniGameHandler.h"
+#include "game/minigames/MiniGameHandler.h"
 
 using namespace engine;
 

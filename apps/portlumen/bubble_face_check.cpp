@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "core/LevelManager.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
-#include "ui/panels/DialoguePanel.h"
+#include "game/core/LevelManager.h"
+#include "game/ui/panels/DialoguePanel.h"
 
 using namespace engine;
 

@@ -30,6 +30,7 @@
 #include "engine/services/social_sdk_local.h"
 #include "event_sources.h"
 #include "frame_stats.h"
+#include "game/toolkit/Constants.h"
 #include "input_recording.h"
 #include "language_start.h"
 #include "level_report.h"
@@ -37,7 +38,6 @@
 #include "program_log.h"
 #include "progress_watch.h"
 #include "story_teller.h"
-#include "toolkit/Constants.h"
 #include "trace_file.h"
 
 using namespace engine;

@@ -4,16 +4,16 @@
 
 #include "engine/input/input_system.h"
 #include "engine/render/camera.h"
-#include "input/OnMouseDownDetector.h"
-#include "minigames/CutTheSack.h"
-#include "minigames/FindKeyMiniGame.h"
-#include "minigames/InfinityMinigame.h"
-#include "minigames/MiniGameHandler.h"
-#include "minigames/MiniGameHitTheGreeZone.h"
-#include "minigames/MiniGame_Tap_Tap_Gen.h"
-#include "minigames/MoveTheArrowPointer.h"
-#include "minigames/OnTriggerInvoke.h"
-#include "minigames/TapToBirth.h"
+#include "game/input/OnMouseDownDetector.h"
+#include "game/minigames/CutTheSack.h"
+#include "game/minigames/FindKeyMiniGame.h"
+#include "game/minigames/InfinityMinigame.h"
+#include "game/minigames/MiniGameHandler.h"
+#include "game/minigames/MiniGameHitTheGreeZone.h"
+#include "game/minigames/MiniGame_Tap_Tap_Gen.h"
+#include "game/minigames/MoveTheArrowPointer.h"
+#include "game/minigames/OnTriggerInvoke.h"
+#include "game/minigames/TapToBirth.h"
 
 using namespace engine;
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/LevelManager.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_loader.h"
 #include "engine/ui/button.h"
@@ -15,7 +14,8 @@
 #include "engine/ui/ui_input_dispatcher.h"
 #include "engine/ui/ui_system.h"
 #include "engine/render/render_system.h"
-#include "ui/panels/LoadPanel.h"
+#include "game/core/LevelManager.h"
+#include "game/ui/panels/LoadPanel.h"
 
 using nlohmann::json;
 using namespace engine;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "game/toolkit/IdleCurrency.h"
 #include "tools/alloc_counter/alloc_counter.h"
-#include "toolkit/IdleCurrency.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "audio/AudioManager.h"
+#include "game/audio/AudioManager.h"
 
-#include "audio/AudioPlayer.h"
-#include "audio/BackGroundMusic.h"
-#include "audio/SettingController.h"
 #include "engine/core/reflection.h"
 #include "engine/services/services.h"
+#include "game/audio/AudioPlayer.h"
+#include "game/audio/BackGroundMusic.h"
+#include "game/audio/SettingController.h"
 
 using namespace engine;
 

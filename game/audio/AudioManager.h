@@ -5,11 +5,11 @@
 
 #include <functional>
 
-#include "audio/AudioData.h"
 #include "engine/audio/sound_source.h"
 #include "engine/core/asset.h"
 #include "engine/core/component.h"
 #include "engine/services/haptics.h"
+#include "game/shared/AudioData.h"
 
 class BackGroundMusic;
 class SettingController;

@@ -1,4 +1,4 @@
-#include "audio/AudioPlayer.h"
+#include "game/audio/AudioPlayer.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"

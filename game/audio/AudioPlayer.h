@@ -5,9 +5,9 @@
 
 #include <functional>
 
-#include "audio/AudioData.h"
 #include "engine/audio/sound_source.h"
 #include "engine/core/component.h"
+#include "game/shared/AudioData.h"
 
 class AudioPlayer : public engine::Component {
 public:

@@ -2,9 +2,9 @@
 // The looping music track: started through the audio manager on the first
 // frame, then kept in step with the music switch ("Music": 0 on, 1 off).
 
-#include "audio/AudioData.h"
 #include "engine/audio/sound_source.h"
 #include "engine/core/component.h"
+#include "game/shared/AudioData.h"
 
 class BackGroundMusic : public engine::Component {
 public:

@@ -1,4 +1,4 @@
-#include "audio/HapticTouchManager.h"
+#include "game/audio/HapticTouchManager.h"
 
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"

@@ -1,9 +1,9 @@
-#include "audio/LoopSFXController.h"
+#include "game/audio/LoopSFXController.h"
 
-#include "audio/AudioManager.h"
-#include "audio/SettingController.h"
 #include "engine/core/reflection.h"
-#include "toolkit/DeveloperButtons.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/SettingController.h"
+#include "game/toolkit/DeveloperButtons.h"
 
 using namespace engine;
 

@@ -1,16 +1,16 @@
-#include "audio/SettingController.h"
+#include "game/audio/SettingController.h"
 
 #include <algorithm>
 
-#include "audio/AudioManager.h"
-#include "audio/BackGroundMusic.h"
-#include "audio/ReadingComfort.h"
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene_object.h"
-#include "ui/effects/EffectsUtil.h"
-#include "ui/effects/TextSizeFit.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/BackGroundMusic.h"
+#include "game/shared/ReadingComfort.h"
+#include "game/ui/effects/EffectsUtil.h"
+#include "game/ui/effects/TextSizeFit.h"
 
 using namespace engine;
 

@@ -4,6 +4,5 @@ set(sources
   BackGroundMusic.cpp
   HapticTouchManager.cpp
   LoopSFXController.cpp
-  ReadingComfort.cpp
   SettingController.cpp
 )

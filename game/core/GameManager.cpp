@@ -1,9 +1,9 @@
-#include "core/GameManager.h"
+#include "game/core/GameManager.h"
 
-#include "core/LevelManager.h"
 #include "engine/core/reflection.h"
-#include "minigames/MiniGameHandler.h"
-#include "ui/panels/LoadPanel.h"
+#include "game/core/LevelManager.h"
+#include "game/minigames/MiniGameHandler.h"
+#include "game/ui/panels/LoadPanel.h"
 
 using namespace engine;
 

@@ -2,9 +2,9 @@
 // The gameplay scene's access point to the level services. One frame after
 // the scene starts it has the level manager load the current level.
 
-#include "core/GenericSingletonClass.h"
 #include "engine/core/routine.h"
 #include "engine/render/camera.h"
+#include "game/shared/GenericSingletonClass.h"
 
 class DataHandler;
 class LoadPanel;

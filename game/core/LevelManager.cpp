@@ -1,8 +1,5 @@
-#include "core/LevelManager.h"
+#include "game/core/LevelManager.h"
 
-#include "audio/AudioManager.h"
-#include "core/GameManager.h"
-#include "core/StoryEvents.h"
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
 #include "engine/core/reflection.h"
@@ -10,11 +7,14 @@
 #include "engine/core/scene_loader.h"
 #include "engine/core/scene_preparation.h"
 #include "engine/core/template_preparation.h"
-#include "toolkit/DeveloperButtons.h"
-#include "levels/ILevel.h"
-#include "services/GameAnalyticsController.h"
-#include "toolkit/Constants.h"
-#include "ui/panels/LoadPanel.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/GameManager.h"
+#include "game/services/GameAnalyticsController.h"
+#include "game/shared/ILevel.h"
+#include "game/shared/StoryEvents.h"
+#include "game/toolkit/Constants.h"
+#include "game/toolkit/DeveloperButtons.h"
+#include "game/ui/panels/LoadPanel.h"
 
 using namespace engine;
 using Generic::Constants;

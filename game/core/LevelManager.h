@@ -10,8 +10,7 @@
 #include "engine/core/asset.h"
 #include "engine/core/component.h"
 #include "engine/core/template.h"
-
-class ILevel;
+#include "game/shared/ILevelManager.h"
 
 // A level template of the level list, named in the scene by its resource path
 // ("Levels/Level_1") and loaded when its level is loaded: building every
@@ -58,22 +57,22 @@ public:
     std::vector<LevelTemplate> levels;  // position 0 is level 1
 };
 
-class LevelManager : public engine::Component {
+class LevelManager : public engine::Component, public ILevelManager {
 public:
     LevelDataClass levelData;
 
     // The level script of the level object loaded last, or null.
-    ILevel* currentLevel() const;
+    ILevel* currentLevel() const override;
 
     // The stored zero-based index (0 when absent); the setter stores it.
     int CurrentLevelIndex() const;
     void CurrentLevelIndex(int value);
     // The stored index plus one.
-    int GetLevelNumber() const;
+    int GetLevelNumber() const override;
 
     void LoadCurrentLevel();
     void LevelComplete();
-    void LoadNextLevel();
+    void LoadNextLevel() override;
 
 private:
     engine::Handle<engine::Component> currentLevel_;

@@ -1,6 +1,4 @@
 set(sources
   GameManager.cpp
   LevelManager.cpp
-  StoryEvents.cpp
-  TypeName.cpp
 )

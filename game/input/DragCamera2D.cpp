@@ -1,4 +1,4 @@
-#include "input/DragCamera2D.h"
+#include "game/input/DragCamera2D.h"
 
 #include <cmath>
 
@@ -8,7 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/render/render_system.h"
 #include "engine/tween/tween.h"
-#include "input/TouchScript.h"
+#include "game/input/TouchScript.h"
 
 using namespace engine;
 

@@ -13,11 +13,11 @@
 #include <optional>
 #include <string>
 
-#include "core/GenericSingletonClass.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "game/shared/GenericSingletonClass.h"
 
 class DragCamera2D : public Generic::GenericSingletonClass<DragCamera2D> {
 public:

@@ -1,8 +1,8 @@
-#include "input/DragObject.h"
+#include "game/input/DragObject.h"
 
-#include "audio/AudioManager.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene_object.h"
+#include "game/audio/AudioManager.h"
 
 using namespace engine;
 

@@ -1,4 +1,4 @@
-#include "input/EventSystemUtility.h"
+#include "game/input/EventSystemUtility.h"
 
 void EventSystemUtility::SetActiveInput(bool active) {
     if (!eventSystem) eventSystem = engine::UIInputDispatcher::current();

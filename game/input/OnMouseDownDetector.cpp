@@ -1,4 +1,4 @@
-#include "input/OnMouseDownDetector.h"
+#include "game/input/OnMouseDownDetector.h"
 
 #include "engine/core/reflection.h"
 

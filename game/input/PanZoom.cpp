@@ -1,11 +1,11 @@
-#include "input/PanZoom.h"
+#include "game/input/PanZoom.h"
 
 
 #include "engine/core/reflection.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
-#include "input/TouchScript.h"
+#include "game/input/TouchScript.h"
 
 using namespace engine;
 

@@ -14,10 +14,10 @@
 
 #include <string>
 
-#include "core/GenericSingletonClass.h"
 #include "engine/core/math.h"
 #include "engine/ui/pointer_handlers.h"
-#include "input/GestureEvent.h"
+#include "game/input/GestureEvent.h"
+#include "game/shared/GenericSingletonClass.h"
 
 using TouchEvent = GestureEvent<>;
 using TouchEventWithEventData = GestureEvent<const engine::PointerEventData&>;

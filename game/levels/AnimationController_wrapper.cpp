@@ -1,4 +1,4 @@
-#include "levels/AnimationController_wrapper.h"
+#include "game/levels/AnimationController_wrapper.h"
 
 #include "engine/fx/animator.h"
 

@@ -1,4 +1,4 @@
-#include "levels/CustomSignal.h"
+#include "game/levels/CustomSignal.h"
 
 #include "engine/core/reflection.h"
 

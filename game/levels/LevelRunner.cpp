@@ -1,15 +1,15 @@
-#include "levels/LevelRunner.h"
+#include "game/levels/LevelRunner.h"
 
-#include "audio/AudioManager.h"
-#include "core/GameManager.h"
-#include "core/LevelManager.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
-#include "minigames/MiniGameHandler.h"
-#include "toolkit/CustomUtlity.h"
-#include "ui/panels/ChoicePanel.h"
-#include "ui/panels/LoadPanel.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
+#include "game/minigames/MiniGameHandler.h"
+#include "game/toolkit/CustomUtlity.h"
+#include "game/ui/panels/ChoicePanel.h"
+#include "game/ui/panels/LoadPanel.h"
 
 using namespace engine;
 

@@ -26,8 +26,8 @@
 #include "engine/core/component.h"
 #include "engine/timeline/timeline_player.h"
 #include "engine/ui/canvas.h"
-#include "levels/ILevel.h"
-#include "levels/LevelData.h"
+#include "game/shared/ILevel.h"
+#include "game/shared/LevelData.h"
 
 class LevelRunner : public engine::Component, public ILevel {
 public:

@@ -1,4 +1,4 @@
-#include "levels/Level_1.h"
+#include "game/levels/Level_1.h"
 
 #include "engine/core/reflection.h"
 

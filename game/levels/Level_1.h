@@ -3,7 +3,7 @@
 // the level. Its clips never open bubbles: the only bubble it can show is the
 // choice point's prompt.
 
-#include "levels/LevelRunner.h"
+#include "game/levels/LevelRunner.h"
 
 class Level_1 : public LevelRunner {
 public:

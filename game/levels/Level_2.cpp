@@ -1,4 +1,4 @@
-#include "levels/Level_2.h"
+#include "game/levels/Level_2.h"
 
 #include "engine/core/reflection.h"
 

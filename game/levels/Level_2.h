@@ -3,7 +3,7 @@
 // the clips that follow it. Its cut-scenes open the timeline bubbles one
 // after another; picking "Barter" skips to the bargain (entry 2).
 
-#include "levels/LevelRunner.h"
+#include "game/levels/LevelRunner.h"
 
 class Level_2 : public LevelRunner {
 public:

@@ -1,4 +1,4 @@
-#include "levels/Level_3.h"
+#include "game/levels/Level_3.h"
 
 #include "engine/core/reflection.h"
 

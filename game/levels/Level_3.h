@@ -3,7 +3,7 @@
 // point and a third sequence. Its cut-scenes open the timeline bubbles and
 // slow time down and back.
 
-#include "levels/LevelRunner.h"
+#include "game/levels/LevelRunner.h"
 
 class Level_3 : public LevelRunner {
 public:

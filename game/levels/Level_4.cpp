@@ -1,4 +1,4 @@
-#include "levels/Level_4.h"
+#include "game/levels/Level_4.h"
 
 #include "engine/core/reflection.h"
 

@@ -2,7 +2,7 @@
 // Level 4: the opening, a choice point, a second sequence and a second choice
 // point whose option's clips end the level.
 
-#include "levels/LevelRunner.h"
+#include "game/levels/LevelRunner.h"
 
 class Level_4 : public LevelRunner {
 public:

@@ -1,4 +1,4 @@
-#include "levels/Level_5.h"
+#include "game/levels/Level_5.h"
 
 #include "engine/core/reflection.h"
 

@@ -4,7 +4,7 @@
 // follow it. A cut-scene may call playChoices_two, which shows the second
 // choice point and leaves finishLevel in the follow-up slot.
 
-#include "levels/LevelRunner.h"
+#include "game/levels/LevelRunner.h"
 
 class Level_5 : public LevelRunner {
 public:

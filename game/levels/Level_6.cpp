@@ -1,4 +1,4 @@
-#include "levels/Level_6.h"
+#include "game/levels/Level_6.h"
 
 #include "engine/core/reflection.h"
 

@@ -1,4 +1,4 @@
-#include "levels/ParameterizedEmitter.h"
+#include "game/levels/ParameterizedEmitter.h"
 
 #include <typeinfo>
 

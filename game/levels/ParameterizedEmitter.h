@@ -8,8 +8,8 @@
 #include <string>
 #include <variant>
 
-#include "audio/AudioData.h"
 #include "engine/timeline/timeline_asset.h"
+#include "game/shared/AudioData.h"
 
 template <class T>
 class ParameterizedEmitter : public engine::SignalMarker {

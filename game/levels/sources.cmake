@@ -1,8 +1,6 @@
 set(sources
   AnimationController_wrapper.cpp
   CustomSignal.cpp
-  EnumClass.cpp
-  LevelData.cpp
   LevelRunner.cpp
   Level_1.cpp
   Level_2.cpp

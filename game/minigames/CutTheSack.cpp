@@ -1,10 +1,10 @@
-#include "minigames/CutTheSack.h"
+#include "game/minigames/CutTheSack.h"
 
-#include "audio/AudioManager.h"
 #include "engine/core/localization.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
-#include "minigames/OnTriggerInvoke.h"
+#include "game/audio/AudioManager.h"
+#include "game/minigames/OnTriggerInvoke.h"
 
 using namespace engine;
 

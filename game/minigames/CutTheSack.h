@@ -9,8 +9,8 @@
 
 #include "engine/core/component.h"
 #include "engine/ui/text_mesh_label.h"
-#include "minigames/CutTheSackAnimation.h"
-#include "minigames/IMiniGames.h"
+#include "game/minigames/CutTheSackAnimation.h"
+#include "game/minigames/IMiniGames.h"
 
 class OnTriggerInvoke;
 

@@ -1,4 +1,4 @@
-#include "minigames/CutTheSackAnimation.h"
+#include "game/minigames/CutTheSackAnimation.h"
 
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"

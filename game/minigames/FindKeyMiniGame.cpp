@@ -1,13 +1,13 @@
-#include "minigames/FindKeyMiniGame.h"
+#include "game/minigames/FindKeyMiniGame.h"
 
-#include "audio/AudioManager.h"
-#include "audio/ReadingComfort.h"
 #include "engine/core/localization.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/render/camera.h"
 #include "engine/tween/tween.h"
-#include "input/OnMouseDownDetector.h"
+#include "game/audio/AudioManager.h"
+#include "game/input/OnMouseDownDetector.h"
+#include "game/shared/ReadingComfort.h"
 
 using namespace engine;
 

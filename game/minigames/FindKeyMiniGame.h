@@ -11,7 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/fx/camera_shake.h"
 #include "engine/ui/text_mesh_label.h"
-#include "minigames/IMiniGames.h"
+#include "game/minigames/IMiniGames.h"
 
 class OnMouseDownDetector;
 

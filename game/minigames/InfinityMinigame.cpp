@@ -1,9 +1,9 @@
-#include "minigames/InfinityMinigame.h"
+#include "game/minigames/InfinityMinigame.h"
 
 #include "engine/core/localization.h"
 #include "engine/core/reflection.h"
 #include "engine/core/time.h"
-#include "input/TouchScript.h"
+#include "game/input/TouchScript.h"
 
 using namespace engine;
 

@@ -1,18 +1,18 @@
-#include "minigames/MiniGameHandler.h"
+#include "game/minigames/MiniGameHandler.h"
 
 #include <algorithm>
 
-#include "audio/AudioManager.h"
-#include "core/LevelManager.h"
-#include "core/StoryEvents.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene_preparation.h"
-#include "toolkit/DeveloperButtons.h"
 #include "engine/core/template.h"
 #include "engine/tween/tween.h"
-#include "minigames/IMiniGames.h"
+#include "game/audio/AudioManager.h"
+#include "game/minigames/IMiniGames.h"
+#include "game/shared/ILevelManager.h"
+#include "game/shared/StoryEvents.h"
+#include "game/toolkit/DeveloperButtons.h"
 
 using namespace engine;
 using Type = EnumClass::MiniGametype;
@@ -112,7 +112,7 @@ void MiniGameHandler::create(Type type, std::function<void()> onCompleteEvent, c
     // Made ready with the level that opens it; a game loaded only now makes
     // this frame long.
     if (!engine().resources().holds(typeid(Template), path)) {
-        if (const LevelManager* levels = engine().findObjectOfType<LevelManager>())
+        if (const ILevelManager* levels = engine().findObjectOfType<ILevelManager>())
             Log::warning("Level " + std::to_string(levels->GetLevelNumber()) + " opens the mini-game " +
                          EnumClass::name(type) + ", which was not made ready with it; loading it now.");
         else

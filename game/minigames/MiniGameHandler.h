@@ -14,7 +14,7 @@
 
 #include "engine/core/component.h"
 #include "engine/tween/tween.h"
-#include "levels/EnumClass.h"
+#include "game/shared/EnumClass.h"
 
 class MiniGameHandler : public engine::Component {
 public:

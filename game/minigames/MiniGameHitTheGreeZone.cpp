@@ -1,13 +1,13 @@
-#include "minigames/MiniGameHitTheGreeZone.h"
+#include "game/minigames/MiniGameHitTheGreeZone.h"
 
-#include "audio/AudioManager.h"
 #include "engine/core/localization.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/tween/tween.h"
-#include "input/TouchScript.h"
-#include "minigames/MoveTheArrowPointer.h"
-#include "minigames/TapToBirth.h"
+#include "game/audio/AudioManager.h"
+#include "game/input/TouchScript.h"
+#include "game/minigames/MoveTheArrowPointer.h"
+#include "game/minigames/TapToBirth.h"
 
 using namespace engine;
 

@@ -9,7 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/ui/text_mesh_label.h"
-#include "minigames/IMiniGames.h"
+#include "game/minigames/IMiniGames.h"
 
 class MoveTheArrowPointer;
 class TapToBirth;

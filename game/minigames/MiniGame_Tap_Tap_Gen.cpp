@@ -1,18 +1,17 @@
-#include "minigames/MiniGame_Tap_Tap_Gen.h"
+#include "game/minigames/MiniGame_Tap_Tap_Gen.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/GameManager.h"
-#include "core/LevelManager.h"
 #include "engine/core/localization.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/timeline/timeline_player.h"
 #include "engine/tween/tween.h"
-#include "input/TouchScript.h"
-#include "levels/ILevel.h"
-#include "minigames/detail/PlainNumber.h"
+#include "game/input/TouchScript.h"
+#include "game/minigames/detail/PlainNumber.h"
+#include "game/shared/ILevel.h"
+#include "game/shared/ILevelManager.h"
 
 using namespace engine;
 using minigames::detail::plainNumber;
@@ -34,8 +33,8 @@ constexpr float kCompleteAfterSeconds = 0.2f;
 }  // namespace
 
 namespace {
-TimelinePlayer* currentLevelDirector() {
-    LevelManager* levels = GameManager::Instance()->levelManager.get();
+TimelinePlayer* currentLevelDirector(const Engine& engine) {
+    ILevelManager* levels = engine.findObjectOfType<ILevelManager>();
     ILevel* level = levels ? levels->currentLevel() : nullptr;
     return level ? level->getDirector() : nullptr;
 }
@@ -48,7 +47,7 @@ void MiniGame_Tap_Tap_Gen::init(std::function<void()> action, std::string _msg) 
 }
 
 void MiniGame_Tap_Tap_Gen::AssignProperties() {
-    director_ = currentLevelDirector();
+    director_ = currentLevelDirector(engine());
     TimelinePlayer* d = director_.get();
     if (!d) {
         Log::error(object().name() + ": MiniGame_Tap_Tap_Gen found no level with a timeline player to drive, so it "

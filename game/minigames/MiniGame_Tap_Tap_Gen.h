@@ -13,7 +13,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_mesh_label.h"
-#include "minigames/IMiniGames.h"
+#include "game/minigames/IMiniGames.h"
 
 namespace engine {
 class TimelinePlayer;

@@ -1,10 +1,10 @@
-#include "minigames/MoveTheArrowPointer.h"
+#include "game/minigames/MoveTheArrowPointer.h"
 
 #include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
-#include "minigames/detail/PlainNumber.h"
+#include "game/minigames/detail/PlainNumber.h"
 
 using namespace engine;
 

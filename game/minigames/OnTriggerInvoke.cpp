@@ -1,4 +1,4 @@
-#include "minigames/OnTriggerInvoke.h"
+#include "game/minigames/OnTriggerInvoke.h"
 
 #include "engine/core/reflection.h"
 #include "engine/physics/collider.h"

@@ -6,7 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/physics/collider_events.h"
-#include "minigames/CutTheSackAnimation.h"
+#include "game/minigames/CutTheSackAnimation.h"
 
 class OnTriggerInvoke : public engine::Component, public engine::TriggerReceiver {
 public:

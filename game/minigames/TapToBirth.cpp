@@ -1,8 +1,8 @@
-#include "minigames/TapToBirth.h"
+#include "game/minigames/TapToBirth.h"
 
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
-#include "minigames/detail/PlainNumber.h"
+#include "game/minigames/detail/PlainNumber.h"
 
 using namespace engine;
 

@@ -1,4 +1,4 @@
-#include "services/AppTrackingTransparencyManager.h"
+#include "game/services/AppTrackingTransparencyManager.h"
 
 #include "engine/core/reflection.h"
 

@@ -2,7 +2,7 @@
 // The consent manager without the social SDK: it raises its ready event in
 // its first frame. No tracking-consent prompt is shown.
 
-#include "services/ConsentManager.h"
+#include "game/services/ConsentManager.h"
 
 class AppTrackingTransparencyManager : public ConsentManager<AppTrackingTransparencyManager> {
 public:

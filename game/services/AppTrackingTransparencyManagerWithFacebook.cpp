@@ -1,9 +1,9 @@
-#include "services/AppTrackingTransparencyManagerWithFacebook.h"
+#include "game/services/AppTrackingTransparencyManagerWithFacebook.h"
 
-#include "core/TypeName.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/services/services.h"
+#include "game/shared/TypeName.h"
 
 using namespace engine;
 

@@ -5,7 +5,7 @@
 // raised when the SDK was already initialised or fails to initialise. No
 // tracking-consent prompt is shown.
 
-#include "services/ConsentManager.h"
+#include "game/services/ConsentManager.h"
 
 namespace engine {
 class SocialSdk;

@@ -1,4 +1,4 @@
-#include "services/GAAdNetworkIntegrations.h"
+#include "game/services/GAAdNetworkIntegrations.h"
 
 #include "engine/core/reflection.h"
 

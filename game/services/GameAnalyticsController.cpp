@@ -1,4 +1,4 @@
-#include "services/GameAnalyticsController.h"
+#include "game/services/GameAnalyticsController.h"
 
 #include <algorithm>
 #include <cctype>

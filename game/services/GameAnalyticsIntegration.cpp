@@ -1,4 +1,4 @@
-#include "services/GameAnalyticsIntegration.h"
+#include "game/services/GameAnalyticsIntegration.h"
 
 #include "engine/core/reflection.h"
 #include "engine/services/services.h"

@@ -1,4 +1,4 @@
-#include "services/GameInit.h"
+#include "game/services/GameInit.h"
 
 #include <algorithm>
 #include <string>
@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
 #include "engine/core/reflection.h"
-#include "services/QuorvelSDKVersion.h"
+#include "game/services/QuorvelSDKVersion.h"
 
 using namespace engine;
 

@@ -1,4 +1,4 @@
-#include "services/GeneralManager.h"
+#include "game/services/GeneralManager.h"
 
 #include "engine/core/reflection.h"
 #include "engine/services/services.h"

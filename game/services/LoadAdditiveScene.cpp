@@ -1,4 +1,4 @@
-#include "services/LoadAdditiveScene.h"
+#include "game/services/LoadAdditiveScene.h"
 
 #include "engine/core/reflection.h"
 

@@ -1,9 +1,9 @@
-#include "services/LoadScene_loadingPanel.h"
+#include "game/services/LoadScene_loadingPanel.h"
 
 #include "engine/core/reflection.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/scene_object.h"
-#include "services/GeneralManager.h"
+#include "game/services/GeneralManager.h"
 
 using namespace engine;
 

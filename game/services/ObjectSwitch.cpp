@@ -1,4 +1,4 @@
-#include "services/ObjectSwitch.h"
+#include "game/services/ObjectSwitch.h"
 
 #include "engine/core/reflection.h"
 #include "engine/core/scene_object.h"

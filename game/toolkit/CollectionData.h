@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "toolkit/ItemDefaultData.h"
+#include "game/toolkit/ItemDefaultData.h"
 
 struct CollectionData {
     std::int32_t defaultIndex = 0;

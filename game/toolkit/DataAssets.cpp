@@ -2,13 +2,13 @@
 // name them: a data asset loads from {"asset": "CollectionData", "fields": {...}}.
 
 #include "engine/core/reflection.h"
-#include "toolkit/ChestData.h"
-#include "toolkit/ChestLvlAndReward.h"
-#include "toolkit/CollectionData.h"
-#include "toolkit/ItemDefaultData.h"
-#include "toolkit/NewBehaviourScript.h"
-#include "toolkit/ScriptableObjectFormat.h"
-#include "toolkit/YourScriptableObject.h"
+#include "game/toolkit/ChestData.h"
+#include "game/toolkit/ChestLvlAndReward.h"
+#include "game/toolkit/CollectionData.h"
+#include "game/toolkit/ItemDefaultData.h"
+#include "game/toolkit/NewBehaviourScript.h"
+#include "game/toolkit/ScriptableObjectFormat.h"
+#include "game/toolkit/YourScriptableObject.h"
 
 ENGINE_REFLECT_RECORD(ChestData) {}
 ENGINE_REFLECT_RECORD(ChestLvlAndReward) { type.field("lvlIndex", &ChestLvlAndReward::lvlIndex); }

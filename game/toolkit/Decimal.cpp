@@ -1,10 +1,10 @@
-#include "toolkit/Decimal.h"
+#include "game/toolkit/Decimal.h"
 
 #include <string>
 #include <string_view>
 
-#include "toolkit/ToolkitErrors.h"
-#include "toolkit/detail/NumberText.h"
+#include "game/toolkit/ToolkitErrors.h"
+#include "game/toolkit/detail/NumberText.h"
 
 namespace {
 

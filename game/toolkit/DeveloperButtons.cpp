@@ -1,4 +1,4 @@
-#include "toolkit/DeveloperButtons.h"
+#include "game/toolkit/DeveloperButtons.h"
 
 #include <typeindex>
 #include <typeinfo>

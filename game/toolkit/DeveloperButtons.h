@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/ButtonWorkMode.h"
+#include "game/toolkit/ButtonWorkMode.h"
 
 namespace engine {
 class Component;

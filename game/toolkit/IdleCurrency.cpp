@@ -1,4 +1,4 @@
-#include "toolkit/IdleCurrency.h"
+#include "game/toolkit/IdleCurrency.h"
 
 #include <cmath>
 #include <cstring>
@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/core/reflection.h"
-#include "toolkit/ToolkitErrors.h"
-#include "toolkit/detail/NumberText.h"
+#include "game/toolkit/ToolkitErrors.h"
+#include "game/toolkit/detail/NumberText.h"
 
 ENGINE_REFLECT_RECORD(IdleCurrency) {
     type.field("Value", &IdleCurrency::Value);

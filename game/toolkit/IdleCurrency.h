@@ -27,7 +27,7 @@
 #include <string>
 #include <string_view>
 
-#include "toolkit/Decimal.h"
+#include "game/toolkit/Decimal.h"
 
 struct IdleCurrency {
     double Value = 0;    // the mantissa

@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "engine/core/preferences.h"
-#include "toolkit/IdleCurrency.h"
-#include "toolkit/ToolkitErrors.h"
-#include "toolkit/detail/NumberText.h"
+#include "game/toolkit/IdleCurrency.h"
+#include "game/toolkit/ToolkitErrors.h"
+#include "game/toolkit/detail/NumberText.h"
 
 namespace {
 

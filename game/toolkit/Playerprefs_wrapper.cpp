@@ -1,10 +1,10 @@
-#include "toolkit/Playerprefs_wrapper.h"
+#include "game/toolkit/Playerprefs_wrapper.h"
 
 #include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
-#include "toolkit/detail/NumberText.h"
+#include "game/toolkit/detail/NumberText.h"
 
 namespace Generic {
 

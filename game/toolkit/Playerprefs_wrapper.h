@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "toolkit/IdleCurrency.h"
+#include "game/toolkit/IdleCurrency.h"
 
 namespace Generic {
 

@@ -1,4 +1,4 @@
-#include "toolkit/SerializableDecimal.h"
+#include "game/toolkit/SerializableDecimal.h"
 
 #include "engine/core/reflection.h"
 

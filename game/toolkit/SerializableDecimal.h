@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "toolkit/Decimal.h"
+#include "game/toolkit/Decimal.h"
 
 class SerializableDecimal {
 public:

@@ -1,4 +1,4 @@
-#include "toolkit/ShowWaypointPositions.h"
+#include "game/toolkit/ShowWaypointPositions.h"
 
 #include "engine/core/reflection.h"
 #include "engine/core/scene_object.h"

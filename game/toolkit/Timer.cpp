@@ -1,4 +1,4 @@
-#include "toolkit/Timer.h"
+#include "game/toolkit/Timer.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "toolkit/Utility.h"
+#include "game/toolkit/Utility.h"
 
 #include <algorithm>
 #include <chrono>
@@ -10,7 +10,7 @@
 #include "engine/core/reflection.h"
 #include "engine/core/scene_object.h"
 #include "engine/mesh/grid_mesh.h"
-#include "toolkit/ToolkitErrors.h"
+#include "game/toolkit/ToolkitErrors.h"
 
 namespace Generic {
 

@@ -19,12 +19,12 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/text_mesh_label.h"
 #include "engine/ui/ui_rect.h"
-#include "audio/ReadingComfort.h"
-#include "ui/effects/TextSizeFit.h"
+#include "game/services/GameInit.h"
+#include "game/shared/ReadingComfort.h"
+#include "game/ui/effects/TextSizeFit.h"
+#include "game/ui/panels/ChoicePanel.h"
+#include "game/ui/panels/DialoguePanel.h"
 #include "tools/content_check/language_checks.h"
-#include "ui/panels/ChoicePanel.h"
-#include "ui/panels/DialoguePanel.h"
-#include "services/GameInit.h"
 
 using namespace engine;
 

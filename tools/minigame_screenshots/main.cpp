@@ -14,22 +14,22 @@
 #include <string_view>
 #include <vector>
 
-#include "core/GameManager.h"
-#include "core/LevelManager.h"
 #include "engine/core/localization.h"
 #include "engine/core/engine.h"
 #include "engine/core/preferences.h"
 #include "engine/core/scene_loader.h"
 #include "engine/timeline/timeline_player.h"
-#include "levels/ILevel.h"
 #include "engine/input/input_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/offscreen_backend.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
-#include "minigames/MiniGameHandler.h"
-#include "toolkit/Constants.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
+#include "game/minigames/MiniGameHandler.h"
+#include "game/shared/ILevel.h"
+#include "game/toolkit/Constants.h"
 
 using namespace engine;
 using Type = EnumClass::MiniGametype;

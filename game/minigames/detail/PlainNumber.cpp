@@ -1,4 +1,4 @@
-#include "minigames/detail/PlainNumber.h"
+#include "game/minigames/detail/PlainNumber.h"
 
 #include <charconv>
 #include <cstdio>

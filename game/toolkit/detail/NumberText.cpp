@@ -1,4 +1,4 @@
-#include "toolkit/detail/NumberText.h"
+#include "game/toolkit/detail/NumberText.h"
 
 #include <charconv>
 #include <clocale>
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "toolkit/ToolkitErrors.h"
+#include "game/toolkit/ToolkitErrors.h"
 
 namespace Generic::detail {
 

@@ -1,11 +1,11 @@
-#include "ui/effects/AnimateMe.h"
+#include "game/ui/effects/AnimateMe.h"
 
-#include "audio/ReadingComfort.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/image.h"
+#include "game/shared/ReadingComfort.h"
 
 using namespace engine;
 

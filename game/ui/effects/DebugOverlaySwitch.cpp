@@ -1,4 +1,4 @@
-#include "ui/effects/DebugOverlaySwitch.h"
+#include "game/ui/effects/DebugOverlaySwitch.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"

@@ -1,11 +1,11 @@
-#include "ui/effects/EffectsUtil.h"
+#include "game/ui/effects/EffectsUtil.h"
 
-#include "audio/ReadingComfort.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/ui_input_dispatcher.h"
 #include "engine/ui/ui_rect.h"
+#include "game/shared/ReadingComfort.h"
 
 using namespace engine;
 

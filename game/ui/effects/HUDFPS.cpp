@@ -1,4 +1,4 @@
-#include "ui/effects/HUDFPS.h"
+#include "game/ui/effects/HUDFPS.h"
 
 #include <cstdio>
 

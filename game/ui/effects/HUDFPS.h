@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "core/GenericSingletonClass.h"
 #include "engine/core/math.h"
 #include "engine/ui/text.h"
+#include "game/shared/GenericSingletonClass.h"
 
 class HUDFPS : public Generic::GenericSingletonClass<HUDFPS> {
 public:

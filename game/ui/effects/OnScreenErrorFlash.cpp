@@ -1,4 +1,4 @@
-#include "ui/effects/OnScreenErrorFlash.h"
+#include "game/ui/effects/OnScreenErrorFlash.h"
 
 #include "engine/core/reflection.h"
 #include "engine/core/scene_object.h"

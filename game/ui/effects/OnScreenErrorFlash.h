@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "core/GenericSingletonClass.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/text_mesh_label.h"
+#include "game/shared/GenericSingletonClass.h"
 
 class OnScreenErrorFlash : public Generic::GenericSingletonClass<OnScreenErrorFlash> {
 public:

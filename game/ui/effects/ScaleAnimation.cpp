@@ -1,11 +1,11 @@
-#include "ui/effects/ScaleAnimation.h"
+#include "game/ui/effects/ScaleAnimation.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "audio/ReadingComfort.h"
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
+#include "game/shared/ReadingComfort.h"
 
 using namespace engine;
 

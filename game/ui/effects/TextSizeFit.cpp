@@ -1,10 +1,10 @@
-#include "ui/effects/TextSizeFit.h"
+#include "game/ui/effects/TextSizeFit.h"
 
-#include "audio/ReadingComfort.h"
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
 #include "engine/ui/text_graphic.h"
 #include "engine/ui/ui_rect.h"
+#include "game/shared/ReadingComfort.h"
 
 using namespace engine;
 

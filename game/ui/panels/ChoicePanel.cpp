@@ -1,15 +1,14 @@
-#include "ui/panels/ChoicePanel.h"
+#include "game/ui/panels/ChoicePanel.h"
 
-#include "audio/AudioManager.h"
-#include "core/GameManager.h"
-#include "core/StoryEvents.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/ui/text_mesh_label.h"
-#include "levels/LevelData.h"
-#include "toolkit/CustomUtlity.h"
-#include "ui/effects/EffectsUtil.h"
-#include "ui/panels/LoadPanel.h"
+#include "game/audio/AudioManager.h"
+#include "game/shared/LevelData.h"
+#include "game/shared/StoryEvents.h"
+#include "game/toolkit/CustomUtlity.h"
+#include "game/ui/effects/EffectsUtil.h"
+#include "game/ui/panels/LoadPanel.h"
 
 using namespace engine;
 
@@ -70,7 +69,7 @@ void ChoicePanel::ButtonAnimation(SceneObject& btn) {
     Handle<ChoicePanel> self(this);
     EffectsUtil::ButtonClickEffect(btn, [self] {
         if (!self) return;
-        GameManager::Instance()->panelLoader->ClosePrefab(self->object());
+        LoadPanel::Instance()->ClosePrefab(self->object());
         AudioManager::Instance()->OnButton_Play();
     }, 0.2f);
 }

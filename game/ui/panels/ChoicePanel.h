@@ -10,7 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "ui/panels/IUserInterface.h"
+#include "game/ui/panels/IUserInterface.h"
 
 class Choices;
 

@@ -1,7 +1,7 @@
-#include "ui/panels/DialoguePanel.h"
+#include "game/ui/panels/DialoguePanel.h"
 
 #include "engine/core/reflection.h"
-#include "levels/LevelData.h"
+#include "game/shared/LevelData.h"
 
 using namespace engine;
 

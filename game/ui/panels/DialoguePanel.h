@@ -7,8 +7,8 @@
 #include "engine/core/component.h"
 #include "engine/ui/text_mesh_label.h"
 #include "engine/ui/ui_rect.h"
-#include "levels/EnumClass.h"
-#include "ui/panels/IUserInterface.h"
+#include "game/shared/EnumClass.h"
+#include "game/ui/panels/IUserInterface.h"
 
 // One bubble kind inside the dialogue template.
 class POPupTypeClass : public engine::Component {

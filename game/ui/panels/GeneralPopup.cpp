@@ -1,9 +1,9 @@
-#include "ui/panels/GeneralPopup.h"
+#include "game/ui/panels/GeneralPopup.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/localization.h"
 #include "engine/core/reflection.h"
-#include "ui/effects/EffectsUtil.h"
+#include "game/ui/effects/EffectsUtil.h"
 
 using namespace engine;
 

@@ -1,11 +1,11 @@
-#include "ui/panels/LanguageSwitch.h"
+#include "game/ui/panels/LanguageSwitch.h"
 
 #include <algorithm>
 
-#include "audio/AudioManager.h"
 #include "engine/core/engine.h"
 #include "engine/core/localization.h"
 #include "engine/core/reflection.h"
+#include "game/audio/AudioManager.h"
 
 using namespace engine;
 

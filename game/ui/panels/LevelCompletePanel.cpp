@@ -1,14 +1,14 @@
-#include "ui/panels/LevelCompletePanel.h"
+#include "game/ui/panels/LevelCompletePanel.h"
 
-#include "audio/AudioManager.h"
-#include "core/GameManager.h"
-#include "core/LevelManager.h"
 #include "engine/core/localization.h"
+#include "engine/core/log.h"
 #include "engine/core/preferences.h"
 #include "engine/core/reflection.h"
-#include "toolkit/Constants.h"
-#include "ui/effects/EffectsUtil.h"
-#include "ui/panels/LoadPanel.h"
+#include "game/audio/AudioManager.h"
+#include "game/shared/ILevelManager.h"
+#include "game/toolkit/Constants.h"
+#include "game/ui/effects/EffectsUtil.h"
+#include "game/ui/panels/LoadPanel.h"
 
 using namespace engine;
 
@@ -32,9 +32,12 @@ void LevelCompletePanel::OnNextButtonClicked() {
     Handle<LevelCompletePanel> self(this);
     EffectsUtil::ButtonClickEffect(next_btn->object(), [self] {
         if (!self) return;
-        GameManager* gm = GameManager::Instance();
-        gm->levelManager->LoadNextLevel();
-        gm->panelLoader->ClosePrefab(self->object());
+        if (ILevelManager* levels = self->engine().findObjectOfType<ILevelManager>())
+            levels->LoadNextLevel();
+        else
+            Log::error("LevelCompletePanel: the scene has no LevelManager, so Next loads no level; "
+                       "add one to the scene.");
+        LoadPanel::Instance()->ClosePrefab(self->object());
         AudioManager::Instance()->OnButton_Play();
     }, 0.2f);
 }

@@ -4,7 +4,7 @@
 #include "engine/core/component.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text_mesh_label.h"
-#include "ui/panels/IUserInterface.h"
+#include "game/ui/panels/IUserInterface.h"
 
 class LevelCompletePanel : public engine::Component, public IUserInterface {
 public:

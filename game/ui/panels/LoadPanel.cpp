@@ -1,13 +1,13 @@
-#include "ui/panels/LoadPanel.h"
+#include "game/ui/panels/LoadPanel.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
 #include "engine/core/resources.h"
-#include "core/StoryEvents.h"
-#include "levels/LevelData.h"
-#include "toolkit/Constants.h"
-#include "ui/panels/IUserInterface.h"
-#include "ui/panels/Notify.h"
+#include "game/shared/LevelData.h"
+#include "game/shared/StoryEvents.h"
+#include "game/toolkit/Constants.h"
+#include "game/ui/panels/IUserInterface.h"
+#include "game/ui/panels/Notify.h"
 
 using namespace engine;
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "core/GenericSingletonClass.h"
 #include "engine/core/handle.h"
+#include "game/shared/GenericSingletonClass.h"
 
 class DialogueData;
 

@@ -1,4 +1,4 @@
-#include "ui/panels/Notify.h"
+#include "game/ui/panels/Notify.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/localization.h"

@@ -1,10 +1,9 @@
-#include "ui/panels/RateUsPanel.h"
+#include "game/ui/panels/RateUsPanel.h"
 
-#include "audio/AudioManager.h"
-#include "core/GameManager.h"
 #include "engine/core/reflection.h"
-#include "ui/effects/EffectsUtil.h"
-#include "ui/panels/LoadPanel.h"
+#include "game/audio/AudioManager.h"
+#include "game/ui/effects/EffectsUtil.h"
+#include "game/ui/panels/LoadPanel.h"
 
 using namespace engine;
 
@@ -14,7 +13,7 @@ void RateUsPanel::Close() {
     Handle<RateUsPanel> self(this);
     EffectsUtil::ButtonClickEffect(object(), [self] {
         if (!self) return;
-        GameManager::Instance()->panelLoader->ClosePrefab(self->object());
+        LoadPanel::Instance()->ClosePrefab(self->object());
         if (AudioManager* audio = AudioManager::Instance()) audio->OnButton_Play();
     }, 0.2f);
 }

@@ -1,8 +1,8 @@
-#include "ui/panels/TapToFinishLine.h"
+#include "game/ui/panels/TapToFinishLine.h"
 
-#include "audio/ReadingComfort.h"
 #include "engine/core/reflection.h"
 #include "engine/ui/graphic.h"
+#include "game/shared/ReadingComfort.h"
 
 using namespace engine;
 

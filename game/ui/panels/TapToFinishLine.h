@@ -7,7 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/ui/pointer_handlers.h"
-#include "ui/panels/TypeEffect.h"
+#include "game/ui/panels/TypeEffect.h"
 
 class TapToFinishLine : public engine::Component, public engine::PointerDownHandler {
 public:

@@ -1,4 +1,4 @@
-#include "ui/panels/TypeEffect.h"
+#include "game/ui/panels/TypeEffect.h"
 
 #include <algorithm>
 

@@ -1,14 +1,14 @@
 #include <gmock/gmock.h>
 
 #include "bubble_face_check.h"
-#include "core/GameManager.h"
-#include "core/LevelManager.h"
 #include "engine/core/resources.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
-#include "levels/LevelData.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
+#include "game/shared/LevelData.h"
+#include "game/ui/panels/LoadPanel.h"
 #include "tests/game/support/game_test.h"
-#include "ui/panels/LoadPanel.h"
 
 using namespace engine;
 

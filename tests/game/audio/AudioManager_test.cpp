@@ -1,12 +1,12 @@
 #include <gmock/gmock.h>
 
-#include "audio/AudioManager.h"
-#include "audio/AudioPlayer.h"
-#include "audio/SettingController.h"
 #include "engine/audio/audio_recorder.h"
 #include "engine/audio/audio_system.h"
 #include "engine/services/recorders.h"
 #include "engine/services/services.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/AudioPlayer.h"
+#include "game/audio/SettingController.h"
 #include "tests/game/support/game_test.h"
 
 using namespace engine;

@@ -1,14 +1,14 @@
 #include <gmock/gmock.h>
 
-#include "audio/AudioManager.h"
-#include "audio/BackGroundMusic.h"
-#include "audio/HapticTouchManager.h"
-#include "audio/LoopSFXController.h"
-#include "audio/SettingController.h"
 #include "engine/audio/audio_recorder.h"
 #include "engine/audio/audio_system.h"
 #include "engine/services/recorders.h"
 #include "engine/services/services.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/BackGroundMusic.h"
+#include "game/audio/HapticTouchManager.h"
+#include "game/audio/LoopSFXController.h"
+#include "game/audio/SettingController.h"
 #include "tests/game/support/game_test.h"
 
 using namespace engine;

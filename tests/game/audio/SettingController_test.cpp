@@ -3,11 +3,6 @@
 
 #include <gmock/gmock.h>
 
-#include "audio/AudioManager.h"
-#include "audio/BackGroundMusic.h"
-#include "audio/LoopSFXController.h"
-#include "audio/ReadingComfort.h"
-#include "audio/SettingController.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/preferences.h"
 #include "engine/core/resources.h"
@@ -15,6 +10,11 @@
 #include "engine/ui/text_mesh_label.h"
 #include "engine/ui/ui_input_dispatcher.h"
 #include "engine/ui/ui_rect.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/BackGroundMusic.h"
+#include "game/audio/LoopSFXController.h"
+#include "game/audio/SettingController.h"
+#include "game/shared/ReadingComfort.h"
 #include "tests/game/support/game_test.h"
 
 using namespace engine;

@@ -3,8 +3,6 @@
 #include <set>
 #include <typeindex>
 
-#include "core/GameManager.h"
-#include "core/LevelManager.h"
 #include "engine/core/preferences.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene_loader.h"
@@ -13,10 +11,12 @@
 #include "engine/services/services.h"
 #include "engine/timeline/timeline_asset.h"
 #include "engine/ui/text_mesh_label.h"
-#include "levels/ILevel.h"
-#include "minigames/MiniGameHandler.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
+#include "game/minigames/MiniGameHandler.h"
+#include "game/shared/ILevel.h"
+#include "game/ui/panels/LoadPanel.h"
 #include "tests/game/support/game_test.h"
-#include "ui/panels/LoadPanel.h"
 
 using namespace engine;
 using testing::ElementsAre;

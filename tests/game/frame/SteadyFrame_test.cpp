@@ -13,8 +13,8 @@
 #include "engine/timeline/timeline_player.h"
 #include "engine/timeline/timeline_test_asset.h"
 #include "engine/tween/tween.h"
+#include "game/ui/panels/LoadPanel.h"
 #include "tests/game/support/game_test.h"
-#include "ui/panels/LoadPanel.h"
 
 using namespace engine;
 

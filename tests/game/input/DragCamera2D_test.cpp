@@ -1,10 +1,10 @@
-#include "input/DragCamera2D.h"
+#include "game/input/DragCamera2D.h"
 
 #include <gmock/gmock.h>
 
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider_events.h"
-#include "input/TouchScript.h"
+#include "game/input/TouchScript.h"
 #include "tests/engine/ui/ui_fixture.h"
 #include "tests/game/support/game_test.h"
 

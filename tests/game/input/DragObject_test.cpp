@@ -1,4 +1,4 @@
-#include "input/DragObject.h"
+#include "game/input/DragObject.h"
 
 #include <gmock/gmock.h>
 

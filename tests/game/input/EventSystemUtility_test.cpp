@@ -1,4 +1,4 @@
-#include "input/EventSystemUtility.h"
+#include "game/input/EventSystemUtility.h"
 
 #include <gmock/gmock.h>
 

@@ -1,4 +1,4 @@
-#include "input/PanZoom.h"
+#include "game/input/PanZoom.h"
 
 #include <gmock/gmock.h>
 

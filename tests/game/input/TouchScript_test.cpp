@@ -1,4 +1,4 @@
-#include "input/TouchScript.h"
+#include "game/input/TouchScript.h"
 
 #include <gmock/gmock.h>
 

@@ -3,12 +3,12 @@
 // game's audio manager with recorded haptics, and helpers to put boxes in
 // front of the camera and to press them.
 
-#include "audio/AudioManager.h"
-#include "audio/SettingController.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/camera.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/SettingController.h"
 #include "tests/engine/input/math_print.h"
 #include "tests/game/support/game_test.h"
 

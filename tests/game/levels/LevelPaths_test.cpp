@@ -16,8 +16,6 @@
 #include <set>
 #include <tuple>
 
-#include "core/GameManager.h"
-#include "core/LevelManager.h"
 #include "engine/core/preferences.h"
 #include "engine/render/camera.h"
 #include "engine/render/null_backend.h"
@@ -25,12 +23,14 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/text_mesh_label.h"
 #include "engine/ui/ui_rect.h"
-#include "levels/LevelRunner.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
+#include "game/levels/LevelRunner.h"
+#include "game/ui/panels/ChoicePanel.h"
+#include "game/ui/panels/DialoguePanel.h"
+#include "game/ui/panels/LevelCompletePanel.h"
 #include "tests/game/levels/level_test.h"
 #include "tools/content_check/story_checks.h"
-#include "ui/panels/ChoicePanel.h"
-#include "ui/panels/DialoguePanel.h"
-#include "ui/panels/LevelCompletePanel.h"
 
 using namespace engine;
 

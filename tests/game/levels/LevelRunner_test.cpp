@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <set>
 
-#include "core/LevelManager.h"
 #include "engine/core/resources.h"
 #include "engine/core/time.h"
 #include "engine/timeline/timeline_test_asset.h"
 #include "engine/ui/ui_input_dispatcher.h"
-#include "levels/Level_2.h"
-#include "levels/Level_5.h"
-#include "levels/LevelRunner.h"
+#include "game/core/LevelManager.h"
+#include "game/levels/LevelRunner.h"
+#include "game/levels/Level_2.h"
+#include "game/levels/Level_5.h"
 #include "tests/game/levels/level_test.h"
 
 using namespace engine;

@@ -4,16 +4,16 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/GameManager.h"
-#include "core/LevelManager.h"
 #include "engine/core/preferences.h"
 #include "engine/render/null_backend.h"
 #include "engine/render/image_file.h"
 #include "engine/render/offscreen_backend.h"
 #include "engine/render/render_system.h"
-#include "levels/ILevel.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
+#include "game/shared/ILevel.h"
+#include "game/ui/panels/LevelCompletePanel.h"
 #include "tests/game/levels/level_test.h"
-#include "ui/panels/LevelCompletePanel.h"
 
 using namespace engine;
 

@@ -1,13 +1,13 @@
 #include <gmock/gmock.h>
 
-#include "core/GameManager.h"
-#include "core/LevelManager.h"
 #include "engine/core/preferences.h"
 #include "engine/input/input_system.h"
 #include "engine/timeline/timeline_player.h"
-#include "levels/ILevel.h"
-#include "minigames/MiniGameHandler.h"
-#include "minigames/MiniGame_Tap_Tap_Gen.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
+#include "game/minigames/MiniGameHandler.h"
+#include "game/minigames/MiniGame_Tap_Tap_Gen.h"
+#include "game/shared/ILevel.h"
 #include "tests/game/levels/level_test.h"
 
 using namespace engine;

@@ -3,8 +3,8 @@
 #include "engine/core/resources.h"
 #include "engine/fx/animator.h"
 #include "engine/timeline/timeline_test_asset.h"
-#include "levels/AnimationController_wrapper.h"
-#include "levels/ParameterizedEmitter.h"
+#include "game/levels/AnimationController_wrapper.h"
+#include "game/levels/ParameterizedEmitter.h"
 #include "tests/support/engine_test.h"
 
 using namespace engine;

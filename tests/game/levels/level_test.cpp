@@ -3,18 +3,18 @@
 #include <cstdio>
 #include <utility>
 
-#include "core/GameManager.h"
-#include "core/LevelManager.h"
 #include "engine/core/reflection.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene_loader.h"
 #include "engine/timeline/timeline_player.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text_mesh_label.h"
-#include "levels/ILevel.h"
-#include "minigames/MiniGameHandler.h"
-#include "ui/panels/ChoicePanel.h"
-#include "ui/panels/TypeEffect.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
+#include "game/minigames/MiniGameHandler.h"
+#include "game/shared/ILevel.h"
+#include "game/ui/panels/ChoicePanel.h"
+#include "game/ui/panels/TypeEffect.h"
 
 using namespace engine;
 

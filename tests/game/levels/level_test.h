@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "levels/EnumClass.h"
-#include "minigames/IMiniGames.h"
+#include "game/minigames/IMiniGames.h"
+#include "game/shared/EnumClass.h"
 #include "tests/game/support/game_test.h"
 #include "tests/game/support/minigame_double.h"
 

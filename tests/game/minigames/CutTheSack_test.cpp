@@ -7,9 +7,9 @@
 #include "engine/core/resources.h"
 #include "engine/physics/box_collider.h"
 #include "engine/timeline/timeline_player.h"
-#include "minigames/CutTheSack.h"
-#include "minigames/CutTheSackAnimation.h"
-#include "minigames/OnTriggerInvoke.h"
+#include "game/minigames/CutTheSack.h"
+#include "game/minigames/CutTheSackAnimation.h"
+#include "game/minigames/OnTriggerInvoke.h"
 #include "tests/game/minigames/support/minigame_test.h"
 
 using namespace engine;

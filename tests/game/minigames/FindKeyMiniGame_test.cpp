@@ -3,12 +3,12 @@
 
 #include <gmock/gmock.h>
 
-#include "audio/ReadingComfort.h"
 #include "engine/core/preferences.h"
 #include "engine/fx/camera_shake.h"
 #include "engine/render/camera.h"
-#include "input/OnMouseDownDetector.h"
-#include "minigames/FindKeyMiniGame.h"
+#include "game/input/OnMouseDownDetector.h"
+#include "game/minigames/FindKeyMiniGame.h"
+#include "game/shared/ReadingComfort.h"
 #include "tests/game/minigames/support/minigame_test.h"
 
 using namespace engine;

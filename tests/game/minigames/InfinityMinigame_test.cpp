@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "minigames/InfinityMinigame.h"
+#include "game/minigames/InfinityMinigame.h"
 #include "tests/game/minigames/support/minigame_test.h"
 
 using namespace engine;

@@ -3,8 +3,8 @@
 #include "tools/alloc_counter/alloc_counter.h"
 #include "engine/core/reflection.h"
 #include "engine/core/resources.h"
-#include "minigames/IMiniGames.h"
-#include "minigames/MiniGameHandler.h"
+#include "game/minigames/IMiniGames.h"
+#include "game/minigames/MiniGameHandler.h"
 #include "tests/game/support/game_test.h"
 #include "tests/game/support/minigame_double.h"
 

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "engine/core/resources.h"
-#include "minigames/MiniGameHitTheGreeZone.h"
-#include "minigames/MoveTheArrowPointer.h"
+#include "game/minigames/MiniGameHitTheGreeZone.h"
+#include "game/minigames/MoveTheArrowPointer.h"
 #include "tests/game/minigames/support/minigame_test.h"
 
 using namespace engine;

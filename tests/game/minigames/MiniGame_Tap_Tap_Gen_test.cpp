@@ -6,14 +6,14 @@
 
 #include <cmath>
 
-#include "core/GameManager.h"
-#include "core/LevelManager.h"
 #include "engine/core/reflection.h"
 #include "engine/core/resources.h"
 #include "engine/timeline/timeline_player.h"
-#include "levels/ILevel.h"
-#include "minigames/MiniGameHandler.h"
-#include "minigames/MiniGame_Tap_Tap_Gen.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
+#include "game/minigames/MiniGameHandler.h"
+#include "game/minigames/MiniGame_Tap_Tap_Gen.h"
+#include "game/shared/ILevel.h"
 #include "tests/game/minigames/support/minigame_test.h"
 
 using namespace engine;

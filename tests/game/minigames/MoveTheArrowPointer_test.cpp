@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "minigames/MoveTheArrowPointer.h"
+#include "game/minigames/MoveTheArrowPointer.h"
 #include "tests/support/engine_test.h"
 
 using namespace engine;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "minigames/TapToBirth.h"
+#include "game/minigames/TapToBirth.h"
 #include "tests/support/engine_test.h"
 
 using namespace engine;

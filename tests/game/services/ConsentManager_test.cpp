@@ -2,8 +2,8 @@
 
 #include "engine/services/recorders.h"
 #include "engine/services/services.h"
-#include "services/AppTrackingTransparencyManager.h"
-#include "services/AppTrackingTransparencyManagerWithFacebook.h"
+#include "game/services/AppTrackingTransparencyManager.h"
+#include "game/services/AppTrackingTransparencyManagerWithFacebook.h"
 #include "tests/support/engine_test.h"
 
 using namespace engine;

@@ -2,7 +2,7 @@
 
 #include "engine/services/recorders.h"
 #include "engine/services/services.h"
-#include "services/GameAnalyticsController.h"
+#include "game/services/GameAnalyticsController.h"
 #include "tests/support/engine_test.h"
 
 using namespace engine;

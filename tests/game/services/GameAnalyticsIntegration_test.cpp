@@ -2,8 +2,8 @@
 
 #include "engine/services/recorders.h"
 #include "engine/services/services.h"
-#include "services/GameAnalyticsController.h"
-#include "services/GameAnalyticsIntegration.h"
+#include "game/services/GameAnalyticsController.h"
+#include "game/services/GameAnalyticsIntegration.h"
 #include "tests/support/engine_test.h"
 
 using namespace engine;

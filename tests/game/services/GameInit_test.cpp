@@ -5,7 +5,7 @@
 #include "engine/core/resources.h"
 #include "engine/core/scene_loader.h"
 #include "engine/ui/image.h"
-#include "services/GameInit.h"
+#include "game/services/GameInit.h"
 #include "tests/support/engine_test.h"
 
 using namespace engine;

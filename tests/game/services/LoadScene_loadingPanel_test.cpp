@@ -7,7 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "services/LoadScene_loadingPanel.h"
+#include "game/services/LoadScene_loadingPanel.h"
 #include "tests/support/engine_test.h"
 
 using namespace engine;

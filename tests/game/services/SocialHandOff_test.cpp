@@ -11,7 +11,7 @@
 #include "engine/services/recorders.h"
 #include "engine/services/services.h"
 #include "engine/services/social_sdk_local.h"
-#include "services/AppTrackingTransparencyManagerWithFacebook.h"
+#include "game/services/AppTrackingTransparencyManagerWithFacebook.h"
 #include "tests/support/engine_test.h"
 
 using namespace engine;

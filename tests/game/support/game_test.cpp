@@ -3,9 +3,6 @@
 
 #include <stdexcept>
 
-#include "audio/AudioManager.h"
-#include "core/GameManager.h"
-#include "audio/SettingController.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/reflection.h"
 #include "engine/core/resources.h"
@@ -15,9 +12,12 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
-#include "levels/LevelData.h"
-#include "services/GameAnalyticsController.h"
-#include "ui/panels/DialoguePanel.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/SettingController.h"
+#include "game/core/GameManager.h"
+#include "game/services/GameAnalyticsController.h"
+#include "game/shared/LevelData.h"
+#include "game/ui/panels/DialoguePanel.h"
 
 using namespace engine;
 

@@ -9,9 +9,9 @@
 #include "engine/core/math.h"
 #include <vector>
 
-#include "audio/AudioData.h"
 #include "engine/audio/audio_recorder.h"
 #include "engine/services/recorders.h"
+#include "game/shared/AudioData.h"
 #include "tests/support/engine_test.h"
 
 class AudioManager;

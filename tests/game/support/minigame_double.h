@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "minigames/IMiniGames.h"
+#include "game/minigames/IMiniGames.h"
 
 namespace testsupport {
 

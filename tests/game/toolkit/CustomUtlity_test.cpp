@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "game/toolkit/Constants.h"
+#include "game/toolkit/CustomUtlity.h"
 #include "tests/support/engine_test.h"
-#include "toolkit/Constants.h"
-#include "toolkit/CustomUtlity.h"
 
 using namespace engine;
 

@@ -2,14 +2,14 @@
 
 #include "engine/core/json_io.h"
 #include "engine/core/resources.h"
+#include "game/toolkit/ChestData.h"
+#include "game/toolkit/ChestLvlAndReward.h"
+#include "game/toolkit/CollectionData.h"
+#include "game/toolkit/NewBehaviourScript.h"
+#include "game/toolkit/ScriptableObjectFormat.h"
+#include "game/toolkit/Timer.h"
+#include "game/toolkit/YourScriptableObject.h"
 #include "tests/support/engine_test.h"
-#include "toolkit/ChestData.h"
-#include "toolkit/ChestLvlAndReward.h"
-#include "toolkit/CollectionData.h"
-#include "toolkit/NewBehaviourScript.h"
-#include "toolkit/ScriptableObjectFormat.h"
-#include "toolkit/Timer.h"
-#include "toolkit/YourScriptableObject.h"
 
 using namespace engine;
 

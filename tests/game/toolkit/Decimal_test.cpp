@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string>
 
-#include "toolkit/Decimal.h"
-#include "toolkit/ToolkitErrors.h"
+#include "game/toolkit/Decimal.h"
+#include "game/toolkit/ToolkitErrors.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/reflection.h"
+#include "game/toolkit/DeveloperButtons.h"
 #include "tests/support/engine_test.h"
-#include "toolkit/DeveloperButtons.h"
 
 using namespace engine;
 

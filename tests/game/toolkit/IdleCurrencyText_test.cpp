@@ -6,10 +6,10 @@
 #include <ostream>
 #include <string>
 
+#include "game/toolkit/IdleCurrency.h"
+#include "game/toolkit/Playerprefs_wrapper.h"
+#include "game/toolkit/ToolkitErrors.h"
 #include "tests/support/engine_test.h"
-#include "toolkit/IdleCurrency.h"
-#include "toolkit/Playerprefs_wrapper.h"
-#include "toolkit/ToolkitErrors.h"
 
 using Generic::Playerprefs_wrapper;
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <unordered_set>
 
-#include "toolkit/IdleCurrency.h"
-#include "toolkit/ToolkitErrors.h"
+#include "game/toolkit/IdleCurrency.h"
+#include "game/toolkit/ToolkitErrors.h"
 
 void PrintTo(const IdleCurrency& c, std::ostream* os) { *os << "(" << c.Value << ", " << c.Exp << ")"; }
 

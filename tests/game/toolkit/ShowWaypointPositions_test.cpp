@@ -2,8 +2,8 @@
 
 #include "engine/core/resources.h"
 #include "engine/gizmos/debug_draw.h"
+#include "game/toolkit/ShowWaypointPositions.h"
 #include "tests/support/engine_test.h"
-#include "toolkit/ShowWaypointPositions.h"
 
 using namespace engine;
 using Generic::ShowWaypointPositions;

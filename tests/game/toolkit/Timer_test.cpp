@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "game/toolkit/Timer.h"
 #include "tests/support/engine_test.h"
-#include "toolkit/Timer.h"
 
 using namespace engine;
 

@@ -10,11 +10,11 @@
 
 #include "engine/core/random.h"
 #include "engine/mesh/grid_mesh.h"
+#include "game/toolkit/CollectionData.h"
+#include "game/toolkit/SerializableDecimal.h"
+#include "game/toolkit/ToolkitErrors.h"
+#include "game/toolkit/Utility.h"
 #include "tests/support/engine_test.h"
-#include "toolkit/CollectionData.h"
-#include "toolkit/SerializableDecimal.h"
-#include "toolkit/ToolkitErrors.h"
-#include "toolkit/Utility.h"
 
 using namespace engine;
 using Generic::Utility;

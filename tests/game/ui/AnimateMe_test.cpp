@@ -1,11 +1,11 @@
 #include <gmock/gmock.h>
 
-#include "audio/ReadingComfort.h"
 #include "engine/core/preferences.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_mesh_label.h"
+#include "game/shared/ReadingComfort.h"
+#include "game/ui/effects/AnimateMe.h"
 #include "tests/support/engine_test.h"
-#include "ui/effects/AnimateMe.h"
 
 using namespace engine;
 

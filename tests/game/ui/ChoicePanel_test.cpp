@@ -2,13 +2,13 @@
 
 #include <set>
 
-#include "core/GameManager.h"
 #include "engine/ui/text_mesh_label.h"
 #include "engine/ui/ui_input_dispatcher.h"
-#include "levels/LevelData.h"
+#include "game/core/GameManager.h"
+#include "game/shared/LevelData.h"
+#include "game/ui/panels/ChoicePanel.h"
+#include "game/ui/panels/LoadPanel.h"
 #include "tests/game/support/game_test.h"
-#include "ui/panels/ChoicePanel.h"
-#include "ui/panels/LoadPanel.h"
 
 using namespace engine;
 using testing::ElementsAre;

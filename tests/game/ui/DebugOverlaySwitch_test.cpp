@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/preferences.h"
+#include "game/ui/effects/DebugOverlaySwitch.h"
 #include "tests/support/engine_test.h"
-#include "ui/effects/DebugOverlaySwitch.h"
 
 using namespace engine;
 

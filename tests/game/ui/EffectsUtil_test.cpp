@@ -1,12 +1,12 @@
 #include <gmock/gmock.h>
 
-#include "audio/ReadingComfort.h"
 #include "engine/core/preferences.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_input_dispatcher.h"
 #include "engine/ui/ui_rect.h"
+#include "game/shared/ReadingComfort.h"
+#include "game/ui/effects/EffectsUtil.h"
 #include "tests/game/support/game_test.h"
-#include "ui/effects/EffectsUtil.h"
 
 using namespace engine;
 using testing::ElementsAre;

@@ -5,8 +5,8 @@
 #include "engine/core/resources.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_input_dispatcher.h"
+#include "game/ui/panels/GeneralPopup.h"
 #include "tests/game/support/game_test.h"
-#include "ui/panels/GeneralPopup.h"
 
 using namespace engine;
 

@@ -3,8 +3,8 @@
 #include <deque>
 
 #include "engine/ui/text.h"
+#include "game/ui/effects/HUDFPS.h"
 #include "tests/support/engine_test.h"
-#include "ui/effects/HUDFPS.h"
 
 using namespace engine;
 

@@ -1,15 +1,15 @@
 #include <gmock/gmock.h>
 
-#include "core/GameManager.h"
 #include "engine/core/localization.h"
 #include "engine/core/preferences.h"
 #include "engine/ui/text_mesh_label.h"
-#include "levels/LevelData.h"
+#include "game/core/GameManager.h"
+#include "game/shared/LevelData.h"
+#include "game/ui/panels/ChoicePanel.h"
+#include "game/ui/panels/DialoguePanel.h"
+#include "game/ui/panels/LanguageSwitch.h"
+#include "game/ui/panels/LoadPanel.h"
 #include "tests/game/support/game_test.h"
-#include "ui/panels/ChoicePanel.h"
-#include "ui/panels/DialoguePanel.h"
-#include "ui/panels/LanguageSwitch.h"
-#include "ui/panels/LoadPanel.h"
 
 using namespace engine;
 using testing::ElementsAre;

@@ -1,12 +1,12 @@
 #include <gmock/gmock.h>
 
-#include "core/GameManager.h"
-#include "core/LevelManager.h"
 #include "engine/core/preferences.h"
 #include "engine/ui/text_mesh_label.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
+#include "game/ui/panels/LevelCompletePanel.h"
+#include "game/ui/panels/LoadPanel.h"
 #include "tests/game/support/game_test.h"
-#include "ui/panels/LevelCompletePanel.h"
-#include "ui/panels/LoadPanel.h"
 
 using namespace engine;
 
@@ -54,6 +54,23 @@ TEST_F(LevelCompletePanelTest, NextLoadsTheFollowingLevelThenClosesAndClicks) {
     auto sent = analytics();
     ASSERT_GE(sent.size(), 2u);
     EXPECT_EQ(sent.back(), "start level_001");
+    EXPECT_THAT(haptics(), testing::ElementsAre(HapticKind::Selection));
+}
+
+// The panel finds the level manager in the scene: without one, Next says so
+// and still closes the panel with its click.
+TEST_F(LevelCompletePanelTest, NextWithoutALevelManagerSaysSoAndStillCloses) {
+    withoutLevels();
+    step(2);
+    engine().destroy(*find("LevelManager"));
+    step();
+    LevelCompletePanel& panel = open();
+    Handle<SceneObject> p(panel.object());
+    step(19);
+    tap(panel.next_btn->object());
+    advance(0.2);
+    EXPECT_FALSE(p);
+    EXPECT_EQ(log().countContaining("the scene has no LevelManager, so Next loads no level"), 1);
     EXPECT_THAT(haptics(), testing::ElementsAre(HapticKind::Selection));
 }
 

@@ -1,12 +1,12 @@
 #include <gmock/gmock.h>
 
-#include "core/GameManager.h"
 #include "engine/core/resources.h"
-#include "levels/LevelData.h"
+#include "game/core/GameManager.h"
+#include "game/shared/LevelData.h"
+#include "game/ui/panels/DialoguePanel.h"
+#include "game/ui/panels/LoadPanel.h"
+#include "game/ui/panels/Notify.h"
 #include "tests/game/support/game_test.h"
-#include "ui/panels/DialoguePanel.h"
-#include "ui/panels/LoadPanel.h"
-#include "ui/panels/Notify.h"
 
 using namespace engine;
 using testing::ElementsAre;

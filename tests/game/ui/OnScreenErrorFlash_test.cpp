@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/text_mesh_label.h"
+#include "game/ui/effects/OnScreenErrorFlash.h"
 #include "tests/support/engine_test.h"
-#include "ui/effects/OnScreenErrorFlash.h"
 
 using namespace engine;
 

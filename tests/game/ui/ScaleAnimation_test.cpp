@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "audio/ReadingComfort.h"
 #include "engine/core/engine.h"
 #include "engine/core/preferences.h"
+#include "game/shared/ReadingComfort.h"
+#include "game/ui/effects/ScaleAnimation.h"
 #include "tests/support/engine_test.h"
-#include "ui/effects/ScaleAnimation.h"
 
 using namespace engine;
 

@@ -4,7 +4,6 @@
 
 #include <gmock/gmock.h>
 
-#include "audio/ReadingComfort.h"
 #include "engine/core/preferences.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/text_mesh_label.h"
 #include "engine/ui/ui_input_dispatcher.h"
 #include "engine/ui/ui_rect.h"
+#include "game/shared/ReadingComfort.h"
 #include "tests/game/support/game_test.h"
 
 using namespace engine;

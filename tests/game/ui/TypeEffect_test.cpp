@@ -6,8 +6,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/text_mesh_label.h"
 #include "engine/ui/ui_rect.h"
+#include "game/ui/panels/TypeEffect.h"
 #include "tests/game/support/game_test.h"
-#include "ui/panels/TypeEffect.h"
 
 using namespace engine;
 using testing::ElementsAre;

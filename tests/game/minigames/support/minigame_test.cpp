@@ -10,7 +10,7 @@
 #include "engine/ui/ui_input_dispatcher.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
-#include "minigames/MiniGameHandler.h"
+#include "game/minigames/MiniGameHandler.h"
 
 using namespace engine;
 

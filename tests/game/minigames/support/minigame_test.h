@@ -11,7 +11,7 @@
 
 #include "engine/core/math.h"
 #include "engine/input/input_simulator.h"
-#include "levels/EnumClass.h"
+#include "game/shared/EnumClass.h"
 #include "tests/game/support/game_test.h"
 
 class MiniGameHandler;

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "core/TypeName.h"
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
+#include "game/shared/TypeName.h"
 
 namespace Generic {
 

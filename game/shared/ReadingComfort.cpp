@@ -1,4 +1,4 @@
-#include "audio/ReadingComfort.h"
+#include "game/shared/ReadingComfort.h"
 
 #include <algorithm>
 

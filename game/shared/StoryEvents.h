@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "levels/EnumClass.h"
+#include "game/shared/EnumClass.h"
 
 class Choices;
 class DialogueData;

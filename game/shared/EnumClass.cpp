@@ -1,4 +1,4 @@
-#include "levels/EnumClass.h"
+#include "game/shared/EnumClass.h"
 
 #include <typeinfo>
 

@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 
-#include "core/GenericSingletonClass.h"
-#include "core/Singleton.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene_loader.h"
+#include "game/shared/GenericSingletonClass.h"
+#include "game/shared/Singleton.h"
 #include "tests/support/engine_test.h"
 
 using namespace engine;

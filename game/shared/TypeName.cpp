@@ -1,4 +1,4 @@
-#include "core/TypeName.h"
+#include "game/shared/TypeName.h"
 
 #include <cstdlib>
 #include <cxxabi.h>

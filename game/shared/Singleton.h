@@ -7,10 +7,10 @@
 #include <mutex>
 #include <string>
 
-#include "core/TypeName.h"
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "game/shared/TypeName.h"
 
 template <class T>
 class Singleton : public engine::Component {

@@ -1,4 +1,4 @@
-#include "levels/LevelData.h"
+#include "game/shared/LevelData.h"
 
 #include "engine/core/reflection.h"
 

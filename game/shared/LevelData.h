@@ -8,7 +8,7 @@
 #include "engine/core/asset.h"
 #include "engine/core/handle.h"
 #include "engine/timeline/timeline_asset.h"
-#include "levels/EnumClass.h"
+#include "game/shared/EnumClass.h"
 
 namespace engine {
 class SceneObject;

@@ -1,9 +1,9 @@
-#include "core/StoryEvents.h"
+#include "game/shared/StoryEvents.h"
 
 #include "engine/core/events.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/text_mesh_label.h"
-#include "levels/LevelData.h"
+#include "game/shared/LevelData.h"
 
 using engine::Events;
 

@@ -1,0 +1,7 @@
+set(sources
+  EnumClass.cpp
+  LevelData.cpp
+  ReadingComfort.cpp
+  StoryEvents.cpp
+  TypeName.cpp
+)
