@@ -2,7 +2,7 @@
 // Feeds the engine's event hub with what the services and the mixer already
 // know: every sound started ("sound"), haptic asked for ("haptic") and
 // analytics event sent ("analytics"). The story's own moments come from the
-// game (game/core/StoryEvents.h).
+// game (game/shared/StoryEvents.h).
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
