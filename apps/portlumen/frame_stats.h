@@ -27,7 +27,7 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/core/output_file.h"
+#include "engine/storage/output_file.h"
 
 namespace engine {
 class Engine;

@@ -7,7 +7,7 @@
 
 #include "core/LevelManager.h"
 #include "engine/core/engine.h"
-#include "engine/core/scene_loader.h"
+#include "engine/content/scene_loader.h"
 #include "engine/ui/button.h"
 #include "engine/ui/detail/hit_test.h"
 #include "engine/ui/graphic.h"

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <map>
 
-#include "engine/core/background_preference_writer.h"
+#include "engine/content/resources.h"
+#include "engine/content/scene_loader.h"
 #include "engine/core/detail/routine_scheduler.h"
 #include "engine/core/detail/world.h"
-#include "engine/core/resources.h"
-#include "engine/core/scene_loader.h"
+#include "engine/storage/background_preference_writer.h"
 
 #ifndef PL_DEFAULT_CONTENT_DIR
 #define PL_DEFAULT_CONTENT_DIR "content"

@@ -29,10 +29,10 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/core/preferences.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
+#include "engine/storage/preferences.h"
 
 namespace engine {
 

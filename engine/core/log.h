@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/output_file.h"
+#include "engine/storage/output_file.h"
 
 namespace engine {
 

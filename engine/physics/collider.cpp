@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_system.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/core/component.h"
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 #include "engine/physics/detail/shapes.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include "audio/AudioPlayer.h"
 #include "audio/BackGroundMusic.h"
 #include "audio/SettingController.h"
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 #include "engine/services/services.h"
 
 using namespace engine;

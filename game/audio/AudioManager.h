@@ -7,7 +7,7 @@
 
 #include "audio/AudioData.h"
 #include "engine/audio/sound_source.h"
-#include "engine/core/asset.h"
+#include "engine/content/asset.h"
 #include "engine/core/component.h"
 #include "engine/services/haptics.h"
 

@@ -1,9 +1,9 @@
 #include "audio/BackGroundMusic.h"
 
 #include "audio/AudioManager.h"
+#include "engine/content/reflection.h"
 #include "engine/core/engine.h"
-#include "engine/core/preferences.h"
-#include "engine/core/reflection.h"
+#include "engine/storage/preferences.h"
 
 using namespace engine;
 

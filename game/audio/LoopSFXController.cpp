@@ -2,7 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "audio/SettingController.h"
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 #include "toolkit/DeveloperButtons.h"
 
 using namespace engine;

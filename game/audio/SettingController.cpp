@@ -5,10 +5,10 @@
 #include "audio/AudioManager.h"
 #include "audio/BackGroundMusic.h"
 #include "audio/ReadingComfort.h"
+#include "engine/content/reflection.h"
 #include "engine/core/log.h"
-#include "engine/core/preferences.h"
-#include "engine/core/reflection.h"
 #include "engine/core/scene_object.h"
+#include "engine/storage/preferences.h"
 #include "ui/effects/EffectsUtil.h"
 #include "ui/effects/TextSizeFit.h"
 

@@ -1,7 +1,7 @@
 #include "core/GameManager.h"
 
 #include "core/LevelManager.h"
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 #include "minigames/MiniGameHandler.h"
 #include "ui/panels/LoadPanel.h"
 

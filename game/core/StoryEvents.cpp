@@ -1,7 +1,7 @@
 #include "core/StoryEvents.h"
 
-#include "engine/core/events.h"
 #include "engine/core/scene_object.h"
+#include "engine/events/events.h"
 #include "engine/ui/text_mesh_label.h"
 #include "levels/LevelData.h"
 

@@ -15,7 +15,7 @@
 
 #include "core/GenericSingletonClass.h"
 #include "engine/core/handle.h"
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 

@@ -1,7 +1,7 @@
 #include "input/DragObject.h"
 
 #include "audio/AudioManager.h"
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 #include "engine/core/scene_object.h"
 
 using namespace engine;

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "core/GenericSingletonClass.h"
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 #include "engine/ui/pointer_handlers.h"
 #include "input/GestureEvent.h"
 

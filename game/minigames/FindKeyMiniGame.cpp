@@ -2,10 +2,10 @@
 
 #include "audio/AudioManager.h"
 #include "audio/ReadingComfort.h"
-#include "engine/core/localization.h"
+#include "engine/content/reflection.h"
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
 #include "engine/render/camera.h"
+#include "engine/text/localization.h"
 #include "engine/tween/tween.h"
 #include "input/OnMouseDownDetector.h"
 

@@ -1,9 +1,9 @@
 #include "minigames/MiniGameHitTheGreeZone.h"
 
 #include "audio/AudioManager.h"
-#include "engine/core/localization.h"
+#include "engine/content/reflection.h"
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
+#include "engine/text/localization.h"
 #include "engine/tween/tween.h"
 #include "input/TouchScript.h"
 #include "minigames/MoveTheArrowPointer.h"

@@ -5,9 +5,9 @@
 
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
-#include "engine/core/localization.h"
+#include "engine/content/reflection.h"
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
+#include "engine/text/localization.h"
 #include "engine/timeline/timeline_player.h"
 #include "engine/tween/tween.h"
 #include "input/TouchScript.h"

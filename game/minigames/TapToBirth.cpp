@@ -1,7 +1,7 @@
 #include "minigames/TapToBirth.h"
 
+#include "engine/content/reflection.h"
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
 #include "minigames/detail/PlainNumber.h"
 
 using namespace engine;

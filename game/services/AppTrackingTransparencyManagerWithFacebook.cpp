@@ -1,8 +1,8 @@
 #include "services/AppTrackingTransparencyManagerWithFacebook.h"
 
 #include "core/TypeName.h"
+#include "engine/content/reflection.h"
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
 #include "engine/services/services.h"
 
 using namespace engine;

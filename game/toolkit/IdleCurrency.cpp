@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 #include "toolkit/ToolkitErrors.h"
 #include "toolkit/detail/NumberText.h"
 

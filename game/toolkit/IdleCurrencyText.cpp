@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/preferences.h"
+#include "engine/storage/preferences.h"
 #include "toolkit/IdleCurrency.h"
 #include "toolkit/ToolkitErrors.h"
 #include "toolkit/detail/NumberText.h"

@@ -1,6 +1,6 @@
 #include "toolkit/SerializableDecimal.h"
 
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 
 ENGINE_REFLECT_RECORD(SerializableDecimal) { type.field("data", &SerializableDecimal::data); }
 

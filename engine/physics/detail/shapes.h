@@ -1,7 +1,7 @@
 #pragma once
 // Internal: collider shapes in world space, and the tests between them.
 
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 #include "engine/render/camera.h"
 
 namespace engine::detail {

@@ -1,9 +1,9 @@
 #include "ui/effects/AnimateMe.h"
 
 #include "audio/ReadingComfort.h"
+#include "engine/content/reflection.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
-#include "engine/core/reflection.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/image.h"
 

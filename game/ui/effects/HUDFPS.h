@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/GenericSingletonClass.h"
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 #include "engine/ui/text.h"
 
 class HUDFPS : public Generic::GenericSingletonClass<HUDFPS> {

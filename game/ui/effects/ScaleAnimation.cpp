@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "audio/ReadingComfort.h"
+#include "engine/content/reflection.h"
 #include "engine/core/engine.h"
-#include "engine/core/reflection.h"
 
 using namespace engine;
 

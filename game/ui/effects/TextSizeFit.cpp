@@ -1,8 +1,8 @@
 #include "ui/effects/TextSizeFit.h"
 
 #include "audio/ReadingComfort.h"
+#include "engine/content/reflection.h"
 #include "engine/core/engine.h"
-#include "engine/core/reflection.h"
 #include "engine/ui/text_graphic.h"
 #include "engine/ui/ui_rect.h"
 

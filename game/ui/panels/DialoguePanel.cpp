@@ -1,6 +1,6 @@
 #include "ui/panels/DialoguePanel.h"
 
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 #include "levels/LevelData.h"
 
 using namespace engine;

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "audio/AudioManager.h"
+#include "engine/content/reflection.h"
 #include "engine/core/engine.h"
-#include "engine/core/localization.h"
-#include "engine/core/reflection.h"
+#include "engine/text/localization.h"
 
 using namespace engine;
 

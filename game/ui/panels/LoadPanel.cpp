@@ -1,8 +1,8 @@
 #include "ui/panels/LoadPanel.h"
 
 #include "engine/core/engine.h"
-#include "engine/core/reflection.h"
-#include "engine/core/resources.h"
+#include "engine/content/reflection.h"
+#include "engine/content/resources.h"
 #include "core/StoryEvents.h"
 #include "levels/LevelData.h"
 #include "toolkit/Constants.h"

@@ -2,7 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "core/GameManager.h"
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 #include "ui/effects/EffectsUtil.h"
 #include "ui/panels/LoadPanel.h"
 

@@ -1,7 +1,7 @@
 #include "ui/panels/TapToFinishLine.h"
 
 #include "audio/ReadingComfort.h"
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 #include "engine/ui/graphic.h"
 
 using namespace engine;

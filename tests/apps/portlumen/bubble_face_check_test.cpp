@@ -3,7 +3,7 @@
 #include "bubble_face_check.h"
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
-#include "engine/core/resources.h"
+#include "engine/content/resources.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "levels/LevelData.h"

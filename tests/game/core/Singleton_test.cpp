@@ -2,8 +2,8 @@
 
 #include "core/GenericSingletonClass.h"
 #include "core/Singleton.h"
-#include "engine/core/resources.h"
-#include "engine/core/scene_loader.h"
+#include "engine/content/resources.h"
+#include "engine/content/scene_loader.h"
 #include "tests/support/engine_test.h"
 
 using namespace engine;

@@ -4,14 +4,14 @@
 #include <set>
 
 #include "core/LevelManager.h"
-#include "engine/core/resources.h"
+#include "engine/content/resources.h"
 #include "engine/core/time.h"
-#include "engine/timeline/timeline_test_asset.h"
 #include "engine/ui/ui_input_dispatcher.h"
 #include "levels/Level_2.h"
 #include "levels/Level_5.h"
 #include "levels/LevelRunner.h"
 #include "tests/game/levels/level_test.h"
+#include "tests/support/timeline_test_asset.h"
 
 using namespace engine;
 using testing::ElementsAre;

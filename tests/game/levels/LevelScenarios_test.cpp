@@ -6,7 +6,7 @@
 
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
-#include "engine/core/preferences.h"
+#include "engine/storage/preferences.h"
 #include "engine/render/null_backend.h"
 #include "engine/render/image_file.h"
 #include "engine/render/offscreen_backend.h"

@@ -2,8 +2,8 @@
 
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
-#include "engine/core/preferences.h"
 #include "engine/input/input_system.h"
+#include "engine/storage/preferences.h"
 #include "engine/timeline/timeline_player.h"
 #include "levels/ILevel.h"
 #include "minigames/MiniGameHandler.h"

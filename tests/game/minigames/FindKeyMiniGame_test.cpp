@@ -4,9 +4,9 @@
 #include <gmock/gmock.h>
 
 #include "audio/ReadingComfort.h"
-#include "engine/core/preferences.h"
 #include "engine/fx/camera_shake.h"
 #include "engine/render/camera.h"
+#include "engine/storage/preferences.h"
 #include "input/OnMouseDownDetector.h"
 #include "minigames/FindKeyMiniGame.h"
 #include "tests/game/minigames/support/minigame_test.h"

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "engine/core/resources.h"
+#include "engine/content/resources.h"
 #include "minigames/MiniGameHitTheGreeZone.h"
 #include "minigames/MoveTheArrowPointer.h"
 #include "tests/game/minigames/support/minigame_test.h"

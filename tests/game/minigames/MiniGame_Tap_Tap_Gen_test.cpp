@@ -8,8 +8,8 @@
 
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
-#include "engine/core/reflection.h"
-#include "engine/core/resources.h"
+#include "engine/content/reflection.h"
+#include "engine/content/resources.h"
 #include "engine/timeline/timeline_player.h"
 #include "levels/ILevel.h"
 #include "minigames/MiniGameHandler.h"

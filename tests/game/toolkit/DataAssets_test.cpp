@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
-#include "engine/core/json_io.h"
-#include "engine/core/resources.h"
+#include "engine/content/json_io.h"
+#include "engine/content/resources.h"
 #include "tests/support/engine_test.h"
 #include "toolkit/ChestData.h"
 #include "toolkit/ChestLvlAndReward.h"

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "audio/ReadingComfort.h"
-#include "engine/core/preferences.h"
+#include "engine/storage/preferences.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_mesh_label.h"
 #include "tests/support/engine_test.h"

@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "core/GameManager.h"
-#include "engine/core/localization.h"
-#include "engine/core/preferences.h"
+#include "engine/storage/preferences.h"
+#include "engine/text/localization.h"
 #include "engine/ui/text_mesh_label.h"
 #include "levels/LevelData.h"
 #include "tests/game/support/game_test.h"

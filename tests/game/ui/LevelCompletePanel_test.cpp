@@ -2,7 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
-#include "engine/core/preferences.h"
+#include "engine/storage/preferences.h"
 #include "engine/ui/text_mesh_label.h"
 #include "tests/game/support/game_test.h"
 #include "ui/panels/LevelCompletePanel.h"

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "core/GameManager.h"
-#include "engine/core/resources.h"
+#include "engine/content/resources.h"
 #include "levels/LevelData.h"
 #include "tests/game/support/game_test.h"
 #include "ui/panels/DialoguePanel.h"

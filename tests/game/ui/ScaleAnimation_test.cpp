@@ -4,7 +4,7 @@
 
 #include "audio/ReadingComfort.h"
 #include "engine/core/engine.h"
-#include "engine/core/preferences.h"
+#include "engine/storage/preferences.h"
 #include "tests/support/engine_test.h"
 #include "ui/effects/ScaleAnimation.h"
 

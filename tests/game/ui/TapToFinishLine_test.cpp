@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "audio/ReadingComfort.h"
-#include "engine/core/preferences.h"
+#include "engine/storage/preferences.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
