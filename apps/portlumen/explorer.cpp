@@ -26,6 +26,7 @@
 #include "engine/content/reflection.h"
 #include "engine/render/null_backend.h"
 #include "engine/render/render_system.h"
+#include "engine/storage/preferences.h"
 #include "game_run.h"
 #include "language_start.h"
 #include "progress_watch.h"

@@ -28,6 +28,7 @@
 #include "engine/render/sdl_window_backend.h"
 #include "engine/services/services.h"
 #include "engine/services/social_sdk_local.h"
+#include "engine/storage/preferences.h"
 #include "event_sources.h"
 #include "frame_stats.h"
 #include "input_recording.h"

@@ -15,6 +15,7 @@
 #include "engine/ui/ui_input_dispatcher.h"
 #include "engine/ui/ui_system.h"
 #include "engine/render/render_system.h"
+#include "engine/storage/preferences.h"
 #include "ui/panels/LoadPanel.h"
 
 using nlohmann::json;

@@ -7,6 +7,7 @@
 #include "engine/content/resources.h"
 #include "engine/core/assert.h"
 #include "engine/core/log.h"
+#include "engine/storage/preferences.h"
 
 namespace engine {
 

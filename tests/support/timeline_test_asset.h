@@ -1,5 +1,5 @@
 #pragma once
-// Timelines made from JSON text in memory, for tests and tools:
+// Timelines made from JSON text in memory, for tests:
 //
 //     Asset<TimelineAsset> walk = makeTimelineAsset(engine(), "Timelines/walk",
 //         R"({"duration": 2, "tracks": [{"object": "Mira", "position": [[0, [0, 0]], [2, [4, 0]]]}]})");

@@ -206,7 +206,12 @@ def add_include(text, header):
     a, b = chosen
     key = sort_key(lines[a:b])
     if key is None:
-        lines.insert(b, line)
+        # Unsorted: after the last include of the same area, else at the end.
+        at = b
+        for i in range(a, b):
+            if INCLUDE.match(lines[i]).group(2).startswith(top):
+                at = i + 1
+        lines.insert(at, line)
     else:
         at = a
         while at < b and key(INCLUDE.match(lines[at]).group(2)) < key(header):

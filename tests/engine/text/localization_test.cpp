@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/content/resources.h"
+#include "engine/storage/preferences.h"
 #include "engine/text/localization.h"
 #include "tests/support/engine_test.h"
 

@@ -9,6 +9,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/services/recorders.h"
 #include "engine/services/services.h"
+#include "engine/storage/preferences.h"
 #include "tests/game/support/game_test.h"
 
 using namespace engine;

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "engine/storage/preferences.h"
 #include "tests/support/engine_test.h"
 #include "toolkit/IdleCurrency.h"
 #include "toolkit/Playerprefs_wrapper.h"
