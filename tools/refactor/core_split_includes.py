@@ -11,7 +11,8 @@ Run from anywhere in the repository (or name its root):
     python3 tools/refactor/core_split_includes.py [ROOT] [--check]
 
 It rewrites every `#include "old/path.h"` of a moved header in the .h and .cpp
-files under engine/ game/ apps/ tests/ tools/ fuzz/ bench/, and adds the few
+files under engine/ game/ apps/ tests/ tools/ fuzz/ bench/ (and the paths that
+comments give of moved files), and adds the few
 includes that a header no longer brings along (engine.h no longer includes the
 preference store, nor log.h the output file): a file that uses such a name and
 reaches no header declaring it gets that header. An include block that was
@@ -51,6 +52,10 @@ MOVES = {
     "engine/timeline/timeline_test_asset.h": "tests/support/timeline_test_asset.h",
     "tests/engine/core/reflected_fixtures.h": "tests/engine/content/reflected_fixtures.h",
 }
+
+# A comment that names a moved file by its path names it by its new one.
+SOURCES = {old[:-2] + ".cpp": new[:-2] + ".cpp" for old, new in MOVES.items() if old.endswith(".h")}
+PATH_MENTION = re.compile(r"\b(" + "|".join(re.escape(p) for p in sorted({**MOVES, **SOURCES}, key=len, reverse=True)) + r")\b")
 
 # Names that a file may have had through a header that no longer includes
 # the one declaring them: (pattern, the header that declares them).
@@ -183,6 +188,15 @@ def rewrite_moves(text):
     return "\n".join(l for l in lines if l is not None)
 
 
+def rewrite_mentions(text):
+    out = []
+    for line in text.split("\n"):
+        if not INCLUDE.match(line):
+            line = PATH_MENTION.sub(lambda m: {**MOVES, **SOURCES}[m.group(1)], line)
+        out.append(line)
+    return "\n".join(out)
+
+
 def add_include(text, header):
     lines = text.split("\n")
     spans = blocks(lines)
@@ -232,7 +246,7 @@ def main(argv):
             texts[path] = f.read()
     original = dict(texts)
     for path in files:
-        texts[path] = rewrite_moves(texts[path])
+        texts[path] = rewrite_mentions(rewrite_moves(texts[path]))
     tree = Tree(root, texts)
     core = os.path.join(root, "engine", "core") + os.sep
     for path in files:
