@@ -222,7 +222,7 @@ private:
     std::string dataDir_;
     std::unique_ptr<detail::RoutineScheduler> routines_;
     std::unique_ptr<detail::World> world_;
-    // Owned by the parts, which outlive everything else the engine destroys.
+    // The parts own these three; they go last, once the engine is no longer current.
     std::vector<std::unique_ptr<detail::EnginePart>> parts_;
     ResourceStore* resources_ = nullptr;
     SceneLoader* scenes_ = nullptr;
