@@ -1,7 +1,7 @@
 // Sprites: vector drawings and image sprites, loaded through the resource
 // store as the game loads them.
 
-#include "engine/core/resources.h"
+#include "engine/content/resources.h"
 #include "engine/render/sprite.h"
 #include "fuzz/fuzz_engine.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/core/content_error.h"
+#include "engine/content/content_error.h"
 #include "engine/core/log.h"
 #include "engine/render/font.h"
 #include "fuzz/fuzz_engine.h"

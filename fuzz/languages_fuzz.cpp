@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "engine/core/localization.h"
-#include "engine/core/resources.h"
+#include "engine/content/resources.h"
+#include "engine/text/localization.h"
 #include "fuzz/fuzz_engine.h"
 
 namespace {

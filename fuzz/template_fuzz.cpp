@@ -1,8 +1,8 @@
 // Templates and scenes: parsed, and a template that parses is built, woken for
 // one frame and destroyed again.
 
-#include "engine/core/resources.h"
-#include "engine/core/template.h"
+#include "engine/content/resources.h"
+#include "engine/content/template.h"
 #include "fuzz/fuzz_engine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

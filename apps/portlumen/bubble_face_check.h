@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/events.h"
+#include "engine/events/events.h"
 
 class BubbleFaceCheck {
 public:

@@ -1,9 +1,9 @@
 #include "content_watch.h"
 
+#include "engine/content/resources.h"
+#include "engine/content/scene_loader.h"
+#include "engine/content/template.h"
 #include "engine/core/log.h"
-#include "engine/core/resources.h"
-#include "engine/core/scene_loader.h"
-#include "engine/core/template.h"
 #include "engine/ui/text.h"
 #include "tools/content_check/content_checker.h"
 

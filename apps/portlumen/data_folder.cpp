@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "engine/core/file_replacement.h"
+#include "engine/storage/file_replacement.h"
 
 std::string dataFolderProblem(const std::string& folder) {
     std::error_code ec;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "engine/core/events.h"
+#include "engine/events/events.h"
 #include "engine/services/analytics_file.h"
 #include "engine/services/services.h"
 

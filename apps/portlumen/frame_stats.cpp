@@ -6,8 +6,8 @@
 
 #include "tools/alloc_counter/alloc_counter.h"
 #include "engine/core/engine.h"
-#include "engine/core/events.h"
-#include "engine/core/scene_loader.h"
+#include "engine/events/events.h"
+#include "engine/content/scene_loader.h"
 #include "engine/input/input_system.h"
 #include "engine/render/render_system.h"
 

@@ -10,7 +10,7 @@
 //                                 ahead; else 0), in the scene then active
 //   log N TEXT                    a log line written during frame N, or
 //                                 before it and after frame N - 1
-//   event N KIND                  a game event (engine/core/events.h) of
+//   event N KIND                  a game event (engine/events/events.h) of
 //                                 frame N
 //   input N                       a finger went down or up in frame N
 //   peak KB                       at exit: the most memory the program held
@@ -27,7 +27,7 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/core/output_file.h"
+#include "engine/storage/output_file.h"
 
 namespace engine {
 class Engine;

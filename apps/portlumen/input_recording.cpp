@@ -1,11 +1,11 @@
 #include "input_recording.h"
 
 
-#include "engine/core/content_error.h"
-#include "engine/core/safe_file.h"
+#include "engine/content/content_error.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/physics_system.h"
 #include "engine/render/camera.h"
+#include "engine/storage/safe_file.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_system.h"
 

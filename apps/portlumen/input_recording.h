@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/core/output_file.h"
 #include "engine/input/pointer_event.h"
+#include "engine/storage/output_file.h"
 #include "recording_file.h"
 
 // What a press at `screen` lands on now: "Canvas/Panel/Button" for a UI

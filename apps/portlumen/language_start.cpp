@@ -1,6 +1,6 @@
 #include "language_start.h"
 
-#include "engine/core/localization.h"
+#include "engine/text/localization.h"
 #include "options.h"
 
 using namespace engine;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/storage/file_log_sink.h"
 
 class ProgramLog final : public engine::LogSink {
 public:

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/events.h"
+#include "engine/events/events.h"
 
 class ProgressWatch {
 public:

@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/content_error.h"
-#include "engine/core/safe_file.h"
+#include "engine/content/content_error.h"
+#include "engine/storage/safe_file.h"
 
 using engine::PointerEvent;
 using OJson = nlohmann::ordered_json;

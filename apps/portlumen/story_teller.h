@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/events.h"
+#include "engine/events/events.h"
 
 class StoryTeller {
 public:

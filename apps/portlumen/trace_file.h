@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "engine/core/events.h"
-#include "engine/core/output_file.h"
+#include "engine/events/events.h"
+#include "engine/storage/output_file.h"
 
 class TraceFile {
 public:

@@ -12,10 +12,9 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/audio/web_audio_backend.h"
+#include "engine/content/scene_loader.h"
 #include "engine/core/engine.h"
 #include "engine/core/local_storage_preferences.h"
-#include "engine/core/localization.h"
-#include "engine/core/scene_loader.h"
 #include "engine/input/input_system.h"
 #include "engine/input/web_pointer_input.h"
 #include "engine/render/render_system.h"
@@ -23,6 +22,7 @@
 #include "engine/services/services.h"
 #include "engine/services/social_sdk_local.h"
 #include "engine/services/web_reachability.h"
+#include "engine/text/localization.h"
 #include "page.h"
 #include "page_state.h"
 

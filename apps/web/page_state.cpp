@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
-#include "engine/core/scene_loader.h"
+#include "engine/content/scene_loader.h"
 #include "engine/ui/button.h"
 #include "engine/ui/detail/hit_test.h"
 #include "engine/ui/graphic.h"
@@ -14,6 +14,7 @@
 #include "engine/ui/ui_input_dispatcher.h"
 #include "engine/ui/ui_system.h"
 #include "engine/render/render_system.h"
+#include "engine/storage/preferences.h"
 #include "game/core/LevelManager.h"
 #include "game/ui/panels/LoadPanel.h"
 

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/content_error.h"
+#include "engine/content/content_error.h"
 #include "engine/core/log.h"
-#include "engine/core/preferences.h"
+#include "engine/storage/preferences.h"
 
 using namespace engine;
 

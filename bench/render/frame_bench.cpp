@@ -14,7 +14,7 @@
 #include "tools/alloc_counter/alloc_counter.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
-#include "engine/core/resources.h"
+#include "engine/content/resources.h"
 #include "engine/render/camera.h"
 #include "engine/render/font.h"
 #include "engine/render/null_backend.h"

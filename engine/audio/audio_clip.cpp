@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "engine/audio/detail/decoders.h"
-#include "engine/core/asset.h"
-#include "engine/core/content_error.h"
+#include "engine/content/asset.h"
+#include "engine/content/content_error.h"
 
 namespace engine {
 

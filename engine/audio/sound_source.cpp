@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/audio/audio_system.h"
+#include "engine/content/reflection.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
 
 namespace engine {
 

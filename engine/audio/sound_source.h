@@ -17,7 +17,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/mixer.h"
-#include "engine/core/asset.h"
+#include "engine/content/asset.h"
 #include "engine/core/component.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 // Components with a colour (images, labels, sprites) implement this, so that
 // tweens and timeline colour tracks can drive any of them.
 
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace engine {
 

@@ -2,76 +2,37 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <map>
 
-#include "engine/core/background_preference_writer.h"
+#include "engine/core/detail/engine_parts.h"
 #include "engine/core/detail/routine_scheduler.h"
 #include "engine/core/detail/world.h"
-#include "engine/core/resources.h"
-#include "engine/core/scene_loader.h"
-
-#ifndef PL_DEFAULT_CONTENT_DIR
-#define PL_DEFAULT_CONTENT_DIR "content"
-#endif
 
 namespace engine {
 
 namespace {
 Engine* g_current = nullptr;
 
-// The problem with the build settings, or empty.
-std::string readBuildSettings(Engine& engine, ApplicationInfo& app, std::vector<std::string>& scenes) {
-    auto text = engine.resources().readFile("build.json");
-    if (!text) return {};
-    std::string file = engine.resources().displayName("build.json");
-    try {
-        Json doc = parseJson(*text);
-        ReadContext ctx;
-        if (!doc.is_object()) ctx.path.expected("an object with application and scenes", doc);
-        for (auto it = doc.begin(); it != doc.end(); ++it) {
-            JsonPath::Scope s(ctx.path, it.key());
-            if (it.key() == "scenes") {
-                FieldTraits<std::vector<std::string>>::read(it.value(), scenes, ctx);
-                // Scenes are found by name and by index: each stands once.
-                std::map<std::string, std::size_t> named;
-                for (std::size_t i = 0; i < scenes.size(); ++i) {
-                    JsonPath::Scope item(ctx.path, i);
-                    if (!isSafeResourcePath(scenes[i]))
-                        ctx.path.expected("a resource path such as \"Scenes/Boot\"", scenes[i]);
-                    const std::string name = SceneLoader::nameOf(scenes[i]);
-                    auto [first, fresh] = named.emplace(name, i);
-                    if (fresh) continue;
-                    const std::string before = "/scenes/" + std::to_string(first->second);
-                    if (scenes[first->second] == scenes[i])
-                        ctx.path.fail("'" + scenes[i] + "' is listed a second time (first at " + before +
-                                      "); each scene stands once in the build list");
-                    ctx.path.fail("'" + scenes[i] + "' has the name '" + name + "' of '" + scenes[first->second] +
-                                  "' at " + before + "; scenes are loaded by name, so each needs its own");
-                }
-            } else if (it.key() == "application") {
-                const Json& a = it.value();
-                if (!a.is_object()) ctx.path.expected("an object with identifier, version and productName", a);
-                for (auto f = a.begin(); f != a.end(); ++f) {
-                    JsonPath::Scope sf(ctx.path, f.key());
-                    if (f.key() == "identifier") FieldTraits<std::string>::read(f.value(), app.identifier, ctx);
-                    else if (f.key() == "version") FieldTraits<std::string>::read(f.value(), app.version, ctx);
-                    else if (f.key() == "productName") FieldTraits<std::string>::read(f.value(), app.productName, ctx);
-                    else ctx.path.fail("unknown key '" + f.key() + "' (identifier, version, productName)");
-                }
-            } else {
-                ctx.path.fail("unknown key '" + it.key() + "' (application, scenes)");
-            }
-        }
-    } catch (const ContentError& e) {
-        scenes.clear();
-        std::string problem = file + ": " + e.what();
-        Log::error(problem);
-        return problem;
-    }
-    return {};
+struct PartMaker {
+    int rank;
+    detail::EnginePartMaker make;
+};
+std::vector<PartMaker>& partMakers() {
+    static std::vector<PartMaker> makers;
+    return makers;
 }
 }  // namespace
+
+bool detail::addEnginePart(int rank, EnginePartMaker make) {
+    auto& makers = partMakers();
+    auto at = std::upper_bound(makers.begin(), makers.end(), rank,
+                               [](int r, const PartMaker& m) { return r < m.rank; });
+    makers.insert(at, {rank, make});
+    return true;
+}
+
+void detail::makeEngineParts(EngineSetup& setup, std::vector<std::unique_ptr<EnginePart>>& out) {
+    for (const PartMaker& m : partMakers()) out.push_back(m.make(setup));
+}
 
 WallClock::WallClock(double maxDelta) : maxDelta_(maxDelta) {
     startNs_ = lastNs_ = std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -108,32 +69,12 @@ Engine::Engine(EngineConfig config)
     g_current = this;
     if (config.logToTerminal) logger_.addSink(std::make_shared<TerminalLogSink>());
     if (config.extraLogSink) logger_.addSink(config.extraLogSink);
-    contentDir_ = !config.contentDir.empty() ? config.contentDir
-                  : std::getenv("PORTLUMEN_CONTENT") ? std::getenv("PORTLUMEN_CONTENT")
-                                                     : PL_DEFAULT_CONTENT_DIR;
     routines_ = std::make_unique<detail::RoutineScheduler>(time_);
     world_ = std::make_unique<detail::World>(*this);
-    resources_ = std::make_unique<ResourceStore>(*this);
-    resources_->setSharedAcrossEngines(config.shareAssetsAcrossEngines);
-    scenes_ = std::make_unique<SceneLoader>(*this);
-    if (config.readBuildSettings) {
-        std::vector<std::string> scenes;
-        buildSettingsProblem_ = readBuildSettings(*this, application_, scenes);
-        scenes_->setBuildList(std::move(scenes));
-    }
-    dataDir_ = !config.dataDir.empty() ? config.dataDir : defaultDataDir(application_.identifier);
-    if (!config.preferences)
-        config.preferences = config.persistPreferences
-                                 ? std::unique_ptr<PreferenceBackend>(std::make_unique<BackgroundPreferenceWriter>(
-                                       std::make_unique<FilePreferenceBackend>(dataDir_ + "/preferences.json")))
-                                 : std::make_unique<MemoryPreferenceBackend>();
-    preferences_ = std::make_unique<PreferenceStore>(std::move(config.preferences));
-}
-
-std::string defaultDataDir(const std::string& identifier) {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/" + identifier;
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/" + identifier;
-    return "./" + identifier;
+    dataDir_ = config.dataDir;
+    detail::EngineSetup setup{*this,    config,     application_, contentDir_, buildSettingsProblem_,
+                              dataDir_, resources_, scenes_,      preferences_};
+    detail::makeEngineParts(setup, parts_);
 }
 
 Engine::~Engine() {
@@ -143,8 +84,9 @@ Engine::~Engine() {
     systems_.clear();
     for (auto& list : byPhase_) list.clear();
     routines_.reset();
-    preferences_->save();
+    for (auto& part : parts_) part->onShutdown();
     g_current = nullptr;
+    while (!parts_.empty()) parts_.pop_back();
 }
 
 Engine& Engine::current() {
@@ -179,7 +121,7 @@ EngineSystem* Engine::lookupSystem(std::type_index type) const {
 
 void Engine::notifySceneChanged() {
     for (auto& e : systems_) e.system->onSceneChanged();
-    preferences_->saveInBackground();
+    for (auto& part : parts_) part->onSceneChanged();
 }
 
 void Engine::forEachLiveComponent(const std::function<void(Component&)>& call) {
@@ -201,8 +143,7 @@ void Engine::setApplicationPaused(bool paused) {
     if (!paused) clock_->resume();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->onApplicationPause(paused);
     forEachLiveComponent([paused](Component& c) { c.onApplicationPause(paused); });
-    // A paused app may be killed without another frame: what changed goes now.
-    if (paused) preferences_->save();
+    for (auto& part : parts_) part->onApplicationPause(paused);
 }
 
 void Engine::setApplicationFocused(bool focused) {
@@ -227,8 +168,7 @@ void Engine::runPhase(FramePhase phase) {
     for (std::size_t i = 0; i < list.size(); ++i) list[i]->step();
     if (phase == FramePhase::EndOfFrame) {
         world_->endOfFrame();
-        scenes_->endOfFrame();
-        preferences_->saveIfDue(clock_->realtimeSinceStart());
+        for (auto& part : parts_) part->endOfFrame();
     }
 }
 

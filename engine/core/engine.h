@@ -5,6 +5,10 @@
 // Resources, Scenes, Application) reach the current instance; exactly one
 // engine exists at a time, and tests make a fresh one per test.
 //
+// The resource store and the scene loader come from engine/content, the
+// preference store from engine/storage: libraries above this one, which add
+// them to every engine they are linked into (see detail/engine_parts.h).
+//
 // One frame (step()) runs these phases, always in this order:
 //   1. Input        input backends, then UI pointer dispatch
 //   2. Start        start() of components enabled in an earlier frame
@@ -28,17 +32,20 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
-#include "engine/core/preferences.h"
+#include "engine/core/preference_backend.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 
 namespace engine {
 
+class PreferenceStore;
 class ResourceStore;
 class SceneLoader;
 namespace detail {
+class EnginePart;
 class World;
 class RoutineScheduler;
 }  // namespace detail
@@ -128,9 +135,19 @@ public:
     Clock& clock() { return *clock_; }
     Logger& logger() { return logger_; }
     RandomSource& random() { return random_; }
-    PreferenceStore& preferences() { return *preferences_; }
-    ResourceStore& resources() { return *resources_; }
-    SceneLoader& scenes() { return *scenes_; }
+    // Those of engine/storage and engine/content, which must be linked.
+    PreferenceStore& preferences() {
+        ENGINE_ASSERT(preferences_, "this program has no preference store: link pl::engine_storage");
+        return *preferences_;
+    }
+    ResourceStore& resources() {
+        ENGINE_ASSERT(resources_, "this program has no resource store: link pl::engine_content");
+        return *resources_;
+    }
+    SceneLoader& scenes() {
+        ENGINE_ASSERT(scenes_, "this program has no scene loader: link pl::engine_content");
+        return *scenes_;
+    }
     const ApplicationInfo& application() const { return application_; }
     const std::string& contentDir() const { return contentDir_; }
     // What was wrong with content/build.json when the engine started, or empty.
@@ -199,15 +216,17 @@ private:
     std::unique_ptr<Clock> clock_;
     Logger logger_;
     RandomSource random_;
-    std::unique_ptr<PreferenceStore> preferences_;
     ApplicationInfo application_;
     std::string contentDir_;
     std::string buildSettingsProblem_;
     std::string dataDir_;
     std::unique_ptr<detail::RoutineScheduler> routines_;
     std::unique_ptr<detail::World> world_;
-    std::unique_ptr<ResourceStore> resources_;
-    std::unique_ptr<SceneLoader> scenes_;
+    // The parts own these three; they go last, once the engine is no longer current.
+    std::vector<std::unique_ptr<detail::EnginePart>> parts_;
+    ResourceStore* resources_ = nullptr;
+    SceneLoader* scenes_ = nullptr;
+    PreferenceStore* preferences_ = nullptr;
     struct SystemEntry {
         std::type_index type;
         std::unique_ptr<EngineSystem> system;
@@ -267,9 +286,5 @@ public:
     // The user's data folder for this game.
     static const std::string& dataPath();
 };
-
-// The user's data folder for an application identifier: $XDG_DATA_HOME/<id>,
-// else ~/.local/share/<id>, else ./<id>.
-std::string defaultDataDir(const std::string& identifier);
 
 }  // namespace engine

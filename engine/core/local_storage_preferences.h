@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/preferences.h"
+#include "engine/storage/preferences.h"
 
 namespace engine {
 

@@ -1,6 +1,5 @@
 #include "engine/core/log.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/engine.h"
@@ -24,46 +23,6 @@ void TerminalLogSink::write(LogLevel level, std::string_view text) {
         std::fprintf(out, "%s: %.*s\n", toString(level), static_cast<int>(text.size()), text.data());
     }
     std::fflush(out);
-}
-
-FileLogSink::FileLogSink(const std::string& path) { file_.open(path, OutputFile::Mode::Append); }
-
-FileLogSink::~FileLogSink() = default;
-
-void FileLogSink::write(LogLevel level, std::string_view text) {
-    if (!file_.isOpen()) return;
-    file_.print("[%s] ", toString(level));
-    file_.write(text);
-    file_.write("\n");
-    file_.flush();
-}
-
-void RecordingLogSink::write(LogLevel level, std::string_view text) {
-    lines_.push_back({level, std::string(text)});
-}
-
-std::vector<std::string> RecordingLogSink::texts() const {
-    std::vector<std::string> out;
-    for (const auto& l : lines_) out.push_back(l.text);
-    return out;
-}
-
-std::vector<std::string> RecordingLogSink::texts(LogLevel level) const {
-    std::vector<std::string> out;
-    for (const auto& l : lines_)
-        if (l.level == level) out.push_back(l.text);
-    return out;
-}
-
-int RecordingLogSink::count(std::string_view text) const {
-    return static_cast<int>(
-        std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.text == text; }));
-}
-
-int RecordingLogSink::countContaining(std::string_view part) const {
-    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) {
-        return l.text.find(part) != std::string::npos;
-    }));
 }
 
 void Logger::addSink(std::shared_ptr<LogSink> sink) {

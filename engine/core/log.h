@@ -11,8 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/output_file.h"
-
 namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
@@ -29,43 +27,6 @@ public:
 class TerminalLogSink final : public LogSink {
 public:
     void write(LogLevel level, std::string_view text) override;
-};
-
-// Appends lines to a file; the file is opened once, as OutputFile opens
-// (a link or a FIFO in its place is not opened).
-class FileLogSink final : public LogSink {
-public:
-    explicit FileLogSink(const std::string& path);
-    ~FileLogSink() override;
-    FileLogSink(const FileLogSink&) = delete;
-    FileLogSink& operator=(const FileLogSink&) = delete;
-    void write(LogLevel level, std::string_view text) override;
-    bool isOpen() const { return file_.isOpen(); }
-
-private:
-    OutputFile file_;
-};
-
-// Keeps every line for tests to inspect.
-class RecordingLogSink final : public LogSink {
-public:
-    struct Line {
-        LogLevel level;
-        std::string text;
-    };
-    void write(LogLevel level, std::string_view text) override;
-    const std::vector<Line>& lines() const { return lines_; }
-    // Lines of one level, or of all levels, in order.
-    std::vector<std::string> texts() const;
-    std::vector<std::string> texts(LogLevel level) const;
-    // Number of lines equal to `text`.
-    int count(std::string_view text) const;
-    // Number of lines that contain `part`.
-    int countContaining(std::string_view part) const;
-    void clear() { lines_.clear(); }
-
-private:
-    std::vector<Line> lines_;
 };
 
 class Logger {

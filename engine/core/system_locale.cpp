@@ -1,7 +1,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/localization.h"
+#include "engine/text/localization.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>

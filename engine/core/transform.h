@@ -3,7 +3,7 @@
 // its parent, and the world values derived from them (cached until something
 // above or at this level changes).
 
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace engine {
 

@@ -21,8 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/content/reflection.h"
 #include "engine/core/component.h"
-#include "engine/core/reflection.h"
 
 namespace engine {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/content/reflection.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
 #include "engine/core/scene_object.h"
 
 namespace engine {

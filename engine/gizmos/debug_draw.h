@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace engine {
 

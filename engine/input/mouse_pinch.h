@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/math.h"
 #include "engine/input/pointer_event.h"
+#include "engine/math/math.h"
 
 namespace engine {
 

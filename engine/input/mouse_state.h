@@ -2,7 +2,7 @@
 // The mouse in one frame: position and three buttons (0 left, 1 right,
 // 2 middle).
 
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace engine {
 

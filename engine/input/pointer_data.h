@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace engine {
 

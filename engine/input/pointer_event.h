@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace engine {
 

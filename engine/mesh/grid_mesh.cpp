@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "engine/content/reflection.h"
 #include "engine/core/assert.h"
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
 #include "engine/core/scene_object.h"
 
 namespace engine {

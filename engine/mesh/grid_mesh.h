@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace engine {
 

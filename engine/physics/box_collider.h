@@ -10,7 +10,7 @@ class BoxCollider final : public Collider {
     // Authored.
     Vec3 size{1, 1, 1};  // local units, before the object's scale
 
-    detail::WorldShape worldShape() const override;
+    WorldShape worldShape() const override;
 };
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_system.h"
@@ -38,10 +38,10 @@ void Collider::onDisable() {
     if (auto* s = engine().findSystem<PhysicsSystem>()) s->remove(*this);
 }
 
-detail::WorldShape BoxCollider::worldShape() const {
+WorldShape BoxCollider::worldShape() const {
     const Transform& t = transform();
-    detail::WorldShape s;
-    s.kind = detail::WorldShape::Kind::Box;
+    WorldShape s;
+    s.kind = WorldShape::Kind::Box;
     s.center = t.transformPoint(center);
     Quat r = t.rotation();
     s.axes[0] = r * Vec3{1, 0, 0};
@@ -51,10 +51,10 @@ detail::WorldShape BoxCollider::worldShape() const {
     return s;
 }
 
-detail::WorldShape SphereCollider::worldShape() const {
+WorldShape SphereCollider::worldShape() const {
     const Transform& t = transform();
-    detail::WorldShape s;
-    s.kind = detail::WorldShape::Kind::Sphere;
+    WorldShape s;
+    s.kind = WorldShape::Kind::Sphere;
     s.center = t.transformPoint(center);
     Vec3 scale = absolute(t.lossyScale());
     s.radius = std::fabs(radius) * std::fmax(scale.x, std::fmax(scale.y, scale.z));

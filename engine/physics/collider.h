@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "engine/core/component.h"
-#include "engine/core/math.h"
-#include "engine/physics/detail/shapes.h"
+#include "engine/math/math.h"
+#include "engine/physics/world_shape.h"
 
 namespace engine {
 
@@ -24,7 +24,7 @@ class Collider : public Component {
     bool compareTag(std::string_view tag) const;
 
     // The shape in world space, now.
-    virtual detail::WorldShape worldShape() const = 0;
+    virtual WorldShape worldShape() const = 0;
 
     void onEnable() override;
     void onDisable() override;

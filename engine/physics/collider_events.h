@@ -4,8 +4,8 @@
 // component is enabled on an active object.
 
 #include "engine/core/handle.h"
-#include "engine/core/math.h"
 #include "engine/input/pointer_data.h"
+#include "engine/math/math.h"
 
 namespace engine {
 

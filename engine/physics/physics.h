@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "engine/core/handle.h"
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 #include "engine/render/camera.h"
 
 namespace engine {

@@ -40,7 +40,7 @@ void notify(SceneObject& object, Fn&& fn) {
 struct PhysicsSystem::Scratch {
     std::vector<Press> held;
     std::vector<Entry> snapshot;
-    std::vector<detail::WorldShape> shapes;
+    std::vector<WorldShape> shapes;
     std::vector<Contact> now, entered, exited;
 };
 
@@ -163,7 +163,7 @@ void PhysicsSystem::pointerEvents() {
 void PhysicsSystem::triggerContacts() {
     // Lists kept from frame to frame, so that a frame with triggers allocates nothing.
     std::vector<Entry>& snapshot = scratch_->snapshot;
-    std::vector<detail::WorldShape>& shapes = scratch_->shapes;
+    std::vector<WorldShape>& shapes = scratch_->shapes;
     std::vector<Contact>& now = scratch_->now;
     std::vector<Contact>& entered = scratch_->entered;
     std::vector<Contact>& exited = scratch_->exited;

@@ -10,7 +10,7 @@ class SphereCollider final : public Collider {
     // Authored.
     float radius = 0.5f;  // local units, before the object's scale
 
-    detail::WorldShape worldShape() const override;
+    WorldShape worldShape() const override;
 };
 
 }  // namespace engine

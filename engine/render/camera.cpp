@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/content/reflection.h"
 #include "engine/core/engine.h"
-#include "engine/core/reflection.h"
 #include "engine/render/render_system.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 // camera's part of the screen. The camera's scale plays no part.
 
 #include "engine/core/component.h"
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace engine {
 

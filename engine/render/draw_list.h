@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 #include "engine/render/texture.h"
 
 namespace engine {

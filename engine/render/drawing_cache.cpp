@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/core/file_replacement.h"
 #include "engine/core/log.h"
-#include "engine/core/safe_file.h"
+#include "engine/storage/file_replacement.h"
+#include "engine/storage/safe_file.h"
 
 namespace engine {
 

@@ -6,8 +6,8 @@
 #include <map>
 #include <unordered_map>
 
-#include "engine/core/content_error.h"
-#include "engine/core/resources.h"
+#include "engine/content/content_error.h"
+#include "engine/content/resources.h"
 #include "engine/render/detail/font_tables.h"
 #include "engine/render/draw_list.h"
 #include "stb_truetype.h"

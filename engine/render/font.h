@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/asset.h"
+#include "engine/content/asset.h"
 #include "engine/render/texture.h"
 
 namespace engine {

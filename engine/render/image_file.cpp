@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/core/safe_file.h"
+#include "engine/storage/safe_file.h"
 #include "stb_image.h"
 #include "stb_image_write.h"
 

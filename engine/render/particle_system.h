@@ -32,8 +32,8 @@
 
 #include <vector>
 
+#include "engine/content/reflection.h"
 #include "engine/core/component.h"
-#include "engine/core/reflection.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite.h"
 

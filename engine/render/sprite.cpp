@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <functional>
 
+#include "engine/content/reflection.h"
+#include "engine/content/resources.h"
 #include "engine/core/engine.h"
-#include "engine/core/reflection.h"
-#include "engine/core/resources.h"
 #include "engine/render/detail/texture_ops.h"
 #include "engine/render/image_file.h"
 #include "engine/render/render_system.h"

@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "engine/core/asset.h"
+#include "engine/content/asset.h"
 #include "engine/render/texture.h"
 
 namespace engine {

@@ -8,9 +8,9 @@
 // "sortingOrder" (lower draws first) and "layer" (0..31, see
 // Camera::cullingMask).
 
+#include "engine/content/reflection.h"
 #include "engine/core/color_target.h"
 #include "engine/core/component.h"
-#include "engine/core/reflection.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite.h"
 

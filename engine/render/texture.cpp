@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/asset.h"
+#include "engine/content/asset.h"
 #include "engine/core/log.h"
 #include "engine/render/detail/texture_ops.h"
 #include "engine/render/image_file.h"

@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 #include "engine/render/detail/coverage.h"
 #include "engine/render/detail/drawing_painter.h"
 

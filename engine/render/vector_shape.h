@@ -51,7 +51,7 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/core/content_error.h"
+#include "engine/content/content_error.h"
 #include "engine/render/sprite.h"
 
 namespace engine {

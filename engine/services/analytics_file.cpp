@@ -17,7 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
-#include "engine/core/safe_file.h"
+#include "engine/storage/safe_file.h"
 
 namespace engine {
 namespace {

@@ -1,6 +1,6 @@
 #include "engine/services/haptics.h"
 
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 
 namespace engine {
 

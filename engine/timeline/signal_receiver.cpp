@@ -1,6 +1,6 @@
 #include "engine/timeline/signal_receiver.h"
 
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 
 namespace engine {
 

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/callback_list.h"
+#include "engine/content/callback_list.h"
 #include "engine/core/component.h"
 
 namespace engine {

@@ -7,9 +7,9 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/content/reflection.h"
+#include "engine/content/resources.h"
 #include "engine/core/engine.h"
-#include "engine/core/reflection.h"
-#include "engine/core/resources.h"
 
 namespace engine {
 

@@ -64,8 +64,8 @@
 #include <variant>
 #include <vector>
 
-#include "engine/core/asset.h"
-#include "engine/core/math.h"
+#include "engine/content/asset.h"
+#include "engine/math/math.h"
 #include "engine/render/sprite.h"
 
 namespace engine {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/content/reflection.h"
+#include "engine/content/resources.h"
 #include "engine/core/color_target.h"
 #include "engine/core/detail/small_list.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
-#include "engine/core/resources.h"
 #include "engine/core/scene_object.h"
 #include "engine/timeline/signal_receiver.h"
 #include "engine/timeline/timeline_system.h"

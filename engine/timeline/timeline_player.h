@@ -42,7 +42,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/asset.h"
+#include "engine/content/asset.h"
 #include "engine/core/component.h"
 #include "engine/core/time.h"
 #include "engine/timeline/timeline_asset.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/math.h"
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
+#include "engine/math/math.h"
 
 namespace engine {
 

@@ -22,7 +22,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/handle.h"
 #include "engine/core/slot_pool.h"
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 #include "engine/tween/ease.h"
 
 namespace engine {

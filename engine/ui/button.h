@@ -3,7 +3,7 @@
 // released on it) while interactable, and tints its target graphic while
 // pressed or not interactable.
 
-#include "engine/core/callback_list.h"
+#include "engine/content/callback_list.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/ui/graphic.h"

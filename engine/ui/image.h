@@ -15,7 +15,7 @@
 // preserveAspect (simple and filled) fits the sprite's shape inside the
 // rectangle around the pivot instead of stretching it.
 
-#include "engine/core/asset.h"
+#include "engine/content/asset.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/graphic.h"
 

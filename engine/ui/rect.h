@@ -1,7 +1,7 @@
 #pragma once
 // An axis-aligned rectangle: its lower-left corner and its size, y up.
 
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace engine {
 

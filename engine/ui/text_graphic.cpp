@@ -1,15 +1,15 @@
 #include "engine/ui/text_graphic.h"
 
-#include "engine/core/localization.h"
+#include "engine/text/localization.h"
 
 #include <cmath>
 #include <memory>
 
+#include "engine/content/field_range.h"
+#include "engine/content/resources.h"
+#include "engine/content/scene_preparation.h"
 #include "engine/core/engine.h"
-#include "engine/core/field_range.h"
-#include "engine/core/resources.h"
 #include "engine/core/scene_object.h"
-#include "engine/core/scene_preparation.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_rect.h"
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/asset.h"
-#include "engine/core/line_text.h"
+#include "engine/content/asset.h"
 #include "engine/render/font.h"
+#include "engine/text/line_text.h"
 #include "engine/ui/graphic.h"
 
 namespace engine {

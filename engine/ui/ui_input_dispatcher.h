@@ -41,7 +41,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "engine/ui/detail/hit_test.h"
+#include "engine/ui/hit_target.h"
 #include "engine/ui/pointer_event_data.h"
 
 namespace engine {
@@ -95,7 +95,7 @@ class UIInputDispatcher final : public Component {
     std::vector<Press> interrupted_;  // owed their release and drag end
     // Kept room: a frame with a press or a release allocates nothing.
     std::vector<Press> owed_;
-    std::vector<detail::HitTarget> targets_;
+    std::vector<HitTarget> targets_;
     std::uint64_t resets_ = 0;  // bumped when presses are dropped
 };
 

@@ -23,8 +23,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/content/reflection.h"
 #include "engine/core/component.h"
-#include "engine/core/reflection.h"
 #include "engine/ui/rect.h"
 
 namespace engine {

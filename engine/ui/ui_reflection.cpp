@@ -1,6 +1,6 @@
 // What templates may author on UI components, and the names of their enums.
 
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"

@@ -67,7 +67,7 @@ void UISystem::drawOrder(std::vector<Canvas*>& out) const {
     });
 }
 
-void UISystem::hitTargets(std::vector<detail::HitTarget>& out) const {
+void UISystem::hitTargets(std::vector<HitTarget>& out) const {
     drawOrder(order_);
     detail::collectHitTargets(order_, out);
 }

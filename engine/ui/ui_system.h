@@ -12,7 +12,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/handle.h"
-#include "engine/ui/detail/hit_test.h"
+#include "engine/ui/hit_target.h"
 
 namespace engine {
 
@@ -34,8 +34,8 @@ class UISystem final : public EngineSystem {
     std::vector<Canvas*> drawOrder() const;
     void drawOrder(std::vector<Canvas*>& out) const;
     // The graphics taking pointer input now, topmost first, into `out`
-    // (its room kept); see detail/hit_test.h.
-    void hitTargets(std::vector<detail::HitTarget>& out) const;
+    // (its room kept).
+    void hitTargets(std::vector<HitTarget>& out) const;
 
     void addDispatcher(UIInputDispatcher& d);
     void removeDispatcher(UIInputDispatcher& d);
@@ -62,8 +62,8 @@ class UISystem final : public EngineSystem {
     // Kept room of drawOrder(), hitTargets(), raycast() and claimPresses().
     mutable std::vector<const Camera*> cameras_;
     mutable std::vector<Canvas*> order_;
-    std::vector<detail::HitTarget> raycastTargets_;
-    std::vector<detail::HitTarget> pressTargets_;
+    std::vector<HitTarget> raycastTargets_;
+    std::vector<HitTarget> pressTargets_;
 };
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "game/audio/AudioManager.h"
 
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 #include "engine/services/services.h"
 #include "game/audio/AudioPlayer.h"
 #include "game/audio/BackGroundMusic.h"

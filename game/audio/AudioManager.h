@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "engine/audio/sound_source.h"
-#include "engine/core/asset.h"
+#include "engine/content/asset.h"
 #include "engine/core/component.h"
 #include "engine/services/haptics.h"
 #include "game/shared/AudioData.h"

@@ -1,7 +1,7 @@
 #include "game/audio/AudioPlayer.h"
 
+#include "engine/content/reflection.h"
 #include "engine/core/engine.h"
-#include "engine/core/reflection.h"
 
 using namespace engine;
 

@@ -1,8 +1,8 @@
 #include "game/audio/BackGroundMusic.h"
 
+#include "engine/content/reflection.h"
 #include "engine/core/engine.h"
-#include "engine/core/preferences.h"
-#include "engine/core/reflection.h"
+#include "engine/storage/preferences.h"
 #include "game/audio/AudioManager.h"
 
 using namespace engine;

@@ -1,6 +1,6 @@
 #include "game/audio/LoopSFXController.h"
 
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/SettingController.h"
 #include "game/toolkit/DeveloperButtons.h"

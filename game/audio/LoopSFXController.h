@@ -6,7 +6,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/sound_source.h"
-#include "engine/core/asset.h"
+#include "engine/content/asset.h"
 #include "engine/core/component.h"
 
 class LoopSFXController : public engine::Component {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/content/reflection.h"
 #include "engine/core/log.h"
-#include "engine/core/preferences.h"
-#include "engine/core/reflection.h"
 #include "engine/core/scene_object.h"
+#include "engine/storage/preferences.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/BackGroundMusic.h"
 #include "game/shared/ReadingComfort.h"

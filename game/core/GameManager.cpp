@@ -1,6 +1,6 @@
 #include "game/core/GameManager.h"
 
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 #include "game/core/LevelManager.h"
 #include "game/minigames/MiniGameHandler.h"
 #include "game/ui/panels/LoadPanel.h"

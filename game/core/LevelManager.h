@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/asset.h"
+#include "engine/content/asset.h"
+#include "engine/content/template.h"
 #include "engine/core/component.h"
-#include "engine/core/template.h"
 #include "game/shared/ILevelManager.h"
 
 // A level template of the level list, named in the scene by its resource path

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"

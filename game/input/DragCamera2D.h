@@ -14,7 +14,7 @@
 #include <string>
 
 #include "engine/core/handle.h"
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "game/shared/GenericSingletonClass.h"

@@ -1,6 +1,6 @@
 #include "game/input/DragObject.h"
 
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 #include "engine/core/scene_object.h"
 #include "game/audio/AudioManager.h"
 

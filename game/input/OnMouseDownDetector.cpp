@@ -1,6 +1,6 @@
 #include "game/input/OnMouseDownDetector.h"
 
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 
 ENGINE_REFLECT_COMPONENT(OnMouseDownDetector) {
     type.field("startDetection", &OnMouseDownDetector::startDetection);

@@ -1,7 +1,7 @@
 #include "game/input/PanZoom.h"
 
 
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"

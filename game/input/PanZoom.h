@@ -7,7 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 #include "engine/render/camera.h"
 
 class PanZoom : public engine::Component {

@@ -1,7 +1,7 @@
 #include "game/input/TouchScript.h"
 
+#include "engine/content/reflection.h"
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
 #include "engine/input/input.h"
 
 using namespace engine;

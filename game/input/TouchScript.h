@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 #include "engine/ui/pointer_handlers.h"
 #include "game/input/GestureEvent.h"
 #include "game/shared/GenericSingletonClass.h"

@@ -1,6 +1,6 @@
 #include "game/levels/Level_1.h"
 
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 
 ENGINE_REFLECT_COMPONENT(Level_1) {
     type.field("canvas", &Level_1::canvas);

@@ -1,6 +1,6 @@
 #include "game/levels/Level_2.h"
 
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 
 ENGINE_REFLECT_COMPONENT(Level_2) {
     type.field("canvas", &Level_2::canvas);

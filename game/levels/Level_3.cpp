@@ -1,6 +1,6 @@
 #include "game/levels/Level_3.h"
 
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 
 ENGINE_REFLECT_COMPONENT(Level_3) {
     type.field("canvas", &Level_3::canvas);

@@ -1,6 +1,6 @@
 #include "game/levels/Level_4.h"
 
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 
 ENGINE_REFLECT_COMPONENT(Level_4) {
     type.field("canvas", &Level_4::canvas);

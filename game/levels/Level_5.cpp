@@ -1,6 +1,6 @@
 #include "game/levels/Level_5.h"
 
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 
 ENGINE_REFLECT_COMPONENT(Level_5) {
     type.field("canvas", &Level_5::canvas);

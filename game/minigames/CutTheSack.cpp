@@ -1,8 +1,8 @@
 #include "game/minigames/CutTheSack.h"
 
-#include "engine/core/localization.h"
+#include "engine/content/reflection.h"
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
+#include "engine/text/localization.h"
 #include "game/audio/AudioManager.h"
 #include "game/minigames/OnTriggerInvoke.h"
 

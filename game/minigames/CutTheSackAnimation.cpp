@@ -1,7 +1,7 @@
 #include "game/minigames/CutTheSackAnimation.h"
 
+#include "engine/content/reflection.h"
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
 #include "engine/timeline/timeline_player.h"
 #include "engine/tween/tween.h"
 

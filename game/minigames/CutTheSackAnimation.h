@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/asset.h"
+#include "engine/content/asset.h"
 #include "engine/core/component.h"
 #include "engine/timeline/timeline_asset.h"
 

@@ -1,9 +1,9 @@
 #include "game/minigames/FindKeyMiniGame.h"
 
-#include "engine/core/localization.h"
+#include "engine/content/reflection.h"
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
 #include "engine/render/camera.h"
+#include "engine/text/localization.h"
 #include "engine/tween/tween.h"
 #include "game/audio/AudioManager.h"
 #include "game/input/OnMouseDownDetector.h"

@@ -1,8 +1,8 @@
 #include "game/minigames/InfinityMinigame.h"
 
-#include "engine/core/localization.h"
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 #include "engine/core/time.h"
+#include "engine/text/localization.h"
 #include "game/input/TouchScript.h"
 
 using namespace engine;

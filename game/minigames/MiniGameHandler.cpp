@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/content/reflection.h"
+#include "engine/content/resources.h"
+#include "engine/content/scene_preparation.h"
+#include "engine/content/template.h"
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
-#include "engine/core/resources.h"
-#include "engine/core/scene_preparation.h"
-#include "engine/core/template.h"
 #include "engine/tween/tween.h"
 #include "game/audio/AudioManager.h"
 #include "game/minigames/IMiniGames.h"

@@ -1,8 +1,8 @@
 #include "game/minigames/MiniGameHitTheGreeZone.h"
 
-#include "engine/core/localization.h"
+#include "engine/content/reflection.h"
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
+#include "engine/text/localization.h"
 #include "engine/tween/tween.h"
 #include "game/audio/AudioManager.h"
 #include "game/input/TouchScript.h"

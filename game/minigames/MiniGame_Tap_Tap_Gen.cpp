@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/localization.h"
+#include "engine/content/reflection.h"
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
+#include "engine/text/localization.h"
 #include "engine/timeline/timeline_player.h"
 #include "engine/tween/tween.h"
 #include "game/input/TouchScript.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "engine/content/reflection.h"
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
 #include "game/minigames/detail/PlainNumber.h"
 
 using namespace engine;

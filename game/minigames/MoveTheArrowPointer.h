@@ -4,7 +4,7 @@
 // how far from the meter's centre it stopped.
 
 #include "engine/core/component.h"
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 #include "engine/tween/tween.h"
 
 class MoveTheArrowPointer : public engine::Component {

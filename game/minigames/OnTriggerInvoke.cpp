@@ -1,6 +1,6 @@
 #include "game/minigames/OnTriggerInvoke.h"
 
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 #include "engine/physics/collider.h"
 
 using namespace engine;

@@ -4,7 +4,7 @@
 // degrees from upright it stopped.
 
 #include "engine/core/component.h"
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 #include "engine/tween/tween.h"
 
 class TapToBirth : public engine::Component {

@@ -1,6 +1,6 @@
 #include "game/services/AppTrackingTransparencyManager.h"
 
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 
 ENGINE_REFLECT_COMPONENT(AppTrackingTransparencyManager) {
     type.field("onGameReadyToInit", &AppTrackingTransparencyManager::onGameReadyToInit);

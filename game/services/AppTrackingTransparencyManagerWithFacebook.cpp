@@ -1,7 +1,7 @@
 #include "game/services/AppTrackingTransparencyManagerWithFacebook.h"
 
+#include "engine/content/reflection.h"
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
 #include "engine/services/services.h"
 #include "game/shared/TypeName.h"
 

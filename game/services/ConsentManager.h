@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "engine/core/callback_list.h"
+#include "engine/content/callback_list.h"
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
 #include "engine/services/main_thread_slot.h"

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "engine/core/engine.h"
-#include "engine/core/preferences.h"
 #include "engine/services/services.h"
+#include "engine/storage/preferences.h"
 
 using engine::ProgressionStatus;
 

@@ -1,6 +1,6 @@
 #include "game/services/GameAnalyticsIntegration.h"
 
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 #include "engine/services/services.h"
 
 ENGINE_REFLECT_COMPONENT(GameAnalyticsIntegration) {}

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/content/reflection.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/preferences.h"
-#include "engine/core/reflection.h"
+#include "engine/storage/preferences.h"
 #include "game/services/QuorvelSDKVersion.h"
 
 using namespace engine;

@@ -6,9 +6,9 @@
 
 #include <memory>
 
+#include "engine/content/scene_loader.h"
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
-#include "engine/core/scene_loader.h"
 #include "engine/ui/image.h"
 
 class GameInit : public engine::Component {

@@ -1,6 +1,6 @@
 #include "game/services/GeneralManager.h"
 
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 #include "engine/services/services.h"
 
 using namespace engine;

@@ -1,5 +1,5 @@
 #include "game/services/LoadAdditiveScene.h"
 
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 
 ENGINE_REFLECT_COMPONENT(LoadAdditiveScene) {}

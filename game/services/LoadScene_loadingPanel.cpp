@@ -1,7 +1,7 @@
 #include "game/services/LoadScene_loadingPanel.h"
 
-#include "engine/core/reflection.h"
-#include "engine/core/scene_loader.h"
+#include "engine/content/reflection.h"
+#include "engine/content/scene_loader.h"
 #include "engine/core/scene_object.h"
 #include "game/services/GeneralManager.h"
 

@@ -1,6 +1,6 @@
 #include "game/services/ObjectSwitch.h"
 
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 #include "engine/core/scene_object.h"
 
 ENGINE_REFLECT_COMPONENT(ObjectSwitch) { type.method("SetActive", &ObjectSwitch::SetActive); }

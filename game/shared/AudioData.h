@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
-#include "engine/core/asset.h"
+#include "engine/content/asset.h"
 
 // One catalogue entry.
 class AudioData {

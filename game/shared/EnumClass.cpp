@@ -2,7 +2,7 @@
 
 #include <typeinfo>
 
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 
 namespace {
 template <class E>

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/field_traits.h"
+#include "engine/content/field_traits.h"
 
 class EnumClass {
 public:

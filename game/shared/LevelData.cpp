@@ -1,6 +1,6 @@
 #include "game/shared/LevelData.h"
 
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 
 ENGINE_REFLECT_ENUM_AS(EnumClass::DialogueType, "DialogueType",
                        {{"none", EnumClass::DialogueType::none},

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/asset.h"
+#include "engine/content/asset.h"
 #include "engine/core/handle.h"
 #include "engine/timeline/timeline_asset.h"
 #include "game/shared/EnumClass.h"

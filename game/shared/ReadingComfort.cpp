@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/preferences.h"
+#include "engine/storage/preferences.h"
 
 using namespace engine;
 

@@ -1,7 +1,7 @@
 #include "game/shared/StoryEvents.h"
 
-#include "engine/core/events.h"
 #include "engine/core/scene_object.h"
+#include "engine/events/events.h"
 #include "engine/ui/text_mesh_label.h"
 #include "game/shared/LevelData.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// The story's moments as game events (engine/core/events.h), for the
+// The story's moments as game events (engine/events/events.h), for the
 // program's trace and its terminal story: one call per moment, made where the
 // moment happens. The panel loader reports bubbles and panels, the choice
 // panel the options shown and picked, the mini-game handler a game's start

@@ -1,7 +1,7 @@
 // Reflection of the declared data assets and inert types, so that content can
 // name them: a data asset loads from {"asset": "CollectionData", "fields": {...}}.
 
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 #include "game/toolkit/ChestData.h"
 #include "game/toolkit/ChestLvlAndReward.h"
 #include "game/toolkit/CollectionData.h"

@@ -4,9 +4,9 @@
 #include <typeinfo>
 #include <utility>
 
+#include "engine/content/reflection.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
 #include "engine/core/scene_object.h"
 
 ENGINE_REFLECT_ENUM(ButtonWorkMode, {{"EditorOnly", ButtonWorkMode::EditorOnly},

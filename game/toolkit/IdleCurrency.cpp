@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 #include "game/toolkit/ToolkitErrors.h"
 #include "game/toolkit/detail/NumberText.h"
 

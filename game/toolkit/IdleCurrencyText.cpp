@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/preferences.h"
+#include "engine/storage/preferences.h"
 #include "game/toolkit/IdleCurrency.h"
 #include "game/toolkit/ToolkitErrors.h"
 #include "game/toolkit/detail/NumberText.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/core/preferences.h"
+#include "engine/storage/preferences.h"
 #include "game/toolkit/detail/NumberText.h"
 
 namespace Generic {

@@ -1,6 +1,6 @@
 #include "game/toolkit/SerializableDecimal.h"
 
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 
 ENGINE_REFLECT_RECORD(SerializableDecimal) { type.field("data", &SerializableDecimal::data); }
 

@@ -11,8 +11,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "engine/core/math.h"
 #include "engine/gizmos/debug_draw.h"
+#include "engine/math/math.h"
 
 namespace Generic {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 
 ENGINE_REFLECT_COMPONENT(Timer) {}
 

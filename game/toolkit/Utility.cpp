@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/content/reflection.h"
 #include "engine/core/random.h"
-#include "engine/core/reflection.h"
 #include "engine/core/scene_object.h"
 #include "engine/mesh/grid_mesh.h"
 #include "game/toolkit/ToolkitErrors.h"

@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/json_io.h"
+#include "engine/content/json_io.h"
 #include "engine/core/log.h"
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace engine {
 class SceneObject;

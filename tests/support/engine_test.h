@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "tests/support/recording_log_sink.h"
 
 namespace testsupport {
 

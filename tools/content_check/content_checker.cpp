@@ -5,11 +5,11 @@
 #include <typeindex>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/content/reflection.h"
+#include "engine/content/resources.h"
+#include "engine/content/scene_loader.h"
+#include "engine/content/template.h"
 #include "engine/core/engine.h"
-#include "engine/core/reflection.h"
-#include "engine/core/resources.h"
-#include "engine/core/scene_loader.h"
-#include "engine/core/template.h"
 #include "engine/render/font.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"

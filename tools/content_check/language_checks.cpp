@@ -5,13 +5,13 @@
 #include <map>
 #include <set>
 
+#include "engine/content/json_io.h"
+#include "engine/content/resources.h"
+#include "engine/content/scene_loader.h"
+#include "engine/content/template.h"
 #include "engine/core/engine.h"
-#include "engine/core/json_io.h"
-#include "engine/core/localization.h"
-#include "engine/core/resources.h"
-#include "engine/core/scene_loader.h"
-#include "engine/core/template.h"
 #include "engine/render/font.h"
+#include "engine/text/localization.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

@@ -5,11 +5,11 @@
 #include <set>
 #include <string>
 
+#include "engine/content/reflection.h"
+#include "engine/content/resources.h"
+#include "engine/content/scene_preparation.h"
+#include "engine/content/template.h"
 #include "engine/core/engine.h"
-#include "engine/core/reflection.h"
-#include "engine/core/resources.h"
-#include "engine/core/scene_preparation.h"
-#include "engine/core/template.h"
 
 using namespace engine;
 

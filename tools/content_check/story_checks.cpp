@@ -9,11 +9,11 @@
 #include <tuple>
 
 #include "engine/core/engine.h"
-#include "engine/core/localization.h"
-#include "engine/core/reflection.h"
-#include "engine/core/resources.h"
-#include "engine/core/scene_loader.h"
-#include "engine/core/template.h"
+#include "engine/text/localization.h"
+#include "engine/content/reflection.h"
+#include "engine/content/resources.h"
+#include "engine/content/scene_loader.h"
+#include "engine/content/template.h"
 #include "engine/timeline/timeline_asset.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"

@@ -14,10 +14,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/localization.h"
+#include "engine/text/localization.h"
 #include "engine/core/engine.h"
-#include "engine/core/preferences.h"
-#include "engine/core/scene_loader.h"
+#include "engine/storage/preferences.h"
+#include "engine/content/scene_loader.h"
 #include "engine/timeline/timeline_player.h"
 #include "engine/input/input_system.h"
 #include "engine/render/camera.h"

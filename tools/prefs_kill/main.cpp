@@ -20,7 +20,7 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/core/preferences.h"
+#include "engine/storage/preferences.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

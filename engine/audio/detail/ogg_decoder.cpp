@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/audio/detail/decoders.h"
-#include "engine/core/content_error.h"
+#include "engine/content/content_error.h"
 
 #define STB_VORBIS_HEADER_ONLY
 #include "stb_vorbis.h"

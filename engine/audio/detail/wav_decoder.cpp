@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/audio/detail/decoders.h"
-#include "engine/core/content_error.h"
+#include "engine/content/content_error.h"
 
 namespace engine::detail {
 

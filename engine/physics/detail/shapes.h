@@ -1,19 +1,11 @@
 #pragma once
-// Internal: collider shapes in world space, and the tests between them.
+// Internal: the tests between collider shapes in world space.
 
-#include "engine/core/math.h"
+#include "engine/math/math.h"
+#include "engine/physics/world_shape.h"
 #include "engine/render/camera.h"
 
 namespace engine::detail {
-
-struct WorldShape {
-    enum class Kind { Box, Sphere };
-    Kind kind = Kind::Box;
-    Vec3 center;
-    Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};  // box: unit axes
-    Vec3 halfExtents;                                  // box: along each axis
-    float radius = 0;                                  // sphere
-};
 
 struct ShapeHit {
     float distance = 0;

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace engine::detail {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/content_error.h"
+#include "engine/content/content_error.h"
 
 // Each check mirrors what stb_truetype (v1.26) reads for the calls the font
 // makes: the offsets and sizes below are its reads, not the whole format.

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine/core/handle.h"
-#include "engine/core/math.h"
+#include "engine/math/math.h"
+#include "engine/ui/hit_target.h"
 
 namespace engine {
 class Canvas;
@@ -15,10 +15,8 @@ class SceneObject;
 
 namespace engine::detail {
 
-struct HitTarget {
-    Handle<Graphic> graphic;
-    Vec2 corners[4];  // screen pixels, y up, in order around the quad
-};
+// The name the web page's state still uses (apps/web/page_state.cpp).
+using HitTarget = engine::HitTarget;
 
 // Topmost first: canvases in reverse drawing order, elements in reverse
 // hierarchy order. Into `out`, whose room is kept.

@@ -1,8 +1,8 @@
 #include "game/ui/effects/AnimateMe.h"
 
+#include "engine/content/reflection.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
-#include "engine/core/reflection.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/image.h"
 #include "game/shared/ReadingComfort.h"

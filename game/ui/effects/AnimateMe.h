@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/graphic.h"
 

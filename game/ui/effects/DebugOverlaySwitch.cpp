@@ -1,9 +1,9 @@
 #include "game/ui/effects/DebugOverlaySwitch.h"
 
+#include "engine/content/reflection.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/preferences.h"
-#include "engine/core/reflection.h"
+#include "engine/storage/preferences.h"
 
 using namespace engine;
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/content/reflection.h"
 #include "engine/core/engine.h"
-#include "engine/core/reflection.h"
 
 using namespace engine;
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 #include "engine/ui/text.h"
 #include "game/shared/GenericSingletonClass.h"
 

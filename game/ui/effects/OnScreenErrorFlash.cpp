@@ -1,6 +1,6 @@
 #include "game/ui/effects/OnScreenErrorFlash.h"
 
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 #include "engine/core/scene_object.h"
 
 using namespace engine;

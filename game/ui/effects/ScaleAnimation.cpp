@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/content/reflection.h"
 #include "engine/core/engine.h"
-#include "engine/core/reflection.h"
 #include "game/shared/ReadingComfort.h"
 
 using namespace engine;

@@ -1,7 +1,7 @@
 #include "game/ui/effects/TextSizeFit.h"
 
+#include "engine/content/reflection.h"
 #include "engine/core/engine.h"
-#include "engine/core/reflection.h"
 #include "engine/ui/text_graphic.h"
 #include "engine/ui/ui_rect.h"
 #include "game/shared/ReadingComfort.h"

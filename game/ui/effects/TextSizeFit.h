@@ -10,7 +10,7 @@
 // settings reaches every one in the scene through ApplyToAll.
 
 #include "engine/core/component.h"
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 class TextSizeFit : public engine::Component {
 public:

@@ -1,7 +1,7 @@
 #include "game/ui/panels/ChoicePanel.h"
 
+#include "engine/content/reflection.h"
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
 #include "engine/ui/text_mesh_label.h"
 #include "game/audio/AudioManager.h"
 #include "game/shared/LevelData.h"

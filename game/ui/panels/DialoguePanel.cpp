@@ -1,6 +1,6 @@
 #include "game/ui/panels/DialoguePanel.h"
 
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 #include "game/shared/LevelData.h"
 
 using namespace engine;

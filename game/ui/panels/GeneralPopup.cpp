@@ -1,8 +1,8 @@
 #include "game/ui/panels/GeneralPopup.h"
 
+#include "engine/content/reflection.h"
 #include "engine/core/engine.h"
-#include "engine/core/localization.h"
-#include "engine/core/reflection.h"
+#include "engine/text/localization.h"
 #include "game/ui/effects/EffectsUtil.h"
 
 using namespace engine;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/content/reflection.h"
 #include "engine/core/engine.h"
-#include "engine/core/localization.h"
-#include "engine/core/reflection.h"
+#include "engine/text/localization.h"
 #include "game/audio/AudioManager.h"
 
 using namespace engine;

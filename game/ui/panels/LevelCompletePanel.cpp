@@ -1,9 +1,9 @@
 #include "game/ui/panels/LevelCompletePanel.h"
 
-#include "engine/core/localization.h"
+#include "engine/content/reflection.h"
 #include "engine/core/log.h"
-#include "engine/core/preferences.h"
-#include "engine/core/reflection.h"
+#include "engine/storage/preferences.h"
+#include "engine/text/localization.h"
 #include "game/audio/AudioManager.h"
 #include "game/shared/ILevelManager.h"
 #include "game/toolkit/Constants.h"

@@ -1,8 +1,8 @@
 #include "game/ui/panels/LoadPanel.h"
 
+#include "engine/content/reflection.h"
+#include "engine/content/resources.h"
 #include "engine/core/engine.h"
-#include "engine/core/reflection.h"
-#include "engine/core/resources.h"
 #include "game/shared/LevelData.h"
 #include "game/shared/StoryEvents.h"
 #include "game/toolkit/Constants.h"

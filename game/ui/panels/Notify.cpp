@@ -1,8 +1,8 @@
 #include "game/ui/panels/Notify.h"
 
+#include "engine/content/reflection.h"
 #include "engine/core/engine.h"
-#include "engine/core/localization.h"
-#include "engine/core/reflection.h"
+#include "engine/text/localization.h"
 #include "engine/tween/tween.h"
 
 using namespace engine;

@@ -1,6 +1,6 @@
 #include "game/ui/panels/RateUsPanel.h"
 
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 #include "game/audio/AudioManager.h"
 #include "game/ui/effects/EffectsUtil.h"
 #include "game/ui/panels/LoadPanel.h"

@@ -1,6 +1,6 @@
 #include "game/ui/panels/TapToFinishLine.h"
 
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 #include "engine/ui/graphic.h"
 #include "game/shared/ReadingComfort.h"
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 
+#include "engine/content/reflection.h"
 #include "engine/core/engine.h"
-#include "engine/core/localization.h"
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
+#include "engine/text/localization.h"
 
 using namespace engine;
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/core/line_text.h"
+#include "engine/text/line_text.h"
 #include "engine/ui/text_mesh_label.h"
 
 class TypeEffect : public engine::Component {

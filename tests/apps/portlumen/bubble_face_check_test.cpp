@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "bubble_face_check.h"
-#include "engine/core/resources.h"
+#include "engine/content/resources.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/core/GameManager.h"

@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include "content_watch.h"
-#include "engine/core/events.h"
-#include "engine/core/resources.h"
-#include "engine/core/scene_loader.h"
+#include "engine/content/resources.h"
+#include "engine/content/scene_loader.h"
+#include "engine/events/events.h"
 #include "engine/ui/text.h"
 #include "tests/support/engine_test.h"
 

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "engine/audio/audio_clip.h"
-#include "engine/core/resources.h"
+#include "engine/content/resources.h"
 #include "tests/engine/audio/audio_test_support.h"
 #include "tests/support/engine_test.h"
 

@@ -1,9 +1,6 @@
 #include <gmock/gmock.h>
 
-#include <cstdio>
-#include <fstream>
 #include <set>
-#include <unistd.h>
 
 #include "tests/support/engine_test.h"
 
@@ -24,25 +21,6 @@ TEST_F(LogTest, LevelsReachTheSinksUnlessTheSwitchIsOff) {
     Log::info("four");
     EXPECT_THAT(log().texts(), testing::ElementsAre("one", "two", "three", "four"));
     EXPECT_THAT(log().texts(LogLevel::Error), testing::ElementsAre("three"));
-}
-
-TEST_F(LogTest, AFileSinkAppendsLinesWithTheirLevel) {
-    std::string path = testing::TempDir() + "pl-log-" + std::to_string(::getpid()) + ".txt";
-    std::remove(path.c_str());
-    {
-        auto sink = std::make_shared<FileLogSink>(path);
-        ASSERT_TRUE(sink->isOpen());
-        Log::logger().addSink(sink);
-        Log::warning("low tide");
-        Log::logger().removeSink(sink.get());
-        Log::info("not in the file");
-    }
-    std::ifstream in(path);
-    std::string line;
-    std::getline(in, line);
-    EXPECT_EQ(line, "[warning] low tide");
-    EXPECT_FALSE(std::getline(in, line));
-    std::remove(path.c_str());
 }
 
 class RandomTest : public testsupport::EngineTest {};

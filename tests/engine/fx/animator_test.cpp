@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "engine/core/resources.h"
+#include "engine/content/resources.h"
 #include "engine/fx/animator.h"
 #include "tests/support/engine_test.h"
 

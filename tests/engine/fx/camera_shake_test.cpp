@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 #include "engine/fx/camera_shake.h"
 #include "tests/support/engine_test.h"
 

@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 
 namespace engine {
 inline void PrintTo(const Vec2& v, std::ostream* os) {

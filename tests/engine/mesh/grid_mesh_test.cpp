@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
-#include "engine/core/reflection.h"
-#include "engine/core/resources.h"
+#include "engine/content/reflection.h"
+#include "engine/content/resources.h"
 #include "engine/mesh/grid_mesh.h"
 #include "tests/support/engine_test.h"
 

@@ -5,7 +5,7 @@
 #include "engine/physics/detail/shapes.h"
 
 using namespace engine;
-using engine::detail::WorldShape;
+using engine::WorldShape;
 
 namespace {
 

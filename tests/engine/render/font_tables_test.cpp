@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/resources.h"
+#include "engine/content/resources.h"
 #include "engine/render/font.h"
 #include "tests/support/engine_test.h"
 

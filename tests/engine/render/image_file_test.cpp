@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/resources.h"
+#include "engine/content/resources.h"
 #include "engine/render/image_file.h"
 #include "engine/render/offscreen_backend.h"
 #include "tests/support/engine_test.h"

@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "engine/core/resources.h"
+#include "engine/content/resources.h"
 #include "engine/render/particle_system.h"
 #include "tests/engine/render/render_fixture.h"
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/content/resources.h"
 #include "engine/core/engine.h"
-#include "engine/core/resources.h"
 #include "engine/render/camera.h"
 #include "engine/render/null_backend.h"
 #include "engine/render/render_system.h"

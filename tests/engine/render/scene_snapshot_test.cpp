@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "engine/core/resources.h"
+#include "engine/content/resources.h"
 #include "engine/render/font.h"
 #include "engine/render/offscreen_backend.h"
 #include "engine/render/particle_system.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/resources.h"
+#include "engine/content/resources.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/font.h"
 #include "tests/support/engine_test.h"

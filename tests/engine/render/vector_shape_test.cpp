@@ -6,8 +6,8 @@
 #include <fstream>
 #include <random>
 
-#include "engine/core/resources.h"
-#include "engine/core/scene_loader.h"
+#include "engine/content/resources.h"
+#include "engine/content/scene_loader.h"
 #include "engine/render/drawing_cache.h"
 #include "engine/render/image_file.h"
 #include "engine/render/null_backend.h"

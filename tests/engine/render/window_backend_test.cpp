@@ -7,7 +7,7 @@
 
 #include <SDL.h>
 
-#include "engine/core/resources.h"
+#include "engine/content/resources.h"
 #include "engine/render/font.h"
 #include "engine/render/sdl_window_backend.h"
 #include "engine/render/software_rasterizer.h"

@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 #include "engine/services/haptics.h"
 #include "engine/services/recorders.h"
 #include "engine/services/services.h"

@@ -1,12 +1,12 @@
 #include <gmock/gmock.h>
 
-#include "engine/core/reflection.h"
-#include "engine/core/resources.h"
-#include "engine/core/scene_preparation.h"
+#include "engine/content/reflection.h"
+#include "engine/content/resources.h"
+#include "engine/content/scene_preparation.h"
 #include "engine/timeline/signal_receiver.h"
 #include "engine/timeline/timeline_player.h"
-#include "engine/timeline/timeline_test_asset.h"
 #include "tests/support/engine_test.h"
+#include "tests/support/timeline_test_asset.h"
 
 using namespace engine;
 using testing::ElementsAre;

@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "engine/core/scene_preparation.h"
+#include "engine/content/scene_preparation.h"
 #include "engine/timeline/timeline_asset.h"
 #include "tests/engine/timeline/timeline_fixture.h"
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/resources.h"
 #include "engine/core/color_target.h"
-#include "engine/core/resources.h"
 #include "engine/render/sprite.h"
 #include "engine/timeline/signal_receiver.h"
 #include "engine/timeline/timeline_player.h"
-#include "engine/timeline/timeline_test_asset.h"
 #include "tests/support/engine_test.h"
+#include "tests/support/timeline_test_asset.h"
 
 namespace timelinetest {
 

@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "engine/core/template.h"
+#include "engine/content/template.h"
 #include "engine/ui/button.h"
 #include "tests/engine/ui/ui_fixture.h"
 

@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/localization.h"
-#include "engine/core/resources.h"
-#include "engine/core/scene_loader.h"
-#include "engine/core/template.h"
+#include "engine/content/resources.h"
+#include "engine/content/scene_loader.h"
+#include "engine/content/template.h"
 #include "engine/render/font.h"
+#include "engine/text/localization.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_mesh_label.h"
 #include "tests/engine/ui/ui_fixture.h"

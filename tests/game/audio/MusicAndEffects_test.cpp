@@ -4,6 +4,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/services/recorders.h"
 #include "engine/services/services.h"
+#include "engine/storage/preferences.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/BackGroundMusic.h"
 #include "game/audio/HapticTouchManager.h"

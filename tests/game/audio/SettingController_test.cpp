@@ -4,9 +4,9 @@
 #include <gmock/gmock.h>
 
 #include "engine/audio/audio_system.h"
-#include "engine/core/preferences.h"
-#include "engine/core/resources.h"
+#include "engine/content/resources.h"
 #include "engine/services/services.h"
+#include "engine/storage/preferences.h"
 #include "engine/ui/text_mesh_label.h"
 #include "engine/ui/ui_input_dispatcher.h"
 #include "engine/ui/ui_rect.h"

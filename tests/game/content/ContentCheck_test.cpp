@@ -6,7 +6,7 @@
 #include <functional>
 #include <unistd.h>
 
-#include "engine/core/content_error.h"
+#include "engine/content/content_error.h"
 #include "tests/support/engine_test.h"
 #include "tools/content_check/content_checker.h"
 

@@ -3,12 +3,12 @@
 #include <set>
 #include <typeindex>
 
-#include "engine/core/preferences.h"
-#include "engine/core/resources.h"
-#include "engine/core/scene_loader.h"
-#include "engine/core/scene_preparation.h"
-#include "engine/core/template_preparation.h"
+#include "engine/content/resources.h"
+#include "engine/content/scene_loader.h"
+#include "engine/content/scene_preparation.h"
+#include "engine/content/template_preparation.h"
 #include "engine/services/services.h"
+#include "engine/storage/preferences.h"
 #include "engine/timeline/timeline_asset.h"
 #include "engine/ui/text_mesh_label.h"
 #include "game/core/GameManager.h"

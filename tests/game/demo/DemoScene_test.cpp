@@ -15,7 +15,7 @@
 
 #include <unistd.h>
 
-#include "engine/core/scene_loader.h"
+#include "engine/content/scene_loader.h"
 #include "engine/render/camera.h"
 #include "engine/render/image_file.h"
 #include "engine/render/offscreen_backend.h"

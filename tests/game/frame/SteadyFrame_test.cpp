@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "tools/alloc_counter/alloc_counter.h"
-#include "engine/core/resources.h"
+#include "engine/content/resources.h"
 #include "engine/input/input_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/timeline/signal_receiver.h"
 #include "engine/timeline/timeline_player.h"
-#include "engine/timeline/timeline_test_asset.h"
+#include "tests/support/timeline_test_asset.h"
 #include "engine/tween/tween.h"
 #include "game/ui/panels/LoadPanel.h"
 #include "tests/game/support/game_test.h"

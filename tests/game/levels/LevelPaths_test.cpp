@@ -16,11 +16,11 @@
 #include <set>
 #include <tuple>
 
-#include "engine/core/preferences.h"
 #include "engine/render/camera.h"
 #include "engine/render/null_backend.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/storage/preferences.h"
 #include "engine/ui/text_mesh_label.h"
 #include "engine/ui/ui_rect.h"
 #include "game/core/GameManager.h"

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <set>
 
-#include "engine/core/resources.h"
+#include "engine/content/resources.h"
 #include "engine/core/time.h"
-#include "engine/timeline/timeline_test_asset.h"
 #include "engine/ui/ui_input_dispatcher.h"
 #include "game/core/LevelManager.h"
 #include "game/levels/LevelRunner.h"
 #include "game/levels/Level_2.h"
 #include "game/levels/Level_5.h"
 #include "tests/game/levels/level_test.h"
+#include "tests/support/timeline_test_asset.h"
 
 using namespace engine;
 using testing::ElementsAre;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/core/preferences.h"
+#include "engine/storage/preferences.h"
 #include "engine/render/null_backend.h"
 #include "engine/render/image_file.h"
 #include "engine/render/offscreen_backend.h"

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
-#include "engine/core/preferences.h"
 #include "engine/input/input_system.h"
+#include "engine/storage/preferences.h"
 #include "engine/timeline/timeline_player.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"

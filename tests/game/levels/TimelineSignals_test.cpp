@@ -1,11 +1,11 @@
 #include <gmock/gmock.h>
 
-#include "engine/core/resources.h"
+#include "engine/content/resources.h"
 #include "engine/fx/animator.h"
-#include "engine/timeline/timeline_test_asset.h"
 #include "game/levels/AnimationController_wrapper.h"
 #include "game/levels/ParameterizedEmitter.h"
 #include "tests/support/engine_test.h"
+#include "tests/support/timeline_test_asset.h"
 
 using namespace engine;
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <utility>
 
-#include "engine/core/reflection.h"
-#include "engine/core/resources.h"
-#include "engine/core/scene_loader.h"
+#include "engine/content/reflection.h"
+#include "engine/content/resources.h"
+#include "engine/content/scene_loader.h"
 #include "engine/timeline/timeline_player.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text_mesh_label.h"

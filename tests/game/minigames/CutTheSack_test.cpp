@@ -4,7 +4,7 @@
 
 #include <gmock/gmock.h>
 
-#include "engine/core/resources.h"
+#include "engine/content/resources.h"
 #include "engine/physics/box_collider.h"
 #include "engine/timeline/timeline_player.h"
 #include "game/minigames/CutTheSack.h"

@@ -3,9 +3,9 @@
 
 #include <gmock/gmock.h>
 
-#include "engine/core/preferences.h"
 #include "engine/fx/camera_shake.h"
 #include "engine/render/camera.h"
+#include "engine/storage/preferences.h"
 #include "game/input/OnMouseDownDetector.h"
 #include "game/minigames/FindKeyMiniGame.h"
 #include "game/shared/ReadingComfort.h"

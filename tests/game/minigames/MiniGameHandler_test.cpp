@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "tools/alloc_counter/alloc_counter.h"
-#include "engine/core/reflection.h"
-#include "engine/core/resources.h"
+#include "engine/content/reflection.h"
+#include "engine/content/resources.h"
 #include "game/minigames/IMiniGames.h"
 #include "game/minigames/MiniGameHandler.h"
 #include "tests/game/support/game_test.h"

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "engine/core/resources.h"
+#include "engine/content/resources.h"
 #include "game/minigames/MiniGameHitTheGreeZone.h"
 #include "game/minigames/MoveTheArrowPointer.h"
 #include "tests/game/minigames/support/minigame_test.h"

@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "engine/core/reflection.h"
-#include "engine/core/resources.h"
+#include "engine/content/reflection.h"
+#include "engine/content/resources.h"
 #include "engine/timeline/timeline_player.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"

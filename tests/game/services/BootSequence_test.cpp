@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "engine/core/scene_loader.h"
+#include "engine/content/scene_loader.h"
 #include "engine/services/recorders.h"
 #include "engine/services/services.h"
 #include "engine/services/social_sdk_local.h"

@@ -2,6 +2,7 @@
 
 #include "engine/services/recorders.h"
 #include "engine/services/services.h"
+#include "engine/storage/preferences.h"
 #include "game/services/GameAnalyticsController.h"
 #include "tests/support/engine_test.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/resources.h"
-#include "engine/core/scene_loader.h"
+#include "engine/content/resources.h"
+#include "engine/content/scene_loader.h"
 #include "engine/ui/image.h"
 #include "game/services/GameInit.h"
 #include "tests/support/engine_test.h"

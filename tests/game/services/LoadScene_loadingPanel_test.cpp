@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
-#include "engine/core/resources.h"
-#include "engine/core/scene_loader.h"
+#include "engine/content/resources.h"
+#include "engine/content/scene_loader.h"
 #include "engine/services/recorders.h"
 #include "engine/services/services.h"
 #include "engine/ui/button.h"

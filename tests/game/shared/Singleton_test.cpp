@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
-#include "engine/core/resources.h"
-#include "engine/core/scene_loader.h"
+#include "engine/content/resources.h"
+#include "engine/content/scene_loader.h"
 #include "game/shared/GenericSingletonClass.h"
 #include "game/shared/Singleton.h"
 #include "tests/support/engine_test.h"

@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "engine/audio/audio_system.h"
-#include "engine/core/reflection.h"
-#include "engine/core/resources.h"
-#include "engine/core/scene_loader.h"
+#include "engine/content/reflection.h"
+#include "engine/content/resources.h"
+#include "engine/content/scene_loader.h"
 #include "engine/input/input_system.h"
 #include "engine/services/services.h"
 #include "engine/ui/canvas.h"

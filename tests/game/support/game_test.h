@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/core/math.h"
+#include "engine/math/math.h"
 #include <vector>
 
 #include "engine/audio/audio_recorder.h"

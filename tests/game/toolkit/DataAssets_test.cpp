@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
-#include "engine/core/json_io.h"
-#include "engine/core/resources.h"
+#include "engine/content/json_io.h"
+#include "engine/content/resources.h"
 #include "game/toolkit/ChestData.h"
 #include "game/toolkit/ChestLvlAndReward.h"
 #include "game/toolkit/CollectionData.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/reflection.h"
+#include "engine/content/reflection.h"
 #include "game/toolkit/DeveloperButtons.h"
 #include "tests/support/engine_test.h"
 

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "engine/storage/preferences.h"
 #include "game/toolkit/IdleCurrency.h"
 #include "game/toolkit/Playerprefs_wrapper.h"
 #include "game/toolkit/ToolkitErrors.h"

@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "engine/core/resources.h"
+#include "engine/content/resources.h"
 #include "engine/gizmos/debug_draw.h"
 #include "game/toolkit/ShowWaypointPositions.h"
 #include "tests/support/engine_test.h"

@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "engine/core/preferences.h"
+#include "engine/storage/preferences.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_mesh_label.h"
 #include "game/shared/ReadingComfort.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/preferences.h"
+#include "engine/storage/preferences.h"
 #include "game/ui/effects/DebugOverlaySwitch.h"
 #include "tests/support/engine_test.h"
 

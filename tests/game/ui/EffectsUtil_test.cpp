@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "engine/core/preferences.h"
+#include "engine/storage/preferences.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_input_dispatcher.h"
 #include "engine/ui/ui_rect.h"

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "engine/core/resources.h"
+#include "engine/content/resources.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_input_dispatcher.h"
 #include "game/ui/panels/GeneralPopup.h"

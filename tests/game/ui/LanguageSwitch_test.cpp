@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
-#include "engine/core/localization.h"
-#include "engine/core/preferences.h"
+#include "engine/storage/preferences.h"
+#include "engine/text/localization.h"
 #include "engine/ui/text_mesh_label.h"
 #include "game/core/GameManager.h"
 #include "game/shared/LevelData.h"

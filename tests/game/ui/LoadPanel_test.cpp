@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "engine/core/resources.h"
+#include "engine/content/resources.h"
 #include "game/core/GameManager.h"
 #include "game/shared/LevelData.h"
 #include "game/ui/panels/DialoguePanel.h"

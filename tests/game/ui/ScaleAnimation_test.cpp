@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
-#include "engine/core/preferences.h"
+#include "engine/storage/preferences.h"
 #include "game/shared/ReadingComfort.h"
 #include "game/ui/effects/ScaleAnimation.h"
 #include "tests/support/engine_test.h"

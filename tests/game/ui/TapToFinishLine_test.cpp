@@ -4,7 +4,7 @@
 
 #include <gmock/gmock.h>
 
-#include "engine/core/preferences.h"
+#include "engine/storage/preferences.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"

@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
+#include "engine/content/resources.h"
 #include "engine/core/detail/routine_scheduler.h"
-#include "engine/core/localization.h"
-#include "engine/core/resources.h"
+#include "engine/text/localization.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text_mesh_label.h"
 #include "engine/ui/ui_rect.h"

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/math.h"
 #include "engine/input/input_simulator.h"
+#include "engine/math/math.h"
 #include "game/shared/EnumClass.h"
 #include "tests/game/support/game_test.h"
 
