@@ -1,9 +1,9 @@
 // The game's program: in a window where a display exists, or headless on a
 // fixed clock (--headless); --help lists what else it does.
 
-#include "explorer.h"
-#include "game_run.h"
-#include "options.h"
+#include "apps/portlumen/cli/options.h"
+#include "apps/portlumen/explorer/explorer.h"
+#include "apps/portlumen/run/game_run.h"
 
 #include <cstdlib>
 #ifdef __GLIBC__

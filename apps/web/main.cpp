@@ -11,18 +11,18 @@
 #include <memory>
 
 #include "engine/audio/audio_system.h"
-#include "engine/audio/web_audio_backend.h"
 #include "engine/core/engine.h"
-#include "engine/core/local_storage_preferences.h"
 #include "engine/core/localization.h"
 #include "engine/core/scene_loader.h"
 #include "engine/input/input_system.h"
-#include "engine/input/web_pointer_input.h"
+#include "engine/platform/web/local_storage_preferences.h"
+#include "engine/platform/web/web_audio_backend.h"
+#include "engine/platform/web/web_gl_backend.h"
+#include "engine/platform/web/web_pointer_input.h"
+#include "engine/platform/web/web_reachability.h"
 #include "engine/render/render_system.h"
-#include "engine/render/web_gl_backend.h"
 #include "engine/services/services.h"
 #include "engine/services/social_sdk_local.h"
-#include "engine/services/web_reachability.h"
 #include "page.h"
 #include "page_state.h"
 

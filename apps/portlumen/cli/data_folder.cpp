@@ -1,4 +1,4 @@
-#include "data_folder.h"
+#include "apps/portlumen/cli/data_folder.h"
 
 #include <filesystem>
 

@@ -1,4 +1,4 @@
-#include "options.h"
+#include "apps/portlumen/cli/options.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "bubble_face_check.h"
+#include "apps/portlumen/explorer/bubble_face_check.h"
 
 #include <algorithm>
 

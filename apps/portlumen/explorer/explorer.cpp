@@ -1,4 +1,4 @@
-#include "explorer.h"
+#include "apps/portlumen/explorer/explorer.h"
 
 #include <poll.h>
 #include <sys/wait.h>
@@ -17,8 +17,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "auto_player.h"
-#include "bubble_face_check.h"
+#include "apps/portlumen/player/auto_player.h"
+#include "apps/portlumen/explorer/bubble_face_check.h"
 #include "engine/core/events.h"
 #include "engine/core/resources.h"
 #include "engine/core/template.h"
@@ -26,9 +26,9 @@
 #include "engine/core/reflection.h"
 #include "engine/render/null_backend.h"
 #include "engine/render/render_system.h"
-#include "game_run.h"
-#include "language_start.h"
-#include "progress_watch.h"
+#include "apps/portlumen/run/game_run.h"
+#include "apps/portlumen/run/language_start.h"
+#include "apps/portlumen/story/progress_watch.h"
 #include "tools/content_check/story_checks.h"
 
 using namespace engine;

@@ -12,7 +12,7 @@
 
 #include <cstdio>
 
-#include "options.h"
+#include "apps/portlumen/cli/options.h"
 
 // kRunOk, kRunFailed (a failure), or kRunNotReached (no failure, but some
 // option or mini-game was never reached).

@@ -1,10 +1,10 @@
-#include "auto_player.h"
+#include "apps/portlumen/player/auto_player.h"
 
 #include <algorithm>
 
 #include "engine/input/input_system.h"
 #include "engine/render/render_system.h"
-#include "input_recording.h"
+#include "apps/portlumen/recording/input_recording.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text_mesh_label.h"
 #include "engine/ui/ui_rect.h"

@@ -12,10 +12,10 @@
 #include <random>
 #include <string>
 
+#include "apps/portlumen/player/minigame_player.h"
 #include "engine/core/engine.h"
 #include "engine/core/handle.h"
 #include "engine/input/input_simulator.h"
-#include "minigame_player.h"
 
 class AutoPlayer {
 public:

@@ -1,4 +1,4 @@
-#include "minigame_player.h"
+#include "apps/portlumen/player/minigame_player.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "input_recording.h"
+#include "apps/portlumen/recording/input_recording.h"
 
 
 #include "engine/core/content_error.h"

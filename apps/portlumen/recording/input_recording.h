@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "apps/portlumen/recording/recording_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/output_file.h"
 #include "engine/input/pointer_event.h"
-#include "recording_file.h"
 
 // What a press at `screen` lands on now: "Canvas/Panel/Button" for a UI
 // element, "collider Level_2(Clone)/Key_3" for a collider, or "nothing".

@@ -1,4 +1,4 @@
-#include "recording_file.h"
+#include "apps/portlumen/recording/recording_file.h"
 
 #include <cerrno>
 #include <cmath>

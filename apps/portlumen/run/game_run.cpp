@@ -1,4 +1,4 @@
-#include "game_run.h"
+#include "apps/portlumen/run/game_run.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,11 +9,11 @@
 #include <string>
 #include <thread>
 
-#include "auto_player.h"
-#include "content_watch.h"
-#include "data_folder.h"
+#include "apps/portlumen/player/auto_player.h"
+#include "apps/portlumen/watch/content_watch.h"
+#include "apps/portlumen/cli/data_folder.h"
 #include "engine/audio/audio_system.h"
-#include "engine/audio/sdl_audio_backend.h"
+#include "engine/platform/desktop/sdl_audio_backend.h"
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
 #include "engine/core/resources.h"
@@ -24,21 +24,21 @@
 #include "engine/render/null_backend.h"
 #include "engine/render/offscreen_backend.h"
 #include "engine/render/render_system.h"
-#include "engine/input/sdl_input_backend.h"
-#include "engine/render/sdl_window_backend.h"
+#include "engine/platform/desktop/sdl_input_backend.h"
+#include "engine/platform/desktop/sdl_window_backend.h"
 #include "engine/services/services.h"
 #include "engine/services/social_sdk_local.h"
-#include "event_sources.h"
-#include "frame_stats.h"
-#include "input_recording.h"
-#include "language_start.h"
-#include "level_report.h"
-#include "mouse_as_touch.h"
-#include "program_log.h"
-#include "progress_watch.h"
-#include "story_teller.h"
+#include "apps/portlumen/story/event_sources.h"
+#include "apps/portlumen/stats/frame_stats.h"
+#include "apps/portlumen/recording/input_recording.h"
+#include "apps/portlumen/run/language_start.h"
+#include "apps/portlumen/stats/level_report.h"
+#include "engine/platform/mouse_as_touch.h"
+#include "apps/portlumen/run/program_log.h"
+#include "apps/portlumen/story/progress_watch.h"
+#include "apps/portlumen/story/story_teller.h"
 #include "toolkit/Constants.h"
-#include "trace_file.h"
+#include "apps/portlumen/story/trace_file.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "options.h"
+#include "apps/portlumen/cli/options.h"
 
 // Exit codes of a run.
 enum RunResult : int {

@@ -1,7 +1,7 @@
-#include "language_start.h"
+#include "apps/portlumen/run/language_start.h"
 
+#include "apps/portlumen/cli/options.h"
 #include "engine/core/localization.h"
-#include "options.h"
 
 using namespace engine;
 

@@ -1,4 +1,4 @@
-#include "program_log.h"
+#include "apps/portlumen/run/program_log.h"
 
 #include <filesystem>
 

@@ -1,4 +1,4 @@
-#include "level_report.h"
+#include "apps/portlumen/stats/level_report.h"
 
 #include <cstdint>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "event_sources.h"
+#include "apps/portlumen/story/event_sources.h"
 
 #include <cmath>
 #include <memory>

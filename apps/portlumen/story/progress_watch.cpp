@@ -1,4 +1,4 @@
-#include "progress_watch.h"
+#include "apps/portlumen/story/progress_watch.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "story_teller.h"
+#include "apps/portlumen/story/story_teller.h"
 
 #include <cmath>
 

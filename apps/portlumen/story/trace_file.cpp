@@ -1,4 +1,4 @@
-#include "trace_file.h"
+#include "apps/portlumen/story/trace_file.h"
 
 bool TraceFile::open(engine::Engine& engine, const std::string& path, std::string& error) {
     close();

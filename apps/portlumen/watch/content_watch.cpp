@@ -1,4 +1,4 @@
-#include "content_watch.h"
+#include "apps/portlumen/watch/content_watch.h"
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"

@@ -14,8 +14,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/input/mouse_pinch.h"
 #include "engine/input/pointer_event.h"
+#include "engine/platform/desktop/mouse_pinch.h"
 
 namespace engine {
 

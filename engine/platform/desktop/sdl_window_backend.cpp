@@ -1,4 +1,4 @@
-#include "engine/render/sdl_window_backend.h"
+#include "engine/platform/desktop/sdl_window_backend.h"
 
 #include <SDL.h>
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/sdl_input_backend.h"
+#include "engine/platform/desktop/sdl_input_backend.h"
 #include "engine/render/render_system.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/core/local_storage_preferences.h"
+#include "engine/platform/web/local_storage_preferences.h"
 
 #include <emscripten.h>
 

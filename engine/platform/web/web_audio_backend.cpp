@@ -1,4 +1,4 @@
-#include "engine/audio/web_audio_backend.h"
+#include "engine/platform/web/web_audio_backend.h"
 
 #include <emscripten.h>
 

@@ -1,4 +1,4 @@
-#include "engine/render/web_gl_backend.h"
+#include "engine/platform/web/web_gl_backend.h"
 
 #include <emscripten.h>
 

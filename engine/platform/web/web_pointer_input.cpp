@@ -1,4 +1,4 @@
-#include "engine/input/web_pointer_input.h"
+#include "engine/platform/web/web_pointer_input.h"
 
 #include <emscripten.h>
 

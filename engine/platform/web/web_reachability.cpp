@@ -1,4 +1,4 @@
-#include "engine/services/web_reachability.h"
+#include "engine/platform/web/web_reachability.h"
 
 #include <emscripten.h>
 

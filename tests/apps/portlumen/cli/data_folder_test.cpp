@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "data_folder.h"
+#include "apps/portlumen/cli/data_folder.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/planted_files.h"
 

@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "bubble_face_check.h"
+#include "apps/portlumen/explorer/bubble_face_check.h"
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
 #include "engine/core/resources.h"

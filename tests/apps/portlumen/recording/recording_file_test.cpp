@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "recording_file.h"
+#include "apps/portlumen/recording/recording_file.h"
 
 namespace {
 

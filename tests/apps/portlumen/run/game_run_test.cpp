@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "game_run.h"
+#include "apps/portlumen/run/game_run.h"
 #include "tests/support/file_size_limit.h"
 
 namespace fs = std::filesystem;

@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "story_teller.h"
+#include "apps/portlumen/story/story_teller.h"
 
 using engine::GameEvent;
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "content_watch.h"
+#include "apps/portlumen/watch/content_watch.h"
 #include "engine/core/events.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene_loader.h"

@@ -1,4 +1,4 @@
-#include "engine/input/mouse_pinch.h"
+#include "engine/platform/desktop/mouse_pinch.h"
 
 #include <gmock/gmock.h>
 

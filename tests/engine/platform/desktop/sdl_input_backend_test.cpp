@@ -5,7 +5,7 @@
 #include <SDL.h>
 
 #include "engine/input/input_system.h"
-#include "engine/input/sdl_input_backend.h"
+#include "engine/platform/desktop/sdl_input_backend.h"
 #include "tests/support/engine_test.h"
 
 using namespace engine;

@@ -8,8 +8,8 @@
 #include <SDL.h>
 
 #include "engine/core/resources.h"
+#include "engine/platform/desktop/sdl_window_backend.h"
 #include "engine/render/font.h"
-#include "engine/render/sdl_window_backend.h"
 #include "engine/render/software_rasterizer.h"
 #include "tests/support/engine_test.h"
 
