@@ -1,5 +1,6 @@
-// Desktop haptics: a desktop machine has nothing to vibrate, so requests are
-// accepted and dropped; the first real one says so in the log.
+// The engine's own haptics, where no platform gives any: there is nothing to
+// vibrate, so requests are accepted and dropped; the first real one says so
+// in the log.
 
 #include "engine/core/log.h"
 #include "engine/services/haptics.h"
@@ -7,7 +8,7 @@
 namespace engine {
 namespace {
 
-class DesktopHaptics final : public Haptics {
+class NoHaptics final : public Haptics {
 public:
     void play(const HapticRequest& request) override {
         if (request.kind == HapticKind::None || told_) return;
@@ -21,6 +22,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Haptics> makeLocalHaptics() { return std::make_unique<DesktopHaptics>(); }
+std::unique_ptr<Haptics> makeLocalHaptics() { return std::make_unique<NoHaptics>(); }
 
 }  // namespace engine

@@ -17,18 +17,18 @@
 
 #include <nlohmann/json.hpp>
 
-#include "apps/portlumen/player/auto_player.h"
 #include "apps/portlumen/explorer/bubble_face_check.h"
-#include "engine/core/events.h"
-#include "engine/core/resources.h"
-#include "engine/core/template.h"
-#include "engine/core/scene_loader.h"
-#include "engine/core/reflection.h"
-#include "engine/render/null_backend.h"
-#include "engine/render/render_system.h"
-#include "apps/portlumen/run/game_run.h"
+#include "apps/portlumen/player/auto_player.h"
 #include "apps/portlumen/run/language_start.h"
+#include "apps/portlumen/run/run_result.h"
 #include "apps/portlumen/story/progress_watch.h"
+#include "engine/core/events.h"
+#include "engine/core/reflection.h"
+#include "engine/core/resources.h"
+#include "engine/core/scene_loader.h"
+#include "engine/core/template.h"
+#include "engine/platform/frame_loop.h"
+#include "engine/platform/headless/headless_platform.h"
 #include "tools/content_check/story_checks.h"
 
 using namespace engine;
@@ -98,14 +98,14 @@ Offer whatTheLevelsOffer(Engine& e) {
     return offer;
 }
 
-EngineConfig walkConfig(const Options& o, std::uint64_t seed, const std::string& dataDir,
+EngineConfig walkConfig(const Options& o, Platform& platform, std::uint64_t seed, const std::string& dataDir,
                         std::shared_ptr<LogSink> errors) {
     EngineConfig c;
-    c.clock = std::make_unique<FixedClock>(1.0 / 60.0);
     c.randomSeed = seed;
     c.contentDir = o.contentDir;
     c.dataDir = dataDir;
     c.preferences = std::make_unique<MemoryPreferenceBackend>();  // every walk starts at level 1
+    FrameLoop::configure(c, platform);
     c.logToTerminal = false;
     c.extraLogSink = std::move(errors);
     return c;
@@ -125,12 +125,51 @@ std::string walkName(const Options& o, int walkIndex, std::uint64_t seed) {
            std::to_string(screen.width) + "x" + std::to_string(screen.height) + ")";
 }
 
+// A walk's frames: the player's touches before each, then the look at the
+// bubble and whether the walk is over.
+class WalkTool final : public FrameLoop::Tool {
+public:
+    WalkTool(AutoPlayer& player, BubbleFaceCheck& faces, ProgressWatch& progress, WalkResult& result)
+        : player_(player), faces_(faces), progress_(progress), result_(result) {}
+
+    bool beforeStep(long) override {
+        if (progress_.wrapped()) return false;
+        player_.beforeFrame();
+        return true;
+    }
+    bool afterStep(long) override {
+        faces_.afterFrame();
+        if (auto why = progress_.overdue()) {
+            result_.failures.push_back(*why);
+            return false;
+        }
+        if (progress_.levelsCompleted() > kLevelsAtMost) {
+            result_.failures.push_back("the story did not come back to level 1 after " +
+                                       std::to_string(kLevelsAtMost) + " levels");
+            return false;
+        }
+        return true;
+    }
+
+private:
+    AutoPlayer& player_;
+    BubbleFaceCheck& faces_;
+    ProgressWatch& progress_;
+    WalkResult& result_;
+};
+
 WalkResult walk(const Options& o, std::uint64_t seed, const ScreenShape& screen, const std::string& dataDir) {
     WalkResult result;
     auto errors = std::make_shared<ErrorLines>();
-    Engine e(walkConfig(o, seed, dataDir, errors));
-    e.system<RenderSystem>().setBackend(std::make_unique<NullRenderBackend>(screen.width, screen.height));
-    if (std::string problem = startLanguage(e, o); !problem.empty()) {
+    HeadlessPlatform::Options screenOptions;
+    screenOptions.holdTextures = false;
+    HeadlessPlatform platform(screenOptions);
+    Engine e(walkConfig(o, platform, seed, dataDir, errors));
+    SurfaceRequest surface;
+    surface.width = screen.width;
+    surface.height = screen.height;
+    platform.attach(e, surface);
+    if (std::string problem = startLanguage(e, o, platform.locale()); !problem.empty()) {
         result.failures.push_back(problem);
         return result;
     }
@@ -152,20 +191,10 @@ WalkResult walk(const Options& o, std::uint64_t seed, const ScreenShape& screen,
         style.mischief = 5;
         AutoPlayer player(e, seed ^ 0x9e3779b97f4a7c15ull, style);
         BubbleFaceCheck faces(e);
-        while (!progress.wrapped()) {
-            player.beforeFrame();
-            e.step();
-            faces.afterFrame();
-            if (auto why = progress.overdue()) {
-                result.failures.push_back(*why);
-                break;
-            }
-            if (progress.levelsCompleted() > kLevelsAtMost) {
-                result.failures.push_back("the story did not come back to level 1 after " + std::to_string(kLevelsAtMost) +
-                                          " levels");
-                break;
-            }
-        }
+        WalkTool tool(player, faces, progress, result);
+        FrameLoop loop(e, platform);
+        loop.add(tool);
+        loop.run();
         for (const auto& p : faces.problems()) result.failures.push_back(p);
     }
     e.system<EventHub>().removeListener(id);
@@ -350,7 +379,8 @@ int runExplorer(const Options& o, std::FILE* out) {
     Offer offer;
     {
         auto quiet = std::make_shared<ErrorLines>();
-        Engine e(walkConfig(o, firstSeed, dataDir, quiet));
+        HeadlessPlatform platform;
+        Engine e(walkConfig(o, platform, firstSeed, dataDir, quiet));
         offer = whatTheLevelsOffer(e);
     }
     if (!dataDir.empty()) fs::remove_all(dataDir, ec);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "apps/portlumen/recording/input_recording.h"
 #include "engine/input/input_system.h"
 #include "engine/render/render_system.h"
-#include "apps/portlumen/recording/input_recording.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text_mesh_label.h"
 #include "engine/ui/ui_rect.h"

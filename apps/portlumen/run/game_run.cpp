@@ -1,44 +1,39 @@
 #include "apps/portlumen/run/game_run.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
-#include "apps/portlumen/player/auto_player.h"
-#include "apps/portlumen/watch/content_watch.h"
 #include "apps/portlumen/cli/data_folder.h"
-#include "engine/audio/audio_system.h"
-#include "engine/platform/desktop/sdl_audio_backend.h"
+#include "apps/portlumen/player/auto_player.h"
+#include "apps/portlumen/recording/input_recording.h"
+#include "apps/portlumen/run/language_start.h"
+#include "apps/portlumen/run/output_check.h"
+#include "apps/portlumen/run/program_log.h"
+#include "apps/portlumen/run/scene_choice.h"
+#include "apps/portlumen/run/screenshots.h"
+#include "apps/portlumen/stats/frame_stats.h"
+#include "apps/portlumen/stats/level_report.h"
+#include "apps/portlumen/story/event_sources.h"
+#include "apps/portlumen/story/progress_watch.h"
+#include "apps/portlumen/story/story_teller.h"
+#include "apps/portlumen/story/trace_file.h"
+#include "apps/portlumen/watch/content_watch.h"
 #include "engine/core/engine.h"
-#include "engine/core/reflection.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/template.h"
 #include "engine/input/input_system.h"
-#include "engine/render/image_file.h"
-#include "engine/render/null_backend.h"
-#include "engine/render/offscreen_backend.h"
+#include "engine/platform/desktop/desktop_platform.h"
+#include "engine/platform/frame_loop.h"
+#include "engine/platform/headless/headless_platform.h"
 #include "engine/render/render_system.h"
-#include "engine/platform/desktop/sdl_input_backend.h"
-#include "engine/platform/desktop/sdl_window_backend.h"
 #include "engine/services/services.h"
 #include "engine/services/social_sdk_local.h"
-#include "apps/portlumen/story/event_sources.h"
-#include "apps/portlumen/stats/frame_stats.h"
-#include "apps/portlumen/recording/input_recording.h"
-#include "apps/portlumen/run/language_start.h"
-#include "apps/portlumen/stats/level_report.h"
-#include "engine/platform/mouse_as_touch.h"
-#include "apps/portlumen/run/program_log.h"
-#include "apps/portlumen/story/progress_watch.h"
-#include "apps/portlumen/story/story_teller.h"
 #include "toolkit/Constants.h"
-#include "apps/portlumen/story/trace_file.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -73,52 +68,6 @@ std::optional<std::string> checkFiles(const Options& o) {
     return std::nullopt;
 }
 
-// The build list entry asked for: its path ("Scenes/GamePlay") or its name.
-int sceneIndex(Engine& e, const std::string& wanted, std::string& error) {
-    const auto& list = e.scenes().buildList();
-    if (list.empty()) {
-        error = !e.buildSettingsProblem().empty() ? e.buildSettingsProblem()
-                                                  : e.resources().displayName("build.json") + " is missing or lists no scenes";
-        return -1;
-    }
-    if (wanted.empty()) return 0;
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i] == wanted) return static_cast<int>(i);
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (SceneLoader::nameOf(list[i]) == wanted) return static_cast<int>(i);
-    std::string entries;
-    for (const auto& s : list) entries += (entries.empty() ? "" : ", ") + s;
-    error = "--scene " + wanted + " is not in " + e.resources().displayName("build.json") + ", which lists " + entries;
-    return -1;
-}
-
-// A developer scene of content/Scenes/ that the build list leaves out (the
-// engine's demo), by name or path; empty when there is none.
-std::string developerScene(Engine& e, const std::string& wanted) {
-    if (wanted.empty()) return {};
-    std::string path = wanted.starts_with("Scenes/") ? wanted : "Scenes/" + wanted;
-    for (const auto& s : e.scenes().buildList())
-        if (s == path) return {};
-    return e.resources().readFile(path + ".json") ? path : std::string();
-}
-
-// The number of levels in the level manager of the gameplay scene, or 0
-// when the scene does not say.
-int levelCount(Engine& e) {
-    auto attempt = e.resources().tryLoad(typeid(Template), "Scenes/GamePlay");
-    if (!attempt.asset) return 0;
-    int count = 0;
-    auto visit = [&](const TemplateNode& node, auto& self) -> void {
-        for (const auto& c : node.components)
-            if (c.type && c.type->name == "LevelManager" && c.fields.contains("levelData") &&
-                c.fields["levelData"].contains("levels") && c.fields["levelData"]["levels"].is_array())
-                count = static_cast<int>(c.fields["levelData"]["levels"].size());
-        for (const auto& child : node.children) self(child, self);
-    };
-    for (const auto& root : std::static_pointer_cast<const Template>(attempt.asset)->roots()) visit(root, visit);
-    return count;
-}
-
 // A folder of our own under the system's temporary folder, removed with it.
 class TemporaryFolder {
 public:
@@ -136,48 +85,6 @@ private:
     std::string path_;
 };
 
-class Screenshots {
-public:
-    explicit Screenshots(std::vector<Screenshot> shots) : shots_(std::move(shots)), taken_(shots_.size(), false) {}
-
-    // Saves the shots that are due after this frame; false when one failed.
-    bool afterFrame(Engine& e, RenderBackend& screen, bool headless) {
-        bool ok = true;
-        for (std::size_t i = 0; i < shots_.size(); ++i) {
-            const Screenshot& s = shots_[i];
-            if (taken_[i]) continue;
-            bool due = s.frame ? e.time().frameCount >= static_cast<std::uint64_t>(s.frame)
-                               : e.time().unscaledTime >= s.seconds - 1e-9;
-            if (!due) continue;
-            taken_[i] = true;
-            ok = save(screen, s.file, headless) && ok;
-        }
-        return ok;
-    }
-    std::vector<std::string> missed() const {
-        std::vector<std::string> out;
-        for (std::size_t i = 0; i < shots_.size(); ++i)
-            if (!taken_[i]) out.push_back(shots_[i].file);
-        return out;
-    }
-
-private:
-    static bool save(RenderBackend& screen, const std::string& file, bool headless) {
-        bool saved = false;
-        if (headless) {
-            saved = static_cast<OffscreenRenderBackend&>(screen).savePng(file);
-        } else {
-            Texture pixels;
-            saved = static_cast<SdlWindowBackend&>(screen).readPixels(pixels) && savePng(pixels, file);
-        }
-        if (saved) Log::info("screenshot: " + file);
-        else Log::error("The screenshot could not be written to " + file + ".");
-        return saved;
-    }
-    std::vector<Screenshot> shots_;
-    std::vector<bool> taken_;
-};
-
 // $XDG_CACHE_HOME or ~/.cache, then the application identifier.
 std::string defaultCacheDir(const Engine& e) {
     const std::string folder = "/" + e.application().identifier + "/drawings";
@@ -186,42 +93,87 @@ std::string defaultCacheDir(const Engine& e) {
     return {};
 }
 
-// The files a run writes as it goes (trace, recording, stats): the first
-// write that fails (a full disk) is said once, naming the file, and the run
-// fails, though play goes on.
-class OutputCheck {
+// What the program does around each frame of the loop, in this order: the
+// content watch, the replay's or the built-in player's input, the taps, then
+// the frame statistics closest to the step; after it the screenshots, the
+// files' check, and whether the run is over (a replay that went elsewhere,
+// the story back where it began, a level stuck).
+class RunTool final : public FrameLoop::Tool {
 public:
-    void watch(const char* option, const OutputFile& file) { files_.push_back({option, &file, false}); }
-    // Before the file goes; what was said of it still fails the run.
-    void forget(const OutputFile& file) {
-        for (Watched& w : files_)
-            if (w.file == &file) w.file = nullptr;
-    }
-    // False once a file has failed.
-    bool check() {
-        for (Watched& w : files_) {
-            if (w.told || !w.file || !w.file->failed()) continue;
-            w.told = true;
-            complain(std::string(w.option) + ": writing " + w.file->path() + " failed (" + w.file->error() +
-                     "); the file is incomplete");
+    RunTool(const Options& o, Engine& e, Platform& platform, std::FILE* story, FrameStats& stats,
+            OutputCheck& outputs, int& result)
+        : o_(o), e_(e), platform_(platform), story_(story), stats_(stats), outputs_(outputs), result_(result),
+          shots_(o.screenshots), progress_(e, kLevelTimeLimit) {}
+
+    std::unique_ptr<ContentWatch> watch;
+    std::unique_ptr<InputReplayer> replayer;
+    std::unique_ptr<AutoPlayer> player;
+    InputSystem* input = nullptr;  // for the taps
+    int screenHeight = 0;
+
+    bool beforeStep(long frame) override {
+        if (watch) watch->poll();
+        if (replayer) {
+            if (replayer->done()) return false;
+            replayer->beforeFrame();
         }
-        return std::none_of(files_.begin(), files_.end(), [](const Watched& w) { return w.told; });
+        if (player) player->beforeFrame();
+        for (const Tap& t : o_.taps)
+            if (t.frame == frame)
+                input->simulator().tap({static_cast<float>(t.x), static_cast<float>(screenHeight - t.y)});
+        stats_.frameStarted();
+        return true;
     }
+
+    bool afterStep(long) override {
+        stats_.frameEnded(e_);
+        if (!shots_.afterFrame(e_, platform_)) result_ = kRunFailed;
+        if (!outputs_.check()) result_ = kRunFailed;
+        if (replayer && replayer->mismatch()) {
+            complain(o_.replayFile + ": the replay stopped: " + *replayer->mismatch() +
+                     ". The game or its content has changed since the recording; record it again.");
+            result_ = kRunReplayDiverged;
+            return false;
+        }
+        // An unattended run stops once the story is back where it began.
+        if (o_.frames == 0 && o_.autoplay && progress_.wrapped()) {
+            if (story_)
+                std::fprintf(story_, "The story is back at level %d after %d levels.\n", progress_.currentLevel(),
+                             progress_.levelsCompleted());
+            return false;
+        }
+        if ((player || replayer) && progress_.overdue()) {
+            complain(*progress_.overdue());
+            result_ = kRunFailed;
+            return false;
+        }
+        return true;
+    }
+
+    const Screenshots& shots() const { return shots_; }
 
 private:
-    struct Watched {
-        const char* option;
-        const OutputFile* file;
-        bool told;
-    };
-    std::vector<Watched> files_;
+    const Options& o_;
+    Engine& e_;
+    Platform& platform_;
+    std::FILE* story_;
+    FrameStats& stats_;
+    OutputCheck& outputs_;
+    int& result_;
+    Screenshots shots_;
+    ProgressWatch progress_;
 };
 
-int play(const Options& o, std::FILE* story, FrameStats& stats, OutputCheck& outputs);
+int play(const Options& o, Platform& platform, std::FILE* story, FrameStats& stats, OutputCheck& outputs);
 
 }  // namespace
 
-int runGame(const Options& o, std::FILE* story) {
+std::unique_ptr<Platform> platformFor(const Options& options) {
+    if (options.headless) return std::make_unique<HeadlessPlatform>();
+    return std::make_unique<DesktopPlatform>();
+}
+
+int runGame(const Options& o, Platform& platform, std::FILE* story) {
     if (auto problem = checkFiles(o)) {
         complain(*problem);
         return kRunBadArguments;
@@ -230,7 +182,7 @@ int runGame(const Options& o, std::FILE* story) {
     if (!o.statsFile.empty() && !stats.open(o.statsFile)) return kRunBadArguments;
     OutputCheck outputs;
     outputs.watch("--stats", stats.output());
-    int result = play(o, story, stats, outputs);
+    int result = play(o, platform, story, stats, outputs);
     stats.close();
     if (!outputs.check() && result == kRunOk) result = kRunFailed;
     return result;
@@ -238,7 +190,7 @@ int runGame(const Options& o, std::FILE* story) {
 
 namespace {
 
-int play(const Options& o, std::FILE* story, FrameStats& stats, OutputCheck& outputs) {
+int play(const Options& o, Platform& platform, std::FILE* story, FrameStats& stats, OutputCheck& outputs) {
     std::optional<Recording> recording;
     if (!o.replayFile.empty()) {
         std::string error;
@@ -255,10 +207,9 @@ int play(const Options& o, std::FILE* story, FrameStats& stats, OutputCheck& out
 
     // Runs that must come out the same every time step a fixed clock: a
     // window's screenshots then show what the same run headless shows.
-    const bool fixedClock = o.headless || recording || !o.recordFile.empty() || !o.screenshots.empty();
+    const bool fixedClock =
+        platform.fixedClock() || recording || !o.recordFile.empty() || !o.screenshots.empty();
     EngineConfig config;
-    if (fixedClock) config.clock = std::make_unique<FixedClock>(1.0 / 60.0);
-    else config.clock = std::make_unique<WallClock>();
     std::uint64_t seed = recording ? recording->header.seed
                          : o.seed  ? *o.seed
                          : fixedClock
@@ -274,6 +225,7 @@ int play(const Options& o, std::FILE* story, FrameStats& stats, OutputCheck& out
         if (!recording->header.preferences.empty()) shared->text = recording->header.preferences;
         config.preferences = std::make_unique<MemoryPreferenceBackend>(shared);
     }
+    FrameLoop::configure(config, platform, fixedClock);
     auto log = std::make_shared<ProgramLog>(o.verbose);
     config.logToTerminal = false;
     config.extraLogSink = log;
@@ -295,7 +247,7 @@ int play(const Options& o, std::FILE* story, FrameStats& stats, OutputCheck& out
     else if (!log->openFile(e.dataDir() + "/portlumen.log"))
         complain("the log cannot be written to " + e.dataDir() + "/portlumen.log; it goes to the terminal only");
     Log::info(Application::productName() + " " + Application::version() + (o.headless ? " (headless)" : ""));
-    if (std::string problem = startLanguage(e, o); !problem.empty()) {
+    if (std::string problem = startLanguage(e, o, platform.locale()); !problem.empty()) {
         complain(problem);
         return kRunBadArguments;
     }
@@ -339,39 +291,16 @@ int play(const Options& o, std::FILE* story, FrameStats& stats, OutputCheck& out
     reportServiceEvents(e);
     SoundEventSource sounds(e);
 
-    RenderBackend* screen = nullptr;
-    SdlWindowBackend* window = nullptr;
-    std::unique_ptr<SdlInputBackend> windowInput;
-    int width = recording ? recording->header.width : o.width;
-    int height = recording ? recording->header.height : o.height;
-    if (o.headless) {
-        std::unique_ptr<RenderBackend> backend;
-        if (o.screenshots.empty()) {
-            // Draws nothing, and holds the textures as a phone's GPU would.
-            auto null = std::make_unique<NullRenderBackend>(width, height);
-            null->holdTextures(true);
-            backend = std::move(null);
-        } else {
-            backend = std::make_unique<OffscreenRenderBackend>(width, height);
-        }
-        screen = backend.get();
-        e.system<RenderSystem>().setBackend(std::move(backend));
-    } else {
-        SdlWindowBackend::Options windowOptions;
-        if (!dataProblem.empty()) windowOptions.title += " - progress is not being saved";
-        // Screenshots need the frames, not the pace: as fast as it draws.
-        if (!o.screenshots.empty()) windowOptions.vsync = false;
-        auto w = std::make_unique<SdlWindowBackend>(windowOptions);
-        if (!w->isOpen()) {
-            complain("no window could be opened; run with --headless where there is no display");
-            return kRunFailed;
-        }
-        window = w.get();
-        windowInput = std::make_unique<SdlInputBackend>();
-        screen = w.get();
-        e.system<RenderSystem>().setBackend(std::move(w));
-        e.system<AudioSystem>().useBackend<SdlAudioBackend>();
+    SurfaceRequest surface;
+    surface.width = recording ? recording->header.width : o.width;
+    surface.height = recording ? recording->header.height : o.height;
+    surface.readable = !o.screenshots.empty();
+    if (!dataProblem.empty()) surface.notice = "progress is not being saved";
+    if (!platform.attach(e, surface)) {
+        complain("no window could be opened; run with --headless where there is no display");
+        return kRunFailed;
     }
+    const RenderBackend& screen = e.system<RenderSystem>().backend();
 
     // Set once the screen is known: drawings are kept at the size it shows them.
     e.system<RenderSystem>().setDrawingCache(o.cacheDir.empty() ? defaultCacheDir(e) : o.cacheDir);
@@ -385,7 +314,7 @@ int play(const Options& o, std::FILE* story, FrameStats& stats, OutputCheck& out
     }
     InputRecorder recorder;
     if (!o.recordFile.empty()) {
-        RecordingHeader header{seed, screen->width(), screen->height(), scenePath, e.preferences().serialize()};
+        RecordingHeader header{seed, screen.width(), screen.height(), scenePath, e.preferences().serialize()};
         if (!recorder.start(e, o.recordFile, header, error)) {
             complain(error);
             return kRunBadArguments;
@@ -402,7 +331,9 @@ int play(const Options& o, std::FILE* story, FrameStats& stats, OutputCheck& out
             outputs.forget(recorder.output());
         }
     } unwatch{outputs, trace, recorder};
-    ProgressWatch progress(e, kLevelTimeLimit);
+    int result = kRunOk;
+    RunTool tool(o, e, platform, story, stats, outputs, result);
+    tool.screenHeight = surface.height;
 
     if (!(outsideBuild ? e.scenes().loadScenePathNow(scenePath) : e.scenes().loadSceneNow(firstScene))) {
         auto attempt = e.resources().tryLoad(typeid(Template), scenePath);
@@ -411,73 +342,25 @@ int play(const Options& o, std::FILE* story, FrameStats& stats, OutputCheck& out
         return kRunFailed;
     }
 
-    std::unique_ptr<AutoPlayer> player;
     if (o.autoplay) {
-        player = std::make_unique<AutoPlayer>(e, seed);
+        tool.player = std::make_unique<AutoPlayer>(e, seed);
         // For long runs (scripts/soak.sh): what the engine holds at each level start.
         SceneObject& report = e.createObject("LevelReport");
         e.keepOnSceneChange(report);
         report.addComponent<LevelReport>();
     }
-    std::unique_ptr<InputReplayer> replayer;
-    if (recording) replayer = std::make_unique<InputReplayer>(e, std::move(*recording));
-    Screenshots shots(o.screenshots);
-    // An unattended run stops once the story is back where it began.
-    const bool untilWrapped = o.frames == 0 && o.autoplay;
-    InputSystem& input = e.system<InputSystem>();
-    std::unique_ptr<ContentWatch> watch;
-    if (o.watch) watch = std::make_unique<ContentWatch>(e);
+    if (recording) tool.replayer = std::make_unique<InputReplayer>(e, std::move(*recording));
+    tool.input = &e.system<InputSystem>();
+    if (o.watch) tool.watch = std::make_unique<ContentWatch>(e);
 
-    int result = kRunOk;
-    bool minimized = false;
-    for (long f = 1; o.frames == 0 || f <= o.frames; ++f) {
-        if (window) {
-            WindowEvents events = windowInput->poll(window->pointerSurface());
-            if (events.resized) window->refreshSize();
-            if (events.quit) break;
-            if (events.focused) e.setApplicationFocused(*events.focused);
-            if (events.minimized) minimized = *events.minimized;
-            // Out of sight or out of focus the game stands still and is quiet.
-            e.setApplicationPaused(minimized || !e.applicationFocused());
-            if (e.applicationPaused()) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                --f;
-                continue;
-            }
-            if (!replayer)
-                for (const PointerEvent& p : events.pointers) input.feed(mouseAsTouch(p));
-            if (watch) watch->poll();
-        }
-        if (replayer) {
-            if (replayer->done()) break;
-            replayer->beforeFrame();
-        }
-        if (player) player->beforeFrame();
-        for (const Tap& t : o.taps)
-            if (t.frame == f) input.simulator().tap({static_cast<float>(t.x), static_cast<float>(height - t.y)});
-        stats.frameStarted();
-        e.step();
-        stats.frameEnded(e);
-        if (!shots.afterFrame(e, *screen, o.headless)) result = kRunFailed;
-        if (!outputs.check()) result = kRunFailed;
-        if (replayer && replayer->mismatch()) {
-            complain(o.replayFile + ": the replay stopped: " + *replayer->mismatch() +
-                     ". The game or its content has changed since the recording; record it again.");
-            result = kRunReplayDiverged;
-            break;
-        }
-        if (untilWrapped && progress.wrapped()) {
-            if (story) std::fprintf(story, "The story is back at level %d after %d levels.\n", progress.currentLevel(),
-                                    progress.levelsCompleted());
-            break;
-        }
-        if ((player || replayer) && progress.overdue()) {
-            complain(*progress.overdue());
-            result = kRunFailed;
-            break;
-        }
-    }
-    for (const std::string& file : shots.missed()) {
+    FrameLoop::Options loopOptions;
+    loopOptions.frames = o.frames;
+    loopOptions.platformPointers = !tool.replayer;  // a replay is the only input
+    FrameLoop loop(e, platform, loopOptions);
+    loop.add(tool);
+    loop.run();
+
+    for (const std::string& file : tool.shots().missed()) {
         complain("the screenshot " + file + " was not taken: the run ended first");
         result = kRunFailed;
     }

@@ -5,10 +5,10 @@
 
 using namespace engine;
 
-std::string startLanguage(Engine& engine, const Options& options) {
+std::string startLanguage(Engine& engine, const Options& options, const std::string& deviceLocale) {
     Localization& localization = engine.system<Localization>();
     if (options.language.empty()) {
-        localization.start(systemLocale());
+        localization.start(deviceLocale);
         return {};
     }
     if (localization.setLanguage(options.language, false)) return {};

@@ -4,12 +4,12 @@
 #include <chrono>
 #include <cstdio>
 
-#include "tools/alloc_counter/alloc_counter.h"
 #include "engine/core/engine.h"
 #include "engine/core/events.h"
 #include "engine/core/scene_loader.h"
 #include "engine/input/input_system.h"
 #include "engine/render/render_system.h"
+#include "tools/alloc_counter/alloc_counter.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
-// Sound output through an SDL audio device, fed from the frame's advance: each
-// frame's mix is queued on the device, which plays it on SDL's own thread.
-// With SDL_AUDIODRIVER=dummy it runs without sound hardware. When no device
-// opens, it logs why once and keeps time like the null backend. Not built for
-// the web, which has a backend of its own.
+// Sound output through an SDL audio device, the desktop platform's sound
+// piece, fed from the frame's advance: each frame's mix is queued on the
+// device, which plays it on SDL's own thread. With SDL_AUDIODRIVER=dummy it
+// runs without sound hardware. When no device opens, it logs why once and
+// keeps time like the null backend.
 
 #include <cstdint>
 

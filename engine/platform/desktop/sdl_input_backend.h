@@ -1,14 +1,15 @@
 #pragma once
-// Input from SDL (desktop): drains SDL's event queue once per frame, the first
-// step of a tap's road (SDL event -> SdlInputBackend::poll -> the program,
-// which feeds InputSystem::feed -> the next input phase).
+// Input from SDL, the desktop platform's input piece: drains SDL's event
+// queue once per frame, the first step of a tap's road (SDL event ->
+// SdlInputBackend::poll -> DesktopPlatform -> FrameLoop, which feeds
+// InputSystem::feed -> the next input phase).
 //
 // Mouse buttons and fingers become PointerEvents in drawable pixels from the
 // bottom left; the mouse events SDL makes up from fingers, and the finger
 // events it makes up from the mouse, are left out. Ctrl with the left button
 // is two fingers (MousePinch), for trying pinches. When the window loses the
 // focus, whatever is held is cancelled, as its release would never come.
-// Closing, resizing, focus and minimising are returned for the program.
+// Closing, resizing, focus and minimising are returned for the platform.
 
 #include <cstdint>
 #include <optional>
@@ -16,14 +17,9 @@
 
 #include "engine/input/pointer_event.h"
 #include "engine/platform/desktop/mouse_pinch.h"
+#include "engine/platform/desktop/pointer_surface.h"
 
 namespace engine {
-
-// How SDL's coordinates map to drawable pixels.
-struct PointerSurface {
-    int drawWidth = 0, drawHeight = 0;    // pixels
-    int pointWidth = 0, pointHeight = 0;  // window points, the mouse's unit
-};
 
 struct WindowEvents {
     std::vector<PointerEvent> pointers;

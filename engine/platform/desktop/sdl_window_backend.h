@@ -1,16 +1,17 @@
 #pragma once
-// The window backend (desktop): an SDL window and SDL renderer, portrait,
-// resizable, sharp on high-density displays (the drawable size in pixels is
-// the screen size). Every batch of the draw list is one SDL_RenderGeometry
-// call; textures are uploaded once and again only when their revision
-// changes (A8 ones expanded to white with their alpha on the way). Its input comes through SdlInputBackend (engine/input), which
-// maps positions with pointerSurface().
+// The window, the desktop platform's surface: an SDL window and SDL renderer,
+// portrait, resizable, sharp on high-density displays (the drawable size in
+// pixels is the screen size). Every batch of the draw list is one
+// SDL_RenderGeometry call; textures are uploaded once and again only when their
+// revision changes (A8 ones expanded to white with their alpha on the way). Its
+// input comes through SdlInputBackend, which maps positions with
+// pointerSurface().
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/platform/desktop/sdl_input_backend.h"
+#include "engine/platform/desktop/pointer_surface.h"
 #include "engine/render/render_system.h"
 
 namespace engine {

@@ -1,13 +1,13 @@
 #pragma once
-// The preference store of the web build: the store's text under one key of
-// the page's localStorage. When the browser refuses the page its storage
-// (privacy settings, a sandboxed frame) or the storage is full, the store
-// lives in memory for the rest of the visit: play goes on, nothing is kept
-// after the page closes, and problem() says so in words for the player; the
-// listener hears it once, when it first happens. A stored text that cannot be
-// read is moved to a key of its own (".unreadable", then ".unreadable-2",
-// ...: an earlier copy is never overwritten) and the listener hears that too.
-// Web build only.
+// The preference store of the web platform (its storage piece): the store's
+// text under one key of the page's localStorage. When the browser refuses the
+// page its storage (privacy settings, a sandboxed frame) or the storage is
+// full, the store lives in memory for the rest of the visit: play goes on,
+// nothing is kept after the page closes, and problem() says so in words for the
+// player; the listener hears it once, when it first happens. A stored text that
+// cannot be read is moved to a key of its own (".unreadable", then
+// ".unreadable-2", ...: an earlier copy is never overwritten) and the listener
+// hears that too.
 
 #include <functional>
 #include <optional>

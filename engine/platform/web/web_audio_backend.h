@@ -1,11 +1,10 @@
 #pragma once
-// Sound output through the page's WebAudio (web build only). Each frame's mix
-// is scheduled as one short buffer right after the one before, a little
-// ahead of what the browser is playing. Browsers let a page's audio start
-// only from the player's touch: the first tap (or key) makes and starts the
-// browser's audio context. Until then,
-// and while the game is paused, no samples are mixed; the audio system keeps
-// time anyway.
+// Sound output through the page's WebAudio, the web platform's sound piece.
+// Each frame's mix is scheduled as one short buffer right after the one before,
+// a little ahead of what the browser is playing. Browsers let a page's audio
+// start only from the player's touch: the first tap (or key) makes and starts
+// the browser's audio context. Until then, and while the game is paused, no
+// samples are mixed; the audio system keeps time anyway.
 
 #include <cstdint>
 #include <vector>

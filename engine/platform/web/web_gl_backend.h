@@ -1,16 +1,16 @@
 #pragma once
-// The browser backend: draws the draw list into the page's canvas with WebGL
-// (WebGL 2 where the browser has it, else WebGL 1 with 32-bit indices).
-// Every frame uploads the list's vertices and indices once and draws each
-// batch with its texture and clip. Textures a scene load made
+// The canvas, the web platform's surface: draws the draw list into the page's
+// canvas with WebGL (WebGL 2 where the browser has it, else WebGL 1 with 32-bit
+// indices). Every frame uploads the list's vertices and indices once and draws
+// each batch with its texture and clip. Textures a scene load made
 // (prepareTexture) are uploaded a few a frame ahead of their use, the others
-// when first drawn; again only when their revision changes. A prepared
-// texture stays on the page while it lives, and its pixels in memory go once
-// uploaded (made again if the page loses its context). Web build only.
+// when first drawn; again only when their revision changes. A prepared texture
+// stays on the page while it lives, and its pixels in memory go once uploaded
+// (made again if the page loses its context). Web build only.
 //
-// The canvas's backing store follows its size on the page at the device
-// pixel ratio: followPage() (called by the program before each frame)
-// resizes it when the page was resized or rotated.
+// The canvas's backing store follows its size on the page at the device pixel
+// ratio: followPage() (called by the platform before each frame) resizes it
+// when the page was resized or rotated.
 
 #include <cstdint>
 #include <memory>

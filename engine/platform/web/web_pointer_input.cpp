@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "engine/core/log.h"
-#include "engine/input/input_system.h"
 
 // The page queues events in Module.plInput.queue as five numbers each: kind
 // (0 down, 1 move, 2 up, 3 cancel), touch (1) or mouse (0), id, x, y. The
@@ -128,10 +127,6 @@ std::vector<PointerEvent> WebPointerInput::poll() {
         }
         if (n < kBatch) return out;
     }
-}
-
-void WebPointerInput::pollInto(InputSystem& input) {
-    for (const PointerEvent& p : poll()) input.feed(p);
 }
 
 }  // namespace engine

@@ -1,11 +1,12 @@
 #pragma once
-// Pointer and touch input from the page's canvas (web build only): pointer
-// events of every finger, the mouse and pens are queued by the page as they
-// come and handed to the input system once per frame, in canvas backing-store
-// pixels from the bottom left, as the window backend does. Touch gestures of
-// the browser (scrolling, zooming the page) are switched off on the canvas.
-// A finger or button still held when the page is hidden or loses focus is
-// cancelled, so that nothing stays pressed.
+// Pointer and touch input from the page's canvas, the web platform's input
+// piece: pointer events of every finger, the mouse and pens are queued by the
+// page as they come and taken once per frame, in canvas backing-store pixels
+// from the bottom left, as the window backend does (the platform then makes the
+// mouse's left button a finger). Touch gestures of the browser (scrolling,
+// zooming the page) are switched off on the canvas. A finger or button still
+// held when the page is hidden or loses focus is cancelled, so that nothing
+// stays pressed.
 
 #include <string>
 #include <vector>
@@ -13,8 +14,6 @@
 #include "engine/input/pointer_event.h"
 
 namespace engine {
-
-class InputSystem;
 
 class WebPointerInput {
 public:
@@ -27,8 +26,6 @@ public:
     bool isOpen() const { return open_; }
     // The events since the last call.
     std::vector<PointerEvent> poll();
-    // The same, fed to the input system.
-    void pollInto(InputSystem& input);
     // Cancels every pointer still held (the page was hidden).
     void cancelHeld();
 

@@ -1,7 +1,7 @@
 #pragma once
-// Reachability in the browser (web build only): what navigator.onLine says,
-// asked at each call. A browser cannot tell mobile data from a local
-// network, so online reads as a local-area network.
+// Reachability in the browser, the web platform's reachability piece: what
+// navigator.onLine says, asked at each call. A browser cannot tell mobile data
+// from a local network, so online reads as a local-area network.
 
 #include "engine/services/reachability.h"
 

@@ -45,7 +45,8 @@ protected:
     // Runs with the story written to a file; returns the exit code.
     int run(const Options& o) {
         std::FILE* out = std::fopen((dir / "story.txt").string().c_str(), "w");
-        int code = runGame(o, out);
+        auto platform = platformFor(o);
+        int code = runGame(o, *platform, out);
         std::fclose(out);
         story = readAll(dir / "story.txt");
         return code;
