@@ -13,6 +13,7 @@
 #include "engine/platform/desktop/desktop_platform.h"
 #include "engine/platform/frame_loop.h"
 #include "engine/platform/mouse_as_touch.h"
+#include "tests/engine/platform/desktop/offscreen_window.h"
 #include "tests/support/engine_test.h"
 
 using namespace engine;
@@ -23,14 +24,8 @@ namespace {
 class DesktopPlatformTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_RENDER_DRIVER", "software", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        SdlWindowBackend::Options o;
-        o.width = 90;
-        o.height = 160;
-        o.vsync = false;
-        platform = std::make_unique<DesktopPlatform>(o);
+        platform = std::make_unique<DesktopPlatform>(desktoptest::offscreenWindow());
         SurfaceRequest request;
         request.notice = "progress is not being saved";
         if (!platform->attach(engine(), request))

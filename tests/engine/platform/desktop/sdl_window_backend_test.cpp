@@ -11,6 +11,7 @@
 #include "engine/platform/desktop/sdl_window_backend.h"
 #include "engine/render/font.h"
 #include "engine/render/software_rasterizer.h"
+#include "tests/engine/platform/desktop/offscreen_window.h"
 #include "tests/support/engine_test.h"
 
 using namespace engine;
@@ -20,13 +21,7 @@ namespace {
 class WindowBackendTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_RENDER_DRIVER", "software", 1);
-        SdlWindowBackend::Options o;
-        o.width = 90;
-        o.height = 160;
-        o.vsync = false;
-        window = std::make_unique<SdlWindowBackend>(o);
+        window = std::make_unique<SdlWindowBackend>(desktoptest::offscreenWindow());
         if (!window->isOpen()) GTEST_SKIP() << "SDL cannot open a window here: " << testing::PrintToString(log().texts());
     }
     void TearDown() override { window.reset(); }
