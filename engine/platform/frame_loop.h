@@ -64,7 +64,9 @@ public:
     // config names one.
     static void configure(EngineConfig& config, Platform& platform, bool fixedClock = false);
 
-    // The platform must be attached to the engine; both outlive the loop.
+    // The platform must be attached to the engine; both outlive the loop,
+    // which listens to the platform's state changes while it lives (one loop
+    // a platform at a time).
     FrameLoop(Engine& engine, Platform& platform, Options options);
     FrameLoop(Engine& engine, Platform& platform);
     ~FrameLoop();

@@ -19,10 +19,10 @@
 //     platform.attach(engine);
 //     engine::FrameLoop(engine, platform).run();
 //
-// A piece a platform lacks keeps the engine's own, which does nothing and
-// says so once where a player would miss it: no sound device keeps time
-// silently, no vibration motor logs once at the first request, no locale
-// starts the game in its first language. Main thread only.
+// A piece a platform lacks keeps the engine's own, which does nothing: the
+// null sound output keeps the same time silently, the engine's haptics drop
+// every request and say so once in the log, no locale starts the game in its
+// first language. Main thread only.
 
 #include <functional>
 #include <memory>

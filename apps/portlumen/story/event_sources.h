@@ -7,9 +7,11 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 
-// Gives the engine's services the local haptics and analytics (the
-// platform's haptics, the analytics file in the data folder) behind a layer
-// that reports each request before passing it on.
+// Gives the engine's services the local haptics and analytics (the engine's
+// own haptics, the analytics file in the data folder) behind a layer that
+// reports each request before passing it on. Before the platform is
+// attached: the window and headless have no haptics of their own, so the
+// layer stays.
 void reportServiceEvents(engine::Engine& engine);
 
 // Reports every sound start while it lives.
