@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "apps/portlumen/recording/recording_file.h"
 #include "fuzz/fuzz_engine.h"
-#include "recording_file.h"
 
 namespace {
 std::string written(const Recording& r) {

@@ -8,4 +8,4 @@ if [ "${1:-}" != "--no-build" ]; then
 else
   ./scripts/setup.sh --web
 fi
-node --test tests/web/game_test.mjs
+node --test tests/web/game_test.mjs tests/web/mouse_test.mjs

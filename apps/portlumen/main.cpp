@@ -1,14 +1,16 @@
 // The game's program: in a window where a display exists, or headless on a
-// fixed clock (--headless); --help lists what else it does.
-
-#include "explorer.h"
-#include "game_run.h"
-#include "options.h"
+// fixed clock (--headless); --help lists what else it does. It reads the
+// options, picks the platform, and runs the game on it (run/) or the
+// explorer's walks (explorer/).
 
 #include <cstdlib>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+
+#include "apps/portlumen/cli/options.h"
+#include "apps/portlumen/explorer/explorer.h"
+#include "apps/portlumen/run/game_run.h"
 
 int main(int argc, char** argv) {
 #ifdef __GLIBC__
@@ -20,5 +22,6 @@ int main(int argc, char** argv) {
     auto options = parseOptions(argc, argv);
     if (!options) return kRunBadArguments;
     if (options->explore) return runExplorer(*options, stdout);
-    return runGame(*options);
+    auto platform = platformFor(*options);
+    return runGame(*options, *platform);
 }

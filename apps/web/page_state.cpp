@@ -1,20 +1,22 @@
-#include "page_state.h"
+#include "apps/web/page_state.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/engine.h"
+#include "apps/web/gesture_probe.h"
 #include "engine/content/scene_loader.h"
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/render/render_system.h"
+#include "engine/storage/preferences.h"
 #include "engine/ui/button.h"
 #include "engine/ui/detail/hit_test.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text_graphic.h"
 #include "engine/ui/ui_input_dispatcher.h"
 #include "engine/ui/ui_system.h"
-#include "engine/render/render_system.h"
-#include "engine/storage/preferences.h"
 #include "game/core/LevelManager.h"
 #include "game/ui/panels/LoadPanel.h"
 
@@ -100,6 +102,18 @@ json panels(Engine& engine) {
     return out;
 }
 
+json input(const PageFacts& facts) {
+    GestureProbe::Counts counts;
+    if (facts.gestures) counts = facts.gestures->counts();
+    return {{"touchCount", Input::touchCount()},
+            {"gestures",
+             {{"down", counts.down},
+              {"up", counts.up},
+              {"click", counts.click},
+              {"drag", counts.drag},
+              {"dragOneTouch", counts.dragOneTouch}}}};
+}
+
 json storedSwitch(Engine& engine, const char* key) {
     if (!engine.preferences().hasKey(key)) return nullptr;
     return engine.preferences().getInt(key);
@@ -128,6 +142,7 @@ std::string pageStateJson(Engine& engine, const PageFacts& facts) {
          {{"kept", facts.storageProblem.empty() ? "localStorage" : "memory"}, {"problem", facts.storageProblem}}},
         {"audio", facts.audio},
         {"paused", facts.paused},
+        {"input", input(facts)},
     };
     return state.dump();
 }

@@ -17,12 +17,19 @@
 //   storage                 "localStorage" or "memory", and the problem if any
 //   audio, paused           "none", "locked", "running" or "muted"; whether
 //                           the page is hidden and the game stands still
+//   input                   touchCount: the touches on the screen now (a mouse's
+//                           left button is one, as in the window); gestures: what
+//                           the gesture detector raised since the page started
+//                           (down, up, click, drag steps, and dragOneTouch: drag
+//                           steps made with exactly one touch, which pan the
+//                           camera), see gesture_probe.h
 
 #include <string>
 
 namespace engine {
 class Engine;
 }
+class GestureProbe;
 
 struct PageFacts {
     double cssPerPixel = 1;         // CSS pixels per canvas pixel
@@ -30,6 +37,7 @@ struct PageFacts {
     std::string storageProblem;
     std::string audio;
     bool paused = false;
+    const GestureProbe* gestures = nullptr;  // null: none counted yet
 };
 
 std::string pageStateJson(engine::Engine& engine, const PageFacts& facts);

@@ -3,7 +3,8 @@
 // frame's unscaled time whatever the backend is, so timing never depends on
 // it; a backend only decides whether samples are mixed and what is done with
 // them and with the voice events. One file per backend: null (keeps time
-// only), SDL output, and a recorder for tests.
+// only) and a recorder for tests here; the devices' outputs are the
+// platforms' (engine/platform/desktop, engine/platform/web).
 
 #include <cstddef>
 #include <string>

@@ -37,8 +37,10 @@ public:
     virtual void play(const HapticRequest& request) = 0;
 };
 
-// The platform's own haptics: defined by the one backend file the build
-// picks (haptics_desktop.cpp here; a web build brings its own).
+// The engine's own haptics, for a machine with nothing to vibrate (a desktop,
+// headless runs, tests): requests are dropped, the first real one says so in
+// the log. A platform with a vibration motor gives its own
+// (Platform::makeHaptics).
 std::unique_ptr<Haptics> makeLocalHaptics();
 
 }  // namespace engine

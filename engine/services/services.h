@@ -1,8 +1,9 @@
 #pragma once
 // The platform services of one engine: haptics, the analytics SDK, the
 // social SDK and internet reachability. Each is a small interface; an engine
-// starts with the local implementations (see each backend's header) and a
-// test or the program swaps any of them:
+// starts with the local implementations (see each backend's header), a
+// platform gives the ones it has (Platform::attach), and a test or the
+// program swaps any of them:
 //
 //     auto& services = engine::Services::of(engine);   // or Services::current()
 //     services.haptics().play({engine::HapticKind::Success});
@@ -66,7 +67,7 @@ public:
     // Every service replaced by its recorder.
     Recorders useRecorders();
 
-    // The local implementations for `engine`: the platform's haptics, the
+    // The local implementations for `engine`: haptics that drop requests, the
     // analytics file in the user's data folder, the local social SDK and the
     // system's reachability.
     void useLocal(Engine& engine);

@@ -4,7 +4,7 @@
 // each has a table, content/Languages/<code>.json (line id -> text). The
 // authors' pseudo-language "pseudo" is made from the English sources.
 //
-//     engine.system<engine::Localization>().start(engine::systemLocale());
+//     engine.system<engine::Localization>().start(platform.locale());
 //     std::string shown = engine::Lines::text({"settings.title", "Settings"});
 //
 // English shows the text the content writes next to the id; a line missing
@@ -104,9 +104,5 @@ public:
     static std::uint64_t revision();
     static std::string language();
 };
-
-// The device's locale: LC_ALL, LC_MESSAGES or LANG natively, the browser's
-// language on the web; empty when none is set.
-std::string systemLocale();
 
 }  // namespace engine

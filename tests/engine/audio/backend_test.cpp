@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/audio/null_audio_backend.h"
-#include "engine/audio/sdl_audio_backend.h"
+#include "engine/platform/desktop/sdl_audio_backend.h"
 #include "tests/engine/audio/audio_test_support.h"
 
 using namespace engine;
