@@ -14,7 +14,7 @@ class Engine;
 class TouchScript;
 
 class GestureProbe final : public engine::Component {
-public:
+  public:
     struct Counts {
         long down = 0, up = 0, click = 0, drag = 0;
         long dragOneTouch = 0;  // drag steps while Input::touchCount() was 1
@@ -26,7 +26,7 @@ public:
     // Subscribes to the scene's gesture detector once there is one.
     void update() override;
 
-private:
+  private:
     void onDown() { ++counts_.down; }
     void onUp() { ++counts_.up; }
     void onClick() { ++counts_.click; }

@@ -32,7 +32,7 @@ constexpr const char* kDataDir = "/data";
 
 // The page's frame times (for the benchmark) and its first-frame mark.
 class PageFrames final : public FrameLoop::Tool {
-public:
+  public:
     void passBegins() override { started_ = emscripten_get_now(); }
     bool afterStep(long) override {
         page::recordFrame(emscripten_get_now() - started_);
@@ -43,7 +43,7 @@ public:
         return true;
     }
 
-private:
+  private:
     double started_ = 0;
     bool first_ = true;
 };
@@ -65,7 +65,9 @@ const char* audioState(const WebGame& game) {
     return audio->running() ? "running" : "locked";
 }
 
-void frame(void* loop) { static_cast<FrameLoop*>(loop)->runOnce(); }
+void frame(void* loop) {
+    static_cast<FrameLoop*>(loop)->runOnce();
+}
 
 }  // namespace
 

@@ -40,11 +40,23 @@ EM_JS(void, pl_page_state, (const char* json), {
 
 namespace page {
 
-void showWarning(const std::string& text) { pl_page_warning(text.c_str()); }
-void showFatal(const std::string& text) { pl_page_fatal(text.c_str()); }
-void firstFramePresented() { pl_page_first_frame(); }
-void recordFrame(double workMs) { pl_page_frame(workMs); }
-void mark(const char* name) { pl_page_mark(name); }
-void publishState(const std::string& json) { pl_page_state(json.c_str()); }
+void showWarning(const std::string& text) {
+    pl_page_warning(text.c_str());
+}
+void showFatal(const std::string& text) {
+    pl_page_fatal(text.c_str());
+}
+void firstFramePresented() {
+    pl_page_first_frame();
+}
+void recordFrame(double workMs) {
+    pl_page_frame(workMs);
+}
+void mark(const char* name) {
+    pl_page_mark(name);
+}
+void publishState(const std::string& json) {
+    pl_page_state(json.c_str());
+}
 
 }  // namespace page

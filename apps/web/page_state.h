@@ -32,7 +32,7 @@ class Engine;
 class GestureProbe;
 
 struct PageFacts {
-    double cssPerPixel = 1;         // CSS pixels per canvas pixel
+    double cssPerPixel = 1;          // CSS pixels per canvas pixel
     double cssLeft = 0, cssTop = 0;  // where the canvas sits on the page
     std::string storageProblem;
     std::string audio;

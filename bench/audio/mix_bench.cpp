@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/alloc_counter/alloc_counter.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/mixer.h"
+#include "tools/alloc_counter/alloc_counter.h"
 
 using namespace engine;
 
@@ -28,9 +28,8 @@ std::shared_ptr<const AudioClip> tone(double seconds, double hz, int channels, i
     auto frames = static_cast<std::size_t>(seconds * rate);
     std::vector<float> s(frames * static_cast<std::size_t>(channels));
     for (std::size_t i = 0; i < s.size(); ++i)
-        s[i] = 0.1f * static_cast<float>(
-                          std::sin(6.283185307179586 * hz *
-                                   static_cast<double>(i / static_cast<std::size_t>(channels)) / rate));
+        s[i] = 0.1f * static_cast<float>(std::sin(6.283185307179586 * hz *
+                                                  static_cast<double>(i / static_cast<std::size_t>(channels)) / rate));
     return AudioClip::fromSamples(std::move(s), channels, rate, "tone");
 }
 
@@ -60,11 +59,9 @@ void BM_Mix32VoicesOneSecond(benchmark::State& state) {
         // The clips outlast the fixed iteration count: every voice sounds throughout.
         if (m.voiceCount() != kVoices) state.SkipWithError("a voice ended");
     }
-    state.counters["share_of_real_time"] =
-        benchmark::Counter(static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["allocs_per_second"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["share_of_real_time"] = benchmark::Counter(
+        static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_second"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Mix32VoicesOneSecond)->Unit(benchmark::kMicrosecond)->Iterations(25);
 

@@ -4,10 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "tools/alloc_counter/alloc_counter.h"
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
 #include "engine/tween/tween.h"
+#include "tools/alloc_counter/alloc_counter.h"
 
 using namespace engine;
 
@@ -21,7 +21,7 @@ EngineConfig quietConfig() {
 }
 
 class Spinner : public Component {
-public:
+  public:
     float angle = 0;
     void update() override {
         angle += 90.0f * Time::deltaTime();
@@ -30,7 +30,7 @@ public:
 };
 
 class Sleeper : public Component {
-public:
+  public:
     void start() override { startRoutine(sleep()); }
     Routine sleep() {
         while (true) co_await wait::seconds(1000.0 + static_cast<double>(Random::range(0, 100)));
@@ -38,10 +38,9 @@ public:
 };
 
 void report(benchmark::State& state, int objects, std::uint64_t allocations) {
-    state.counters["ns_per_object"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * objects, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["ns_per_object"] = benchmark::Counter(static_cast<double>(state.iterations()) * objects,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 
 void BM_PerFrameComponents(benchmark::State& state) {

@@ -19,7 +19,8 @@ namespace {
 std::string storeOf(std::int64_t entries) {
     std::string values;
     for (std::int64_t i = 0; i < entries; ++i)
-        values += (i ? ",\n  \"" : "\n  \"") + std::string("Entry_") + std::to_string(i) + "\": {\"int\": " + std::to_string(i) + "}";
+        values += (i ? ",\n  \"" : "\n  \"") + std::string("Entry_") + std::to_string(i) +
+                  "\": {\"int\": " + std::to_string(i) + "}";
     return R"({"format": "portlumen-preferences", "version": 1, "values": {)" + values + "}}";
 }
 
@@ -29,7 +30,10 @@ void BM_ParseObjectOfMembers(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
-BENCHMARK(BM_ParseObjectOfMembers)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN)
+BENCHMARK(BM_ParseObjectOfMembers)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
 void BM_ReadPreferenceStore(benchmark::State& state) {
@@ -42,7 +46,10 @@ void BM_ReadPreferenceStore(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ReadPreferenceStore)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN)
+BENCHMARK(BM_ReadPreferenceStore)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "tools/alloc_counter/alloc_counter.h"
+#include "engine/content/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
-#include "engine/content/resources.h"
 #include "engine/render/camera.h"
 #include "engine/render/font.h"
 #include "engine/render/null_backend.h"
 #include "engine/render/offscreen_backend.h"
 #include "engine/render/software_rasterizer.h"
 #include "engine/render/sprite_renderer.h"
+#include "tools/alloc_counter/alloc_counter.h"
 
 using namespace engine;
 
@@ -38,8 +38,8 @@ const char* kDrawings[] = {
         {"line": [[22, 30], [30, 34], [38, 30]], "width": 2, "fill": "#2b1d14"}]})",
 };
 
-const char* kWords[] = {"key", "sack", "door", "little", "house", "where", "green", "zone", "tap", "hurry",
-                        "the", "a", "under", "mat", "of", "course", "shall", "we", "knock", "again"};
+const char* kWords[] = {"key", "sack", "door",  "little", "house", "where",  "green", "zone", "tap",   "hurry",
+                        "the", "a",    "under", "mat",    "of",    "course", "shall", "we",   "knock", "again"};
 
 EngineConfig quietConfig() {
     EngineConfig c;
@@ -50,7 +50,7 @@ EngineConfig quietConfig() {
 
 // 200 labels, laid out from scratch every frame as a canvas without caching would.
 class Labels final : public ScreenLayer {
-public:
+  public:
     explicit Labels(Asset<Font> font) : font_(std::move(font)) {
         RandomSource r(7);
         for (int i = 0; i < kLabels; ++i) {
@@ -72,7 +72,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Label {
         std::string text;
         Vec2 origin;

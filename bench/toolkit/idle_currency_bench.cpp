@@ -16,14 +16,13 @@ namespace {
 // Operands spread over exponents 0 to 60, so that additions meet every gap.
 std::vector<IdleCurrency> operands() {
     std::vector<IdleCurrency> out;
-    for (int i = 0; i < 256; ++i)
-        out.emplace_back(0.1 + 0.0035 * static_cast<double>(i), (i * 7) % 61);
+    for (int i = 0; i < 256; ++i) out.emplace_back(0.1 + 0.0035 * static_cast<double>(i), (i * 7) % 61);
     return out;
 }
 
 void reportAllocations(benchmark::State& state, std::uint64_t before) {
-    state.counters["allocs_per_iteration"] = static_cast<double>(allocations::total() - before) /
-                                             static_cast<double>(state.iterations());
+    state.counters["allocs_per_iteration"] =
+        static_cast<double>(allocations::total() - before) / static_cast<double>(state.iterations());
 }
 
 template <class Op>
@@ -39,15 +38,27 @@ void binary(benchmark::State& state, Op op) {
     reportAllocations(state, before);
 }
 
-void BM_Add(benchmark::State& s) { binary(s, [](IdleCurrency a, IdleCurrency b) { return a + b; }); }
-void BM_Subtract(benchmark::State& s) { binary(s, [](IdleCurrency a, IdleCurrency b) { return a - b; }); }
-void BM_Multiply(benchmark::State& s) { binary(s, [](IdleCurrency a, IdleCurrency b) { return a * b; }); }
-void BM_Divide(benchmark::State& s) { binary(s, [](IdleCurrency a, IdleCurrency b) { return a / b; }); }
+void BM_Add(benchmark::State& s) {
+    binary(s, [](IdleCurrency a, IdleCurrency b) { return a + b; });
+}
+void BM_Subtract(benchmark::State& s) {
+    binary(s, [](IdleCurrency a, IdleCurrency b) { return a - b; });
+}
+void BM_Multiply(benchmark::State& s) {
+    binary(s, [](IdleCurrency a, IdleCurrency b) { return a * b; });
+}
+void BM_Divide(benchmark::State& s) {
+    binary(s, [](IdleCurrency a, IdleCurrency b) { return a / b; });
+}
 void BM_Compare(benchmark::State& s) {
     binary(s, [](IdleCurrency a, IdleCurrency b) { return IdleCurrency(a < b ? 1.0 : 0.0, 0); });
 }
-void BM_AddInt(benchmark::State& s) { binary(s, [](IdleCurrency a, IdleCurrency) { return a + 123456; }); }
-void BM_MultiplyFloat(benchmark::State& s) { binary(s, [](IdleCurrency a, IdleCurrency) { return a * 1.5f; }); }
+void BM_AddInt(benchmark::State& s) {
+    binary(s, [](IdleCurrency a, IdleCurrency) { return a + 123456; });
+}
+void BM_MultiplyFloat(benchmark::State& s) {
+    binary(s, [](IdleCurrency a, IdleCurrency) { return a * 1.5f; });
+}
 BENCHMARK(BM_Add);
 BENCHMARK(BM_Subtract);
 BENCHMARK(BM_Multiply);

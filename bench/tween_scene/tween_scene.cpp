@@ -57,7 +57,7 @@ bool wholeNumber(const char* text, long min, long max, long& out) {
 // Only warnings and errors reach the terminal, on standard error, so that
 // standard output holds the result line alone.
 class ProblemsToStderr final : public LogSink {
-public:
+  public:
     void write(LogLevel level, std::string_view text) override {
         if (level != LogLevel::Info)
             std::fprintf(stderr, "%s: %.*s\n", toString(level), static_cast<int>(text.size()), text.data());
@@ -78,7 +78,7 @@ void setOff(SceneObject& sprite, RandomSource& random) {
 
 // Rewrites the four labels every frame.
 class Readout final : public Component {
-public:
+  public:
     Text* labels[4] = {};
     void update() override {
         const TimeState& t = engine().time();

@@ -22,11 +22,9 @@ const char* toString(AudioEvent::Kind kind) {
 
 std::string describe(const AudioEvent& e) {
     char numbers[64];
-    std::snprintf(numbers, sizeof numbers, " volume=%.2f at %.3f", static_cast<double>(e.volume),
-                  e.time);
+    std::snprintf(numbers, sizeof numbers, " volume=%.2f at %.3f", static_cast<double>(e.volume), e.time);
     const char* mode = e.oneShot ? "one-shot" : e.loop ? "loop" : "once";
-    return std::string(toString(e.kind)) + " " + (e.clip.empty() ? "(unnamed)" : e.clip) + " " +
-           mode + numbers;
+    return std::string(toString(e.kind)) + " " + (e.clip.empty() ? "(unnamed)" : e.clip) + " " + mode + numbers;
 }
 
 }  // namespace engine

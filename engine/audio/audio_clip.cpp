@@ -11,8 +11,7 @@ namespace engine {
 namespace {
 
 [[maybe_unused]] const bool kClipLoader = AssetLoaders::add<AudioClip>(
-    "audio clip", {".wav", ".ogg"},
-    [](AssetSource& s) { return AudioClip::decode(std::move(s.bytes), s.path); });
+    "audio clip", {".wav", ".ogg"}, [](AssetSource& s) { return AudioClip::decode(std::move(s.bytes), s.path); });
 
 bool startsWith(std::string_view bytes, std::string_view magic) {
     return bytes.substr(0, magic.size()) == magic;
@@ -20,13 +19,10 @@ bool startsWith(std::string_view bytes, std::string_view magic) {
 
 void checkShape(std::size_t count, int channels, int sampleRate) {
     if (channels != 1 && channels != 2)
-        throw ContentError(
-            "channels", std::to_string(channels) + " channels; only mono and stereo are supported");
+        throw ContentError("channels", std::to_string(channels) + " channels; only mono and stereo are supported");
     if (sampleRate < 1000 || sampleRate > 768000)
-        throw ContentError("sample rate",
-                           std::to_string(sampleRate) + " Hz is outside 1000..768000 Hz");
-    if (count < static_cast<std::size_t>(channels))
-        throw ContentError("samples", "a clip needs at least one sample");
+        throw ContentError("sample rate", std::to_string(sampleRate) + " Hz is outside 1000..768000 Hz");
+    if (count < static_cast<std::size_t>(channels)) throw ContentError("samples", "a clip needs at least one sample");
 }
 
 detail::DecodedAudio decodeAny(std::string_view bytes) {
@@ -45,8 +41,7 @@ AudioClip::AudioClip(Parts parts)
       name_(std::move(parts.name)) {
     if (owned_.empty() && parts.fileSamples > 0)
         // The file's bytes, where they are; a string's buffer is aligned for any type.
-        samples_ = {reinterpret_cast<const std::int16_t*>(file_.data() + parts.fileOffset),
-                    parts.fileSamples};
+        samples_ = {reinterpret_cast<const std::int16_t*>(file_.data() + parts.fileOffset), parts.fileSamples};
     else
         samples_ = owned_;
     frames_ = static_cast<std::int64_t>(samples_.size() / static_cast<std::size_t>(channels_));
@@ -60,8 +55,7 @@ std::shared_ptr<const AudioClip> AudioClip::decode(std::string_view bytes, std::
 std::shared_ptr<const AudioClip> AudioClip::decode(std::string&& bytes, std::string name) {
     detail::DecodedAudio d = decodeAny(bytes);
     // Kept as they are at a rate the mixer plays without filtering them first.
-    if (!d.samples.empty() || d.sampleRate > kSampleRate)
-        return fromDecoded(std::move(d), bytes, std::move(name));
+    if (!d.samples.empty() || d.sampleRate > kSampleRate) return fromDecoded(std::move(d), bytes, std::move(name));
     std::size_t count = d.inFileCount - d.inFileCount % static_cast<std::size_t>(d.channels);
     checkShape(count, d.channels, d.sampleRate);
     Parts parts;
@@ -74,19 +68,17 @@ std::shared_ptr<const AudioClip> AudioClip::decode(std::string&& bytes, std::str
     return std::make_shared<const AudioClip>(std::move(parts));
 }
 
-std::shared_ptr<const AudioClip> AudioClip::fromDecoded(detail::DecodedAudio decoded,
-                                                        std::string_view bytes, std::string name) {
+std::shared_ptr<const AudioClip> AudioClip::fromDecoded(detail::DecodedAudio decoded, std::string_view bytes,
+                                                        std::string name) {
     if (decoded.samples.empty()) {
         decoded.samples.resize(decoded.inFileCount);
         std::memcpy(decoded.samples.data(), bytes.data() + decoded.inFileOffset,
                     decoded.inFileCount * sizeof(std::int16_t));
     }
-    return fromPcm16(std::move(decoded.samples), decoded.channels, decoded.sampleRate,
-                     std::move(name));
+    return fromPcm16(std::move(decoded.samples), decoded.channels, decoded.sampleRate, std::move(name));
 }
 
-std::shared_ptr<const AudioClip> AudioClip::fromSamples(const std::vector<float>& samples,
-                                                        int channels, int sampleRate,
+std::shared_ptr<const AudioClip> AudioClip::fromSamples(const std::vector<float>& samples, int channels, int sampleRate,
                                                         std::string name) {
     checkShape(samples.size(), channels, sampleRate);
     std::vector<std::int16_t> pcm(samples.size());
@@ -94,8 +86,7 @@ std::shared_ptr<const AudioClip> AudioClip::fromSamples(const std::vector<float>
     return fromPcm16(std::move(pcm), channels, sampleRate, std::move(name));
 }
 
-std::shared_ptr<const AudioClip> AudioClip::fromPcm16(std::vector<std::int16_t> samples,
-                                                      int channels, int sampleRate,
+std::shared_ptr<const AudioClip> AudioClip::fromPcm16(std::vector<std::int16_t> samples, int channels, int sampleRate,
                                                       std::string name) {
     checkShape(samples.size(), channels, sampleRate);
     samples.resize(samples.size() - samples.size() % static_cast<std::size_t>(channels));

@@ -43,12 +43,10 @@ class AudioClip {
     // are clipped, others not finite are silence). For tools, tests and
     // generated sounds. Throws ContentError for bad arguments (no samples,
     // 3 channels, ...).
-    static std::shared_ptr<const AudioClip> fromSamples(const std::vector<float>& samples,
-                                                        int channels, int sampleRate,
+    static std::shared_ptr<const AudioClip> fromSamples(const std::vector<float>& samples, int channels, int sampleRate,
                                                         std::string name);
     // The same from 16-bit samples, kept as they are.
-    static std::shared_ptr<const AudioClip> fromPcm16(std::vector<std::int16_t> samples,
-                                                      int channels, int sampleRate,
+    static std::shared_ptr<const AudioClip> fromPcm16(std::vector<std::int16_t> samples, int channels, int sampleRate,
                                                       std::string name);
 
     // Seconds, as played: mixerFrames() / kSampleRate.
@@ -81,8 +79,8 @@ class AudioClip {
 
   private:
     // Samples where decoding left them: in `bytes` or, copied, in `decoded`.
-    static std::shared_ptr<const AudioClip> fromDecoded(detail::DecodedAudio decoded,
-                                                        std::string_view bytes, std::string name);
+    static std::shared_ptr<const AudioClip> fromDecoded(detail::DecodedAudio decoded, std::string_view bytes,
+                                                        std::string name);
 
     std::vector<std::int16_t> owned_;
     std::string file_;

@@ -10,9 +10,7 @@
 namespace engine {
 
 AudioSystem::AudioSystem(Engine& engine)
-    : EngineSystem(FramePhase::Input, kOrder),
-      engine_(engine),
-      backend_(std::make_unique<NullAudioBackend>()) {}
+    : EngineSystem(FramePhase::Input, kOrder), engine_(engine), backend_(std::make_unique<NullAudioBackend>()) {}
 
 AudioSystem::~AudioSystem() = default;
 
@@ -66,9 +64,8 @@ AudioSystem::Announcement& AudioSystem::describe(AudioEvent::Kind kind, const Ow
     e.loop = owner.loop;
     e.oneShot = owner.oneShot;
     e.time = engine_.time().unscaledTime;
-    e.position = mixer_.alive(owner.id)
-                     ? static_cast<double>(mixer_.position(owner.id)) / AudioClip::kSampleRate
-                     : owner.clipLength;
+    e.position = mixer_.alive(owner.id) ? static_cast<double>(mixer_.position(owner.id)) / AudioClip::kSampleRate
+                                        : owner.clipLength;
     a.listeners.clear();
     for (const auto& l : listeners_) a.listeners.push_back(l.second);
     return a;
@@ -85,8 +82,8 @@ void AudioSystem::tell(Announcement& a) {
     a.listeners.clear();
 }
 
-Mixer::VoiceId AudioSystem::startVoice(SoundSource& source, std::shared_ptr<const AudioClip> clip,
-                                       float scale, bool oneShot) {
+Mixer::VoiceId AudioSystem::startVoice(SoundSource& source, std::shared_ptr<const AudioClip> clip, float scale,
+                                       bool oneShot) {
     if (source.spatialBlend > 0 && !warnedSpatial_) {
         warnedSpatial_ = true;
         Log::warning("Positional sound is not supported: " + source.object().displayText() +

@@ -83,8 +83,7 @@ class AudioSystem final : public EngineSystem {
     };
 
     // For sound sources: voices that belong to them.
-    Mixer::VoiceId startVoice(SoundSource& source, std::shared_ptr<const AudioClip> clip,
-                              float scale, bool oneShot);
+    Mixer::VoiceId startVoice(SoundSource& source, std::shared_ptr<const AudioClip> clip, float scale, bool oneShot);
     void stopVoice(Mixer::VoiceId id);
     void pauseVoice(Mixer::VoiceId id, bool paused);
     const Mixer& voices() const { return mixer_; }

@@ -9,19 +9,19 @@ namespace engine {
 namespace {
 
 constexpr Mixer::VoiceId makeId(std::uint32_t index, std::uint32_t generation) {
-    return (static_cast<Mixer::VoiceId>(generation) << 32) |
-           (static_cast<Mixer::VoiceId>(index) + 1);
+    return (static_cast<Mixer::VoiceId>(generation) << 32) | (static_cast<Mixer::VoiceId>(index) + 1);
 }
 
 // Frames [first, first + frames) of the clip as played at the mixer's rate.
 void mixSpan(const AudioClip& clip, std::int64_t first, float gain, std::size_t frames, float* out) {
     const int channels = clip.channels();
     if (clip.sampleRate() != AudioClip::kSampleRate) {
-        detail::mixResampled(clip.samples().data(), clip.frames(), channels, clip.sampleRate(),
-                             AudioClip::kSampleRate, first, frames, gain, out);
+        detail::mixResampled(clip.samples().data(), clip.frames(), channels, clip.sampleRate(), AudioClip::kSampleRate,
+                             first, frames, gain, out);
         return;
     }
-    const std::int16_t* in = clip.samples().data() + static_cast<std::size_t>(first) * static_cast<std::size_t>(channels);
+    const std::int16_t* in =
+        clip.samples().data() + static_cast<std::size_t>(first) * static_cast<std::size_t>(channels);
     const float scale = gain * AudioClip::kSampleScale;
     if (channels == 1) {
         for (std::size_t i = 0; i < frames; ++i) {
@@ -140,8 +140,7 @@ void Mixer::advance(std::size_t frames, float* out) {
     }
     active_.resize(keep);
     if (out)
-        for (std::size_t i = 0; i < frames * kChannels; ++i)
-            out[i] = std::clamp(out[i], -1.0f, 1.0f);
+        for (std::size_t i = 0; i < frames * kChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
 }  // namespace engine

@@ -28,8 +28,7 @@ AudioSystem& SoundSource::audio() {
 
 bool SoundSource::canPlay(const char* what) {
     if (isActiveAndEnabled()) return true;
-    Log::warning("The SoundSource on " + object().displayText() +
-                 " is disabled or its object is inactive; " + what +
+    Log::warning("The SoundSource on " + object().displayText() + " is disabled or its object is inactive; " + what +
                  " did nothing. Enable it on an active object first.");
     return false;
 }
@@ -55,8 +54,7 @@ void SoundSource::playOneShot(const Asset<AudioClip>& oneShotClip, float volumeS
     }
     AudioSystem& a = audio();
     std::erase_if(oneShots_, [&](Mixer::VoiceId id) { return !a.voices().alive(id); });
-    if (Mixer::VoiceId id = a.startVoice(*this, oneShotClip.shared(), volumeScale, true))
-        oneShots_.push_back(id);
+    if (Mixer::VoiceId id = a.startVoice(*this, oneShotClip.shared(), volumeScale, true)) oneShots_.push_back(id);
 }
 
 void SoundSource::pause() {
@@ -92,8 +90,7 @@ bool SoundSource::isPlaying() const {
 
 float SoundSource::time() const {
     if (!system_) return 0;
-    return static_cast<float>(static_cast<double>(system_->voices().position(own_)) /
-                              AudioClip::kSampleRate);
+    return static_cast<float>(static_cast<double>(system_->voices().position(own_)) / AudioClip::kSampleRate);
 }
 
 void SoundSource::onEnable() {

@@ -19,10 +19,11 @@ const std::string& noAssetPath();
 
 template <class T>
 class Asset {
-public:
+  public:
     Asset() = default;
     Asset(std::shared_ptr<const T> data, std::string path)
-        : data_(std::move(data)), path_(path.empty() ? nullptr : std::make_shared<const std::string>(std::move(path))) {}
+        : data_(std::move(data)),
+          path_(path.empty() ? nullptr : std::make_shared<const std::string>(std::move(path))) {}
     // With a path already shared (a bound method's argument, made each call).
     Asset(std::shared_ptr<const T> data, std::shared_ptr<const std::string> path)
         : data_(std::move(data)), path_(std::move(path)) {}
@@ -34,7 +35,7 @@ public:
     const std::shared_ptr<const T>& shared() const { return data_; }
     bool operator==(const Asset& o) const { return data_ == o.data_; }
 
-private:
+  private:
     std::shared_ptr<const T> data_;
     // Shared, so that a copy of the handle (a sprite set, a clip played)
     // allocates nothing.
@@ -54,7 +55,7 @@ struct AssetSource {
 // Loaders turn bytes into assets; they throw ContentError for bad data. A
 // loader may take the source's bytes for the asset to keep (a font's file).
 class AssetLoaders {
-public:
+  public:
     using Load = std::function<std::shared_ptr<const void>(AssetSource&)>;
     struct Entry {
         std::string typeName;
@@ -74,7 +75,8 @@ public:
         // Optional: the other assets a file of this kind names, for a scene
         // load to make them ready before it (a timeline's sprites). Only a
         // listing: a file it cannot make sense of lists nothing.
-        using Names = std::function<void(const Json& doc, const std::function<void(std::type_index, std::string)>& name)>;
+        using Names =
+            std::function<void(const Json& doc, const std::function<void(std::type_index, std::string)>& name)>;
         Names names;
         // Optional: what a scene load does with the asset once loaded, so
         // that its first use costs nothing more (a sprite's texture handed to
@@ -86,9 +88,13 @@ public:
     static bool add(std::string typeName, std::vector<std::string> extensions,
                     std::function<std::shared_ptr<const T>(AssetSource&)> load,
                     std::function<std::string(Engine&)> variant = {}) {
-        addEntry(typeid(T), {std::move(typeName), std::move(extensions),
+        addEntry(typeid(T), {std::move(typeName),
+                             std::move(extensions),
                              [load](AssetSource& s) { return std::shared_ptr<const void>(load(s)); },
-                             std::move(variant), {}, {}, {}});
+                             std::move(variant),
+                             {},
+                             {},
+                             {}});
         return true;
     }
     // Adds work done ahead to the loader of T (registered before).
@@ -113,7 +119,7 @@ public:
     // from JSON: {"asset": "RecordName", "fields": {...}}.
     static const Entry* find(std::type_index type);
 
-private:
+  private:
     static void addEntry(std::type_index type, Entry e);
     static void setPreparer(std::type_index type, Entry::Prepare prepare);
     static void setNames(std::type_index type, Entry::Names names);

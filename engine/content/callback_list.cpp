@@ -26,7 +26,9 @@ bool CallbackList::remove(Id id) {
     return true;
 }
 
-void CallbackList::removeAll() { entries_.clear(); }
+void CallbackList::removeAll() {
+    entries_.clear();
+}
 
 const std::vector<CallbackList::Authored> CallbackList::authored() const {
     std::vector<Authored> out;
@@ -64,7 +66,8 @@ const char* kShape =
 
 MethodArgument readArgument(const Json& v, const MethodInfo& method, ReadContext& ctx) {
     switch (method.argument) {
-        case ArgumentKind::None: return std::monostate{};
+        case ArgumentKind::None:
+            return std::monostate{};
         case ArgumentKind::Int: {
             int i = 0;
             FieldTraits<int>::read(v, i, ctx);
@@ -128,7 +131,8 @@ void FieldTraits<CallbackList>::read(const Json& v, CallbackList& out, ReadConte
             if (!l["method"].is_string()) ctx.path.expected("a method name", l["method"]);
             a.method = a.component->findMethod(l["method"].get<std::string>());
             if (!a.method)
-                ctx.path.fail("'" + a.component->name + "' has no callable method '" + l["method"].get<std::string>() + "'");
+                ctx.path.fail("'" + a.component->name + "' has no callable method '" + l["method"].get<std::string>() +
+                              "'");
         }
         {
             JsonPath::Scope s(ctx.path, "target");
@@ -144,7 +148,8 @@ void FieldTraits<CallbackList>::read(const Json& v, CallbackList& out, ReadConte
         if (a.method->argument != ArgumentKind::None) {
             JsonPath::Scope s(ctx.path, "argument");
             if (!l.contains("argument"))
-                ctx.path.fail(std::string("the method '") + a.method->name + "' needs an argument: " + toString(a.method->argument));
+                ctx.path.fail(std::string("the method '") + a.method->name +
+                              "' needs an argument: " + toString(a.method->argument));
             a.argument = readArgument(l["argument"], *a.method, ctx);
         }
         out.addAuthored(std::move(a));
@@ -161,9 +166,12 @@ Json FieldTraits<CallbackList>::write(const CallbackList& list, WriteContext& ct
         std::visit(
             [&](const auto& arg) {
                 using A = std::decay_t<decltype(arg)>;
-                if constexpr (std::is_same_v<A, Handle<SceneObject>>) l["argument"] = detail::writeObjectReference(arg.get(), ctx);
-                else if constexpr (std::is_same_v<A, AssetArgument>) l["argument"] = arg.path ? *arg.path : std::string();
-                else if constexpr (!std::is_same_v<A, std::monostate>) l["argument"] = arg;
+                if constexpr (std::is_same_v<A, Handle<SceneObject>>)
+                    l["argument"] = detail::writeObjectReference(arg.get(), ctx);
+                else if constexpr (std::is_same_v<A, AssetArgument>)
+                    l["argument"] = arg.path ? *arg.path : std::string();
+                else if constexpr (!std::is_same_v<A, std::monostate>)
+                    l["argument"] = arg;
             },
             a.argument);
         out.push_back(l);

@@ -27,7 +27,7 @@
 namespace engine {
 
 class CallbackList {
-public:
+  public:
     using Id = std::uint64_t;
     struct Authored {
         Handle<SceneObject> target;
@@ -47,7 +47,7 @@ public:
     bool empty() const { return entries_.empty(); }
     const std::vector<Authored> authored() const;
 
-private:
+  private:
     struct Entry {
         Id id;
         std::function<void()> fn;

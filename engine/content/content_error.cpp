@@ -12,7 +12,7 @@ namespace {
 // lists are open: a check per event, so the parse stays linear in the text
 // (a per-event callback of the DOM parser rescans each object it ends).
 class DepthLimitedBuilder {
-public:
+  public:
     explicit DepthLimitedBuilder(Json& root) : root_(root) {}
 
     bool null() { return put(nullptr); }
@@ -37,7 +37,7 @@ public:
 
     const std::string& error() const { return error_; }
 
-private:
+  private:
     Json* place(Json&& v) {
         if (open_.empty()) {
             root_ = std::move(v);
@@ -95,9 +95,12 @@ std::string JsonPath::pointer() const {
     for (const auto& s : segments_) {
         out += '/';
         for (char c : s) {
-            if (c == '~') out += "~0";
-            else if (c == '/') out += "~1";
-            else out += c;
+            if (c == '~')
+                out += "~0";
+            else if (c == '/')
+                out += "~1";
+            else
+                out += c;
         }
     }
     return out;
@@ -151,15 +154,22 @@ std::string describeJson(const Json& v) {
     glimpse(v, text);
     if (text.size() > kGlimpse) text = text.substr(0, kGlimpse - 3) + "...";
     switch (v.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::object: return "an object " + text;
-        case Json::value_t::array: return "a list " + text;
-        case Json::value_t::string: return "the text " + text;
-        case Json::value_t::boolean: return "the boolean " + text;
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::object:
+            return "an object " + text;
+        case Json::value_t::array:
+            return "a list " + text;
+        case Json::value_t::string:
+            return "the text " + text;
+        case Json::value_t::boolean:
+            return "the boolean " + text;
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
-        case Json::value_t::number_float: return "the number " + text;
-        default: return text;
+        case Json::value_t::number_float:
+            return "the number " + text;
+        default:
+            return text;
     }
 }
 

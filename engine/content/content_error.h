@@ -15,32 +15,32 @@ namespace engine {
 using Json = nlohmann::json;
 
 class ContentError : public std::runtime_error {
-public:
+  public:
     ContentError(std::string pointer, std::string problem)
         : std::runtime_error(pointer + ": " + problem), pointer_(std::move(pointer)), problem_(std::move(problem)) {}
     const std::string& pointer() const { return pointer_; }
     const std::string& problem() const { return problem_; }
 
-private:
+  private:
     std::string pointer_;
     std::string problem_;
 };
 
 // The JSON pointer of the value being read, kept as a stack of segments.
 class JsonPath {
-public:
+  public:
     JsonPath() = default;
     // Pointers start with `base`, the place of the value being read.
     explicit JsonPath(std::string base) : base_(std::move(base)) {}
     class Scope {
-    public:
+      public:
         Scope(JsonPath& path, std::string segment) : path_(path) { path_.segments_.push_back(std::move(segment)); }
         Scope(JsonPath& path, std::size_t index) : Scope(path, std::to_string(index)) {}
         ~Scope() { path_.segments_.pop_back(); }
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
 
-    private:
+      private:
         JsonPath& path_;
     };
     std::string pointer() const;
@@ -48,7 +48,7 @@ public:
     // "expected X, found Y", with Y a short description of `found`.
     [[noreturn]] void expected(const std::string& what, const Json& found) const;
 
-private:
+  private:
     std::string base_;
     std::vector<std::string> segments_;
 };

@@ -56,10 +56,14 @@ std::string readBuildSettings(Engine& engine, ApplicationInfo& app, std::vector<
                 if (!a.is_object()) ctx.path.expected("an object with identifier, version and productName", a);
                 for (auto f = a.begin(); f != a.end(); ++f) {
                     JsonPath::Scope sf(ctx.path, f.key());
-                    if (f.key() == "identifier") FieldTraits<std::string>::read(f.value(), app.identifier, ctx);
-                    else if (f.key() == "version") FieldTraits<std::string>::read(f.value(), app.version, ctx);
-                    else if (f.key() == "productName") FieldTraits<std::string>::read(f.value(), app.productName, ctx);
-                    else ctx.path.fail("unknown key '" + f.key() + "' (identifier, version, productName)");
+                    if (f.key() == "identifier")
+                        FieldTraits<std::string>::read(f.value(), app.identifier, ctx);
+                    else if (f.key() == "version")
+                        FieldTraits<std::string>::read(f.value(), app.version, ctx);
+                    else if (f.key() == "productName")
+                        FieldTraits<std::string>::read(f.value(), app.productName, ctx);
+                    else
+                        ctx.path.fail("unknown key '" + f.key() + "' (identifier, version, productName)");
                 }
             } else {
                 ctx.path.fail("unknown key '" + it.key() + "' (application, scenes)");
@@ -74,9 +78,8 @@ std::string readBuildSettings(Engine& engine, ApplicationInfo& app, std::vector<
     return {};
 }
 
-
 class ContentPart final : public detail::EnginePart {
-public:
+  public:
     explicit ContentPart(detail::EngineSetup& setup) : resources_(setup.engine), scenes_(setup.engine) {
         resources_.setSharedAcrossEngines(setup.config.shareAssetsAcrossEngines);
         setup.resources = &resources_;
@@ -84,7 +87,7 @@ public:
     }
     void endOfFrame() override { scenes_.endOfFrame(); }
 
-private:
+  private:
     ResourceStore resources_;
     SceneLoader scenes_;  // after the store: it goes first
 };

@@ -14,8 +14,8 @@
 //   CallbackList                    see callback_list.h
 
 #include <cmath>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -41,7 +41,6 @@ class SceneObject;
 struct ReadContext;
 struct WriteContext;
 class TypeRegistry;
-
 
 namespace detail {
 // Out of line so that this header does not need the registry's definition.
@@ -89,8 +88,7 @@ struct FieldTraits<bool> {
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void read(const Json& v, T& out, ReadContext& ctx) {
-        if (!v.is_number_integer())
-            detail::pathOf(ctx).expected("a whole number", v);
+        if (!v.is_number_integer()) detail::pathOf(ctx).expected("a whole number", v);
         bool fits;
         if (v.is_number_unsigned()) {
             auto u = v.get<std::uint64_t>();

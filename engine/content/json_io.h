@@ -12,7 +12,7 @@
 namespace engine {
 
 class JsonIO {
-public:
+  public:
     template <class T>
     static Json toJson(const T& value) {
         WriteContext ctx;
@@ -50,7 +50,7 @@ public:
         return fromJson(json, out, error);
     }
 
-private:
+  private:
     static const RecordType& lookup(std::type_index type, bool component);
     template <class T>
     static const RecordType& type() {

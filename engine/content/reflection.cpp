@@ -11,13 +11,20 @@ namespace engine {
 
 const char* toString(ArgumentKind kind) {
     switch (kind) {
-        case ArgumentKind::None: return "no argument";
-        case ArgumentKind::Int: return "a whole number";
-        case ArgumentKind::Float: return "a number";
-        case ArgumentKind::Bool: return "true or false";
-        case ArgumentKind::String: return "a text";
-        case ArgumentKind::Object: return "an object reference";
-        case ArgumentKind::Asset: return "a resource path";
+        case ArgumentKind::None:
+            return "no argument";
+        case ArgumentKind::Int:
+            return "a whole number";
+        case ArgumentKind::Float:
+            return "a number";
+        case ArgumentKind::Bool:
+            return "true or false";
+        case ArgumentKind::String:
+            return "a text";
+        case ArgumentKind::Object:
+            return "an object reference";
+        case ArgumentKind::Asset:
+            return "a resource path";
     }
     return "?";
 }
@@ -47,8 +54,10 @@ void RecordType::readFields(void* owner, const Json& values, ReadContext& ctx) c
         JsonPath::Scope scope(ctx.path, it.key());
         const FieldInfo* f = findField(it.key());
         if (!f) ctx.path.fail("unknown field '" + it.key() + "' of " + name + " (its fields: " + fieldNames() + ")");
-        if (ctx.validating || !owner) f->check(it.value(), ctx);
-        else f->read(owner, it.value(), ctx);
+        if (ctx.validating || !owner)
+            f->check(it.value(), ctx);
+        else
+            f->read(owner, it.value(), ctx);
     }
     if (owner && afterRead && !ctx.validating) afterRead(owner);
 }
@@ -72,7 +81,9 @@ const Component& ComponentType::prototype() const {
     return *prototype_;
 }
 
-Component* ComponentType::addTo(SceneObject& object) const { return object.addComponent(*this); }
+Component* ComponentType::addTo(SceneObject& object) const {
+    return object.addComponent(*this);
+}
 
 const std::int64_t* EnumType::find(std::string_view n) const {
     for (const auto& [k, v] : values)
@@ -164,7 +175,9 @@ Component* SceneObject::addComponent(const ComponentType& type) {
 
 namespace detail {
 
-JsonPath& pathOf(ReadContext& ctx) { return ctx.path; }
+JsonPath& pathOf(ReadContext& ctx) {
+    return ctx.path;
+}
 
 namespace {
 std::string numberText(double v) {
@@ -175,7 +188,9 @@ std::string numberText(double v) {
 }  // namespace
 
 void checkRange(const Json& v, const FieldRange& range, ReadContext& ctx) {
-    auto inRange = [&](const Json& n) { return !n.is_number() || (n.get<double>() >= range.min && n.get<double>() <= range.max); };
+    auto inRange = [&](const Json& n) {
+        return !n.is_number() || (n.get<double>() >= range.min && n.get<double>() <= range.max);
+    };
     bool fits = inRange(v);
     if (v.is_array()) fits = std::all_of(v.begin(), v.end(), inRange);
     if (!fits)
@@ -187,8 +202,10 @@ void checkRange(const Json& v, const FieldRange& range, ReadContext& ctx) {
 void readRecord(std::type_index type, const char* cppName, void* target, const Json& v, ReadContext& ctx) {
     const RecordType* r = TypeRegistry::instance().record(type);
     ENGINE_ASSERT(r, std::string("the record type ") + cppName + " is used as a field but was never registered");
-    if (ctx.validating) r->checkFields(v, ctx);
-    else r->readFields(target, v, ctx);
+    if (ctx.validating)
+        r->checkFields(v, ctx);
+    else
+        r->readFields(target, v, ctx);
 }
 
 Json writeRecord(std::type_index type, const char* cppName, const void* source, WriteContext& ctx) {
@@ -246,7 +263,9 @@ Component* firstComponent(SceneObject& o, const std::function<bool(const Compone
     return nullptr;
 }
 
-SceneObject* objectOf(const Component* c) { return c ? &c->object() : nullptr; }
+SceneObject* objectOf(const Component* c) {
+    return c ? &c->object() : nullptr;
+}
 
 }  // namespace detail
 

@@ -40,7 +40,7 @@ class SceneObject;
 
 // Resolves object ids inside the template or scene file being read.
 class ReferenceResolver {
-public:
+  public:
     virtual ~ReferenceResolver() = default;
     // The built object with this id, or null.
     virtual SceneObject* object(std::string_view id) = 0;
@@ -77,7 +77,7 @@ class Asset;
 // An asset argument, loaded where the listener is read (and so made ready
 // by the load that reads it): a method taking `const Asset<T>&`.
 struct AssetArgument {
-    std::shared_ptr<const void> data;  // null: the path loaded nothing
+    std::shared_ptr<const void> data;         // null: the path loaded nothing
     std::shared_ptr<const std::string> path;  // shared with each call's asset
 };
 
@@ -103,7 +103,7 @@ struct RecordType {
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     std::function<std::shared_ptr<void>()> createShared;  // records: a default instance
-    std::function<void(void*)> afterRead;         // serialiser callbacks, if the type has them
+    std::function<void(void*)> afterRead;                 // serialiser callbacks, if the type has them
     std::function<void(void*)> beforeWrite;
 
     const FieldInfo* findField(std::string_view n) const;
@@ -125,7 +125,7 @@ struct ComponentType : RecordType {
     const Component& prototype() const;
     Component* addTo(SceneObject& object) const;
 
-private:
+  private:
     mutable std::unique_ptr<Component> prototype_;
 };
 
@@ -143,7 +143,7 @@ template <class T>
 class RecordTypeBuilder;
 
 class TypeRegistry {
-public:
+  public:
     static TypeRegistry& instance();
 
     const ComponentType* component(std::string_view name);
@@ -162,7 +162,7 @@ public:
     template <class E>
     static bool registerEnum(const char* name, std::initializer_list<std::pair<const char*, E>> values);
 
-private:
+  private:
     struct Pending {
         std::string name;
         bool isComponent;
@@ -189,9 +189,13 @@ namespace engine {
 
 namespace detail {
 template <class T>
-concept HasAfterDeserialize = requires(T t) { t.onAfterDeserialize(); };
+concept HasAfterDeserialize = requires(T t) {
+    t.onAfterDeserialize();
+};
 template <class T>
-concept HasBeforeSerialize = requires(T t) { t.onBeforeSerialize(); };
+concept HasBeforeSerialize = requires(T t) {
+    t.onBeforeSerialize();
+};
 
 template <class Arg>
 struct ArgumentOf;
@@ -235,7 +239,8 @@ decltype(auto) argumentValue(const MethodArgument& a) {
         return std::get<Handle<SceneObject>>(a).get();
     } else if constexpr (IsAsset<A>::value) {
         const AssetArgument& asset = std::get<AssetArgument>(a);
-        return A(std::static_pointer_cast<const typename IsAsset<A>::Type>(asset.data), asset.path);  // allocates nothing
+        return A(std::static_pointer_cast<const typename IsAsset<A>::Type>(asset.data),
+                 asset.path);  // allocates nothing
     } else {
         return std::get<A>(a);
     }
@@ -243,8 +248,10 @@ decltype(auto) argumentValue(const MethodArgument& a) {
 
 template <class Owner, class Self>
 Self* ownerAs(void* p) {
-    if constexpr (std::is_base_of_v<Component, Self>) return static_cast<Self*>(static_cast<Component*>(p));
-    else return static_cast<Self*>(p);
+    if constexpr (std::is_base_of_v<Component, Self>)
+        return static_cast<Self*>(static_cast<Component*>(p));
+    else
+        return static_cast<Self*>(p);
 }
 
 template <class Self, class F, class C>
@@ -256,7 +263,8 @@ FieldInfo makeField(std::string name, F C::*member) {
         FieldTraits<F>::read(v, static_cast<C&>(*ownerAs<Self, Self>(owner)).*member, ctx);
     };
     f.write = [member](const void* owner, WriteContext& ctx) {
-        return FieldTraits<F>::write(static_cast<const C&>(*ownerAs<Self, Self>(const_cast<void*>(owner))).*member, ctx);
+        return FieldTraits<F>::write(static_cast<const C&>(*ownerAs<Self, Self>(const_cast<void*>(owner))).*member,
+                                     ctx);
     };
     f.check = [](const Json& v, ReadContext& ctx) {
         F scratch{};
@@ -304,7 +312,7 @@ MethodInfo makeMethod(std::string name, R (C::*fn)(A...)) {
 
 template <class T>
 class ComponentTypeBuilder {
-public:
+  public:
     explicit ComponentTypeBuilder(ComponentType& t, TypeRegistry& r) : type_(t), registry_(r) {}
     template <class F, class C>
     ComponentTypeBuilder& field(std::string name, F C::*member) {
@@ -333,14 +341,14 @@ public:
         return *this;
     }
 
-private:
+  private:
     ComponentType& type_;
     TypeRegistry& registry_;
 };
 
 template <class T>
 class RecordTypeBuilder {
-public:
+  public:
     explicit RecordTypeBuilder(RecordType& t) : type_(t) {}
     template <class F, class C>
     RecordTypeBuilder& field(std::string name, F C::*member) {
@@ -358,7 +366,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     RecordType& type_;
 };
 
@@ -409,9 +417,9 @@ bool TypeRegistry::registerEnum(const char* name, std::initializer_list<std::pai
 #define ENGINE_CAT_(a, b) a##b
 #define ENGINE_CAT(a, b) ENGINE_CAT_(a, b)
 
-#define ENGINE_REFLECT_COMPONENT_AS(T, NAME)                                                     \
-    static void ENGINE_CAT(engineReflect_, __LINE__)(::engine::ComponentTypeBuilder<T>&);        \
-    [[maybe_unused]] static const bool ENGINE_CAT(engineRegistered_, __LINE__) =                 \
+#define ENGINE_REFLECT_COMPONENT_AS(T, NAME)                                                       \
+    static void ENGINE_CAT(engineReflect_, __LINE__)(::engine::ComponentTypeBuilder<T>&);          \
+    [[maybe_unused]] static const bool ENGINE_CAT(engineRegistered_, __LINE__) =                   \
         ::engine::TypeRegistry::registerComponent<T>(NAME, &ENGINE_CAT(engineReflect_, __LINE__)); \
     static void ENGINE_CAT(engineReflect_, __LINE__)([[maybe_unused]] ::engine::ComponentTypeBuilder<T> & type)
 #define ENGINE_REFLECT_COMPONENT(T) ENGINE_REFLECT_COMPONENT_AS(T, #T)

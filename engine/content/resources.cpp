@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <tuple>
 #include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "engine/content/template.h"
 #include "engine/core/engine.h"
@@ -53,8 +53,7 @@ std::map<std::type_index, AssetLoaders::Entry>& loaders() {
 }
 
 [[maybe_unused]] const bool kTemplateLoader = AssetLoaders::add<Template>(
-    "template", {".json"},
-    [](const AssetSource& s) { return Template::parse(s.path, s.bytes, *s.engine); });
+    "template", {".json"}, [](const AssetSource& s) { return Template::parse(s.path, s.bytes, *s.engine); });
 }  // namespace
 
 const std::string& detail::noAssetPath() {
@@ -62,13 +61,19 @@ const std::string& detail::noAssetPath() {
     return none;
 }
 
-void AssetLoaders::addEntry(std::type_index type, Entry e) { loaders()[type] = std::move(e); }
+void AssetLoaders::addEntry(std::type_index type, Entry e) {
+    loaders()[type] = std::move(e);
+}
 void AssetLoaders::setPreparer(std::type_index type, Entry::Prepare prepare) {
     loaders()[type].prepare = std::move(prepare);
 }
 
-void AssetLoaders::setReady(std::type_index type, Entry::Ready ready) { loaders()[type].ready = std::move(ready); }
-void AssetLoaders::setNames(std::type_index type, Entry::Names names) { loaders()[type].names = std::move(names); }
+void AssetLoaders::setReady(std::type_index type, Entry::Ready ready) {
+    loaders()[type].ready = std::move(ready);
+}
+void AssetLoaders::setNames(std::type_index type, Entry::Names names) {
+    loaders()[type].names = std::move(names);
+}
 
 const AssetLoaders::Entry* AssetLoaders::find(std::type_index type) {
     auto it = loaders().find(type);
@@ -129,7 +134,8 @@ std::optional<std::string> ResourceStore::readFile(std::string_view relativeFile
     // Read at its size in one go: no growing buffer, no copy of a sound's bytes.
     if (const std::streamoff size = in.tellg(); size >= 0 && in.seekg(0)) {
         std::string bytes(static_cast<std::size_t>(size), '\0');
-        if (in.read(bytes.data(), static_cast<std::streamsize>(size)) && in.peek() == std::ifstream::traits_type::eof()) return bytes;
+        if (in.read(bytes.data(), static_cast<std::streamsize>(size)) && in.peek() == std::ifstream::traits_type::eof())
+            return bytes;
         in.clear();
         in.seekg(0);
     }
@@ -263,8 +269,14 @@ std::shared_ptr<const void> loadAssetForField(std::type_index type, const std::s
 }
 }  // namespace detail
 
-ResourceStore& Resources::store() { return Engine::current().resources(); }
-std::shared_ptr<const Template> Resources::loadTemplate(std::string_view path) { return store().loadTemplate(path); }
-SceneObject* Resources::instantiate(const Template& tpl, SceneObject* parent) { return store().instantiate(tpl, parent); }
+ResourceStore& Resources::store() {
+    return Engine::current().resources();
+}
+std::shared_ptr<const Template> Resources::loadTemplate(std::string_view path) {
+    return store().loadTemplate(path);
+}
+SceneObject* Resources::instantiate(const Template& tpl, SceneObject* parent) {
+    return store().instantiate(tpl, parent);
+}
 
 }  // namespace engine

@@ -20,7 +20,7 @@ class SceneObject;
 class Template;
 
 class ResourceStore {
-public:
+  public:
     explicit ResourceStore(Engine& engine);
     ~ResourceStore();
 
@@ -55,7 +55,9 @@ public:
     void addFile(std::string relativeFile, std::string contents);
     void clearCache() { cache_.clear(); }
     // Whether this engine has the asset loaded (its cache holds it).
-    bool holds(std::type_index type, std::string_view path) const { return cache_.count({type, std::string(path)}) > 0; }
+    bool holds(std::type_index type, std::string_view path) const {
+        return cache_.count({type, std::string(path)}) > 0;
+    }
     // Forgets cached assets that nothing else holds, but for those named
     // (what the scene now loaded needs): a scene change frees what only the
     // old scene used. Assets shared with later engines stay.
@@ -69,7 +71,7 @@ public:
     // "content/Prefabs/UI/ChoicePanel.json", for messages.
     std::string displayName(std::string_view relativeFile) const;
 
-private:
+  private:
     Engine& engine_;
     std::map<std::string, std::string, std::less<>> files_;
     Cache cache_;
@@ -90,7 +92,7 @@ bool isSafeResourcePath(std::string_view path);
 
 // Facade over the current engine's store.
 class Resources {
-public:
+  public:
     template <class T>
     static Asset<T> load(std::string_view path) {
         return store().load<T>(path);

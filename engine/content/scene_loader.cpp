@@ -86,8 +86,10 @@ std::shared_ptr<AsyncSceneLoad> SceneLoader::makeLoad(int index, const std::stri
             if (!s->scene_) s->failed_ = true;
         });
         s->preparation_.add("put " + path + " in place", [this, s, index, path] {
-            if (activate(index, path, *s->scene_, &s->preparation_)) s->done_ = true;
-            else s->failed_ = true;
+            if (activate(index, path, *s->scene_, &s->preparation_))
+                s->done_ = true;
+            else
+                s->failed_ = true;
             s->scene_.reset();
             // What only the old scene used goes once its objects are freed,
             // at the end of the next frame.
@@ -134,7 +136,8 @@ bool SceneLoader::activate(int index, const std::string& path, const Template& s
 std::shared_ptr<TemplatePreparation> SceneLoader::prepareTemplate(const std::string& path) {
     for (const Prepared& p : prepared_)
         if (p.path == path) return p.preparation;
-    prepared_.push_back({path, std::make_shared<TemplatePreparation>(engine_, path), nullptr, engine_.time().frameCount});
+    prepared_.push_back(
+        {path, std::make_shared<TemplatePreparation>(engine_, path), nullptr, engine_.time().frameCount});
     return prepared_.back().preparation;
 }
 
@@ -177,7 +180,9 @@ std::shared_ptr<TemplatePreparation> SceneLoader::takePreparedTemplate(std::stri
     return nullptr;
 }
 
-void SceneLoader::releaseUnusedAssets() { releaseAfterFrame_ = engine_.time().frameCount; }
+void SceneLoader::releaseUnusedAssets() {
+    releaseAfterFrame_ = engine_.time().frameCount;
+}
 
 void SceneLoader::runPreparedTemplates(const LoadBudget& budget) {
     // One step or slice a frame: on a fixed clock always, so that runs
@@ -237,15 +242,23 @@ void SceneLoader::endOfFrame() {
                      std::make_move_iterator(waiting.end()));
 }
 
-bool SceneManager::loadScene(int buildIndex) { return Engine::current().scenes().loadScene(buildIndex); }
-bool SceneManager::loadScene(std::string_view name) { return Engine::current().scenes().loadScene(name); }
+bool SceneManager::loadScene(int buildIndex) {
+    return Engine::current().scenes().loadScene(buildIndex);
+}
+bool SceneManager::loadScene(std::string_view name) {
+    return Engine::current().scenes().loadScene(name);
+}
 std::shared_ptr<const AsyncSceneLoad> SceneManager::loadSceneAsync(int buildIndex) {
     return Engine::current().scenes().loadSceneAsync(buildIndex);
 }
 std::shared_ptr<const AsyncSceneLoad> SceneManager::loadSceneAsync(std::string_view name) {
     return Engine::current().scenes().loadSceneAsync(name);
 }
-const std::string& SceneManager::activeSceneName() { return Engine::current().scenes().activeSceneName(); }
-int SceneManager::activeSceneIndex() { return Engine::current().scenes().activeSceneIndex(); }
+const std::string& SceneManager::activeSceneName() {
+    return Engine::current().scenes().activeSceneName();
+}
+int SceneManager::activeSceneIndex() {
+    return Engine::current().scenes().activeSceneIndex();
+}
 
 }  // namespace engine

@@ -24,7 +24,7 @@ class Template;
 
 // The handle of an asynchronous scene load.
 class AsyncSceneLoad {
-public:
+  public:
     // Steps done / steps of the load's preparation: 0 when requested, 1 once
     // the new scene is in place (and only then).
     float progress() const { return preparation_.progress(); }
@@ -33,7 +33,7 @@ public:
     bool failed() const { return failed_; }
     const ScenePreparation& preparation() const { return preparation_; }
 
-private:
+  private:
     friend class SceneLoader;
     ScenePreparation preparation_;
     std::shared_ptr<const Template> scene_;
@@ -53,7 +53,7 @@ struct LoadBudget {
 };
 
 class SceneLoader {
-public:
+  public:
     explicit SceneLoader(Engine& engine) : engine_(engine) {}
 
     // Resource paths of the scenes, in build order: "Scenes/Boot", ...
@@ -117,7 +117,7 @@ public:
     // Called by the frame loop.
     void endOfFrame();
 
-private:
+  private:
     struct Request {
         bool async;  // within the budget; a plain load runs all its steps at once
         std::shared_ptr<AsyncSceneLoad> state;
@@ -153,7 +153,7 @@ private:
 };
 
 class SceneManager {
-public:
+  public:
     static bool loadScene(int buildIndex);
     static bool loadScene(std::string_view name);
     static std::shared_ptr<const AsyncSceneLoad> loadSceneAsync(int buildIndex);

@@ -4,6 +4,8 @@
 
 namespace engine {
 
-ENGINE_REFLECT_COMPONENT(ScenePreload) { type.field("templates", &ScenePreload::templates); }
+ENGINE_REFLECT_COMPONENT(ScenePreload) {
+    type.field("templates", &ScenePreload::templates);
+}
 
 }  // namespace engine

@@ -15,7 +15,7 @@
 namespace engine {
 
 class ScenePreload final : public Component {
-public:
+  public:
     std::vector<Asset<Template>> templates;  // authored; held while the scene lasts
 };
 

@@ -98,7 +98,7 @@ namespace {
 // Every object id is taken as present: references are checked when the
 // file is really loaded.
 class AnyIds final : public ReferenceResolver {
-public:
+  public:
     SceneObject* object(std::string_view) override { return nullptr; }
     bool check(std::string_view, const std::function<bool(const Component&)>&) override { return true; }
 };
@@ -108,7 +108,7 @@ using ComponentSeen = std::function<void(const ComponentPreparer&, const Json& f
 // Walks the files depth first, one file read at a time (step()), so that a
 // load can spread the listing over frames; what a file names comes before it.
 class NeedsLister {
-public:
+  public:
     NeedsLister(Engine& engine, ComponentSeen onComponent) : engine_(engine), onComponent_(std::move(onComponent)) {}
 
     void start(std::type_index type, const std::string& path) { enter(type, path); }
@@ -138,7 +138,7 @@ public:
 
     std::vector<AssetReference> take() { return std::move(order_); }
 
-private:
+  private:
     struct Entry {
         std::type_index type;
         std::string path;
@@ -155,8 +155,10 @@ private:
     // What the entry's file names, into its children.
     void expand(Entry& e) {
         found_.clear();
-        if (e.type == typeid(Template)) listTemplate(e.path);
-        else if (const RecordType* record = TypeRegistry::instance().record(e.type)) listDataAsset(*record, e.path);
+        if (e.type == typeid(Template))
+            listTemplate(e.path);
+        else if (const RecordType* record = TypeRegistry::instance().record(e.type))
+            listDataAsset(*record, e.path);
         else if (const AssetLoaders::Entry* loader = AssetLoaders::find(e.type); loader && loader->names)
             listNamed(*loader, e.path);
         stack_.back().children = std::move(found_);
@@ -286,7 +288,9 @@ bool NeedsListing::step() {
     return impl_->done;
 }
 
-std::vector<AssetReference> NeedsListing::take() { return impl_->lister.take(); }
+std::vector<AssetReference> NeedsListing::take() {
+    return impl_->lister.take();
+}
 
 void addNeedsSteps(Engine& engine, ScenePreparation& preparation, const std::string& path, NeedsHooks hooks) {
     // Components that need work of their own (a label's glyphs) add it
@@ -294,38 +298,41 @@ void addNeedsSteps(Engine& engine, ScenePreparation& preparation, const std::str
     using Seen = std::vector<std::pair<const ComponentPreparer*, Json>>;
     auto components = std::make_shared<Seen>();
     auto listing = std::make_shared<NeedsListing>(
-        engine, path, [components](const ComponentPreparer& p, const Json& fields) { components->emplace_back(&p, fields); });
+        engine, path,
+        [components](const ComponentPreparer& p, const Json& fields) { components->emplace_back(&p, fields); });
     // The preparation runs a copy of each step: what they share is held here.
     auto shared = std::make_shared<NeedsHooks>(std::move(hooks));
     ScenePreparation* steps = &preparation;
-    preparation.addInSlices("list what " + path + " needs", [&engine, steps, path, listing, components, shared]() -> float {
-        if (!listing->step()) return 0.0f;
-        ResourceStore& store = engine.resources();
-        for (const AssetReference& r : listing->take()) {
-            if (shared->listed) shared->listed(r);
-            if (r.type == typeid(Template) && r.path == path) continue;  // the caller's
-            const AssetLoaders::Entry* loader = AssetLoaders::find(r.type);
-            const std::string what = r.path + " (" + (loader ? loader->typeName : "asset") + ")";
-            // Large work (a drawing) in slices first, so that no frame takes it all.
-            if (loader && loader->prepare)
-                steps->addInSlices("make " + what, [&store, r, slices = std::make_shared<std::function<float()>>()] {
-                    if (!*slices) {
-                        *slices = store.prepare(r.type, r.path);  // reading it is the first slice
-                        return *slices ? 0.0f : 1.0f;
-                    }
-                    return (*slices)();
+    preparation.addInSlices(
+        "list what " + path + " needs", [&engine, steps, path, listing, components, shared]() -> float {
+            if (!listing->step()) return 0.0f;
+            ResourceStore& store = engine.resources();
+            for (const AssetReference& r : listing->take()) {
+                if (shared->listed) shared->listed(r);
+                if (r.type == typeid(Template) && r.path == path) continue;  // the caller's
+                const AssetLoaders::Entry* loader = AssetLoaders::find(r.type);
+                const std::string what = r.path + " (" + (loader ? loader->typeName : "asset") + ")";
+                // Large work (a drawing) in slices first, so that no frame takes it all.
+                if (loader && loader->prepare)
+                    steps->addInSlices(
+                        "make " + what, [&store, r, slices = std::make_shared<std::function<float()>>()] {
+                            if (!*slices) {
+                                *slices = store.prepare(r.type, r.path);  // reading it is the first slice
+                                return *slices ? 0.0f : 1.0f;
+                            }
+                            return (*slices)();
+                        });
+                steps->add(what, [&engine, &store, r, loader, shared] {
+                    auto attempt = store.tryLoad(r.type, r.path);
+                    if (!attempt.asset) return;
+                    if (loader && loader->ready) loader->ready(engine, attempt.asset);
+                    if (shared->loaded) shared->loaded(attempt.asset);
                 });
-            steps->add(what, [&engine, &store, r, loader, shared] {
-                auto attempt = store.tryLoad(r.type, r.path);
-                if (!attempt.asset) return;
-                if (loader && loader->ready) loader->ready(engine, attempt.asset);
-                if (shared->loaded) shared->loaded(attempt.asset);
-            });
-        }
-        for (const auto& [prepare, fields] : *components) (*prepare)(fields, engine, *steps);
-        if (shared->then) shared->then();
-        return 1.0f;
-    });
+            }
+            for (const auto& [prepare, fields] : *components) (*prepare)(fields, engine, *steps);
+            if (shared->then) shared->then();
+            return 1.0f;
+        });
 }
 
 }  // namespace engine

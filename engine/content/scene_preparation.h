@@ -38,7 +38,7 @@ struct PreparationStep {
 
 // The list of steps of one scene load, walked in order.
 class ScenePreparation {
-public:
+  public:
     // Appends a step. A step may add more while it runs; they come last.
     void add(std::string what, std::function<void()> run);
     // Appends a step done in slices, one per runNext(): `slice` returns the
@@ -63,7 +63,7 @@ public:
     // What each step does, in order.
     std::vector<std::string> names() const;
 
-private:
+  private:
     std::vector<PreparationStep> steps_;
     std::size_t done_ = 0;
     float partDone_ = 0;  // of steps_[done_]
@@ -128,14 +128,14 @@ void addNeedsSteps(Engine& engine, ScenePreparation& preparation, const std::str
 // frames: step() reads the next files (about a millisecond's worth) and
 // tells whether all are listed.
 class NeedsListing {
-public:
+  public:
     NeedsListing(Engine& engine, const std::string& path,
                  std::function<void(const ComponentPreparer&, const Json& fields)> onComponent);
     ~NeedsListing();
     bool step();
     std::vector<AssetReference> take();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

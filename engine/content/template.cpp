@@ -14,8 +14,8 @@ namespace engine {
 
 namespace {
 
-const char* const kNodeKeys[] = {"name", "id", "active", "tag", "position", "rotation", "scale",
-                                 "components", "children", "template"};
+const char* const kNodeKeys[] = {"name",     "id",    "active",     "tag",      "position",
+                                 "rotation", "scale", "components", "children", "template"};
 
 void readVec3(const Json& v, std::optional<Vec3>& out, ReadContext& ctx) {
     Vec3 tmp;
@@ -25,7 +25,7 @@ void readVec3(const Json& v, std::optional<Vec3>& out, ReadContext& ctx) {
 
 // Object ids of one file, for checking references before anything is built.
 class NodeIds final : public ReferenceResolver {
-public:
+  public:
     void collect(const TemplateNode& n) {
         if (!n.id.empty()) ids_[n.id] = &n;
         for (const auto& c : n.children) collect(c);
@@ -45,13 +45,13 @@ public:
         return false;
     }
 
-private:
+  private:
     std::map<std::string, const TemplateNode*, std::less<>> ids_;
 };
 
 // Object ids of one file, once built.
 class BuiltIds final : public ReferenceResolver {
-public:
+  public:
     std::map<std::string, SceneObject*, std::less<>> ids;
     SceneObject* object(std::string_view id) override {
         auto it = ids.find(id);
@@ -65,7 +65,7 @@ public:
 }  // namespace
 
 class TemplateParser {
-public:
+  public:
     TemplateParser(Engine& engine, Template& t) : engine_(engine), t_(t) {}
 
     void parse(const Json& doc) {
@@ -96,7 +96,7 @@ public:
         for (const auto& r : t_.roots_) checkFields(r, ctx);
     }
 
-private:
+  private:
     TemplateNode parseNode(const Json& v, ReadContext& ctx) {
         TemplateNode n;
         n.pointer = ctx.path.pointer();
@@ -127,8 +127,8 @@ private:
             FieldTraits<bool>::read(v["active"], a, ctx);
             n.active = a;
         }
-        for (auto [key, slot] : {std::pair{"position", &n.position}, std::pair{"rotation", &n.rotation},
-                                 std::pair{"scale", &n.scale}}) {
+        for (auto [key, slot] :
+             {std::pair{"position", &n.position}, std::pair{"rotation", &n.rotation}, std::pair{"scale", &n.scale}}) {
             if (!v.contains(key)) continue;
             JsonPath::Scope s(ctx.path, key);
             readVec3(v[key], *slot, ctx);
@@ -236,7 +236,7 @@ struct PendingFields {
 };
 
 class Builder {
-public:
+  public:
     explicit Builder(Engine& engine) : engine_(engine) {}
 
     SceneObject& build(const TemplateNode& n, SceneObject* parent, BuiltIds& ids) {
@@ -273,7 +273,7 @@ public:
         }
     }
 
-private:
+  private:
     Engine& engine_;
     std::vector<PendingFields> pending_;
     std::vector<std::unique_ptr<BuiltIds>> files_;

@@ -48,7 +48,7 @@ struct TemplateNode {
 };
 
 class Template {
-public:
+  public:
     // Parses and checks `text`; throws ContentError with the place of the
     // first problem. Nested templates are loaded through the engine.
     static std::shared_ptr<const Template> parse(const std::string& path, const std::string& text, Engine& engine);
@@ -63,7 +63,7 @@ public:
     // the log, when a field cannot be applied.
     std::vector<SceneObject*> instantiate(Engine& engine, SceneObject* parent, bool cloneNames) const;
 
-private:
+  private:
     friend class TemplateParser;
     std::string path_;
     std::string file_;

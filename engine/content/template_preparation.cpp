@@ -12,7 +12,8 @@ TemplatePreparation::TemplatePreparation(Engine& engine, std::string path) : pat
     hooks.loaded = [made](const std::shared_ptr<const void>& asset) { made->assets.push_back(asset); };
     hooks.then = [this, &engine, made] {
         steps_.add(path_ + " (template)", [&engine, made, path = path_] {
-            made->result = std::static_pointer_cast<const Template>(engine.resources().tryLoad(typeid(Template), path).asset);
+            made->result =
+                std::static_pointer_cast<const Template>(engine.resources().tryLoad(typeid(Template), path).asset);
         });
     };
     addNeedsSteps(engine, steps_, path_, std::move(hooks));

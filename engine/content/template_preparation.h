@@ -20,7 +20,7 @@ class Engine;
 class Template;
 
 class TemplatePreparation {
-public:
+  public:
     TemplatePreparation(Engine& engine, std::string path);
     TemplatePreparation(const TemplatePreparation&) = delete;
     TemplatePreparation& operator=(const TemplatePreparation&) = delete;
@@ -44,7 +44,7 @@ public:
     // release of unused assets.
     std::vector<std::shared_ptr<const void>> takeLoaded() { return std::move(made_->assets); }
 
-private:
+  private:
     std::string path_;
     ScenePreparation steps_;
     // Shared with the steps, which run copies of themselves.

@@ -15,7 +15,7 @@ AssertHandler setAssertHandler(AssertHandler handler);
 
 }  // namespace engine
 
-#define ENGINE_ASSERT(cond, message)                                          \
-    do {                                                                      \
-        if (!(cond)) ::engine::assertFailed(__FILE__, __LINE__, (message));   \
+#define ENGINE_ASSERT(cond, message)                                        \
+    do {                                                                    \
+        if (!(cond)) ::engine::assertFailed(__FILE__, __LINE__, (message)); \
     } while (0)

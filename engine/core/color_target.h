@@ -7,7 +7,7 @@
 namespace engine {
 
 class ColorTarget {
-public:
+  public:
     virtual ~ColorTarget() = default;
     virtual Color color() const = 0;
     virtual void setColor(Color c) = 0;

@@ -9,11 +9,19 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return object_->transform(); }
-Engine& Component::engine() const { return object_->engine(); }
-const std::string& Component::name() const { return object_->name(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+Engine& Component::engine() const {
+    return object_->engine();
+}
+const std::string& Component::name() const {
+    return object_->name();
+}
 
-void Component::setEnabled(bool enabled) { engine().world().setEnabled(*this, enabled); }
+void Component::setEnabled(bool enabled) {
+    engine().world().setEnabled(*this, enabled);
+}
 
 RoutineHandle Component::startRoutine(Routine routine) {
     if (!object_->activeInHierarchy() || destroyed_) {
@@ -24,8 +32,12 @@ RoutineHandle Component::startRoutine(Routine routine) {
     return engine().routines().start(*this, std::move(routine));
 }
 
-void Component::stopRoutine(const RoutineHandle& routine) { engine().routines().stop(routine); }
+void Component::stopRoutine(const RoutineHandle& routine) {
+    engine().routines().stop(routine);
+}
 
-void Component::stopAllRoutines() { engine().routines().stopAll(*this); }
+void Component::stopAllRoutines() {
+    engine().routines().stopAll(*this);
+}
 
 }  // namespace engine

@@ -31,10 +31,10 @@ struct ComponentType;
 namespace detail {
 class World;
 class RoutineScheduler;
-}
+}  // namespace detail
 
 class Component : public Trackable {
-public:
+  public:
     Component() = default;
     virtual ~Component();
 
@@ -75,7 +75,7 @@ public:
     template <class T>
     static constexpr std::uint8_t hooksOf();
 
-private:
+  private:
     friend class SceneObject;
     friend class detail::World;
     friend class detail::RoutineScheduler;

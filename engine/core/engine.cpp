@@ -24,8 +24,8 @@ std::vector<PartMaker>& partMakers() {
 
 bool detail::addEnginePart(int rank, EnginePartMaker make) {
     auto& makers = partMakers();
-    auto at = std::upper_bound(makers.begin(), makers.end(), rank,
-                               [](int r, const PartMaker& m) { return r < m.rank; });
+    auto at =
+        std::upper_bound(makers.begin(), makers.end(), rank, [](int r, const PartMaker& m) { return r < m.rank; });
     makers.insert(at, {rank, make});
     return true;
 }
@@ -35,15 +35,15 @@ void detail::makeEngineParts(EngineSetup& setup, std::vector<std::unique_ptr<Eng
 }
 
 WallClock::WallClock(double maxDelta) : maxDelta_(maxDelta) {
-    startNs_ = lastNs_ = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                             std::chrono::steady_clock::now().time_since_epoch())
-                             .count();
+    startNs_ = lastNs_ =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
 }
 
 double WallClock::tick() {
-    std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                           std::chrono::steady_clock::now().time_since_epoch())
-                           .count();
+    std::int64_t now =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
     double dt = static_cast<double>(now - lastNs_) * 1e-9;
     lastNs_ = now;
     return std::clamp(dt, 0.0, maxDelta_);
@@ -55,9 +55,9 @@ void WallClock::resume() {
 }
 
 double WallClock::realtimeSinceStart() const {
-    std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                           std::chrono::steady_clock::now().time_since_epoch())
-                           .count();
+    std::int64_t now =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
     return static_cast<double>(now - startNs_) * 1e-9;
 }
 
@@ -94,7 +94,9 @@ Engine& Engine::current() {
     return *g_current;
 }
 
-Engine* Engine::currentOrNull() { return g_current; }
+Engine* Engine::currentOrNull() {
+    return g_current;
+}
 
 void Engine::setTimeScale(double scale) {
     if (scale < 0 || !(scale == scale)) {
@@ -156,12 +158,23 @@ void Engine::setApplicationFocused(bool focused) {
 void Engine::runPhase(FramePhase phase) {
     phase_ = phase;
     switch (phase) {
-        case FramePhase::Start: world_->runStart(); break;
-        case FramePhase::Update: world_->runUpdate(); break;
-        case FramePhase::Routines: routines_->runPhase(); break;
-        case FramePhase::LateUpdate: world_->runLateUpdate(); break;
-        case FramePhase::GUI: world_->runGUI(); break;
-        default: break;
+        case FramePhase::Start:
+            world_->runStart();
+            break;
+        case FramePhase::Update:
+            world_->runUpdate();
+            break;
+        case FramePhase::Routines:
+            routines_->runPhase();
+            break;
+        case FramePhase::LateUpdate:
+            world_->runLateUpdate();
+            break;
+        case FramePhase::GUI:
+            world_->runGUI();
+            break;
+        default:
+            break;
     }
     // Index loop: a system may create another system while it steps.
     auto& list = byPhase_[static_cast<int>(phase)];
@@ -175,8 +188,9 @@ void Engine::runPhase(FramePhase phase) {
 void Engine::step() {
     ENGINE_ASSERT(!inFrame_, "step() was called from inside a frame");
     inFrame_ = true;
-    frameStartNs_ = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-                        .count();
+    frameStartNs_ =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
     double dt = clock_->tick();
     time_.unscaledDeltaTime = dt;
     time_.deltaTime = dt * time_.timeScale;
@@ -189,7 +203,8 @@ void Engine::step() {
 
 double Engine::secondsIntoFrame() const {
     const std::int64_t now =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
     return static_cast<double>(now - frameStartNs_) / 1e9;
 }
 
@@ -273,23 +288,55 @@ std::vector<SceneObject*> Engine::findWithTag(std::string_view tag) const {
     return out;
 }
 
-const std::vector<SceneObject*>& Engine::roots() const { return world_->roots(); }
-std::size_t Engine::objectCount() const { return world_->objectCount(); }
+const std::vector<SceneObject*>& Engine::roots() const {
+    return world_->roots();
+}
+std::size_t Engine::objectCount() const {
+    return world_->objectCount();
+}
 
-float Time::deltaTime() { return static_cast<float>(state().deltaTime); }
-float Time::unscaledDeltaTime() { return static_cast<float>(state().unscaledDeltaTime); }
-float Time::time() { return static_cast<float>(state().time); }
-float Time::unscaledTime() { return static_cast<float>(state().unscaledTime); }
-double Time::timeAsDouble() { return state().time; }
-float Time::timeScale() { return static_cast<float>(state().timeScale); }
-void Time::setTimeScale(float scale) { Engine::current().setTimeScale(static_cast<double>(scale)); }
-std::uint64_t Time::frameCount() { return state().frameCount; }
-float Time::realtimeSinceStartup() { return static_cast<float>(Engine::current().clock().realtimeSinceStart()); }
-const TimeState& Time::state() { return Engine::current().time(); }
+float Time::deltaTime() {
+    return static_cast<float>(state().deltaTime);
+}
+float Time::unscaledDeltaTime() {
+    return static_cast<float>(state().unscaledDeltaTime);
+}
+float Time::time() {
+    return static_cast<float>(state().time);
+}
+float Time::unscaledTime() {
+    return static_cast<float>(state().unscaledTime);
+}
+double Time::timeAsDouble() {
+    return state().time;
+}
+float Time::timeScale() {
+    return static_cast<float>(state().timeScale);
+}
+void Time::setTimeScale(float scale) {
+    Engine::current().setTimeScale(static_cast<double>(scale));
+}
+std::uint64_t Time::frameCount() {
+    return state().frameCount;
+}
+float Time::realtimeSinceStartup() {
+    return static_cast<float>(Engine::current().clock().realtimeSinceStart());
+}
+const TimeState& Time::state() {
+    return Engine::current().time();
+}
 
-const std::string& Application::identifier() { return Engine::current().application().identifier; }
-const std::string& Application::version() { return Engine::current().application().version; }
-const std::string& Application::productName() { return Engine::current().application().productName; }
-const std::string& Application::dataPath() { return Engine::current().dataDir(); }
+const std::string& Application::identifier() {
+    return Engine::current().application().identifier;
+}
+const std::string& Application::version() {
+    return Engine::current().application().version;
+}
+const std::string& Application::productName() {
+    return Engine::current().application().productName;
+}
+const std::string& Application::dataPath() {
+    return Engine::current().dataDir();
+}
 
 }  // namespace engine

@@ -67,7 +67,7 @@ enum class FramePhase : std::uint8_t {
 // A subsystem stepped by the frame loop in its phase. Systems of one phase
 // run in ascending `order`.
 class EngineSystem {
-public:
+  public:
     EngineSystem(FramePhase phase, int order = 0) : phase_(phase), order_(order) {}
     virtual ~EngineSystem() = default;
     virtual void step() = 0;
@@ -78,7 +78,7 @@ public:
     FramePhase phase() const { return phase_; }
     int order() const { return order_; }
 
-private:
+  private:
     FramePhase phase_;
     int order_;
 };
@@ -90,12 +90,12 @@ struct ApplicationInfo {
 };
 
 struct EngineConfig {
-    std::unique_ptr<Clock> clock;                     // default: fixed 60 Hz
+    std::unique_ptr<Clock> clock;  // default: fixed 60 Hz
     // Default: a file in the data folder when persistPreferences (written on
     // a thread of its own, so that no frame waits for the disk), else memory.
     std::unique_ptr<PreferenceBackend> preferences;
     bool persistPreferences = false;
-    std::string contentDir;                           // default: the source tree's content/
+    std::string contentDir;  // default: the source tree's content/
     // Where the game keeps its files (preferences, analytics). Default: the
     // user's data folder ($XDG_DATA_HOME or ~/.local/share, then the
     // application identifier). Tests give a temporary folder or leave it empty
@@ -108,14 +108,14 @@ struct EngineConfig {
     // engine turns this off, so that a scene change can free what the new
     // scene does not use.
     bool shareAssetsAcrossEngines = true;
-    std::shared_ptr<LogSink> extraLogSink;            // for example a recorder in tests
+    std::shared_ptr<LogSink> extraLogSink;  // for example a recorder in tests
     // When empty, read from the build settings in content/ if present.
     ApplicationInfo application;
     bool readBuildSettings = true;
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineConfig config = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -206,7 +206,7 @@ public:
     detail::World& world() { return *world_; }
     detail::RoutineScheduler& routines() { return *routines_; }
 
-private:
+  private:
     void runPhase(FramePhase phase);
     void registerSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
     EngineSystem* lookupSystem(std::type_index type) const;
@@ -279,7 +279,7 @@ std::vector<T*> Engine::findObjectsOfType(bool includeInactive) const {
 
 // The application's identifier and version, from the build settings.
 class Application {
-public:
+  public:
     static const std::string& identifier();
     static const std::string& version();
     static const std::string& productName();

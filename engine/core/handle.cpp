@@ -20,6 +20,8 @@ void Trackable::detachHandles() {
     token_ = nullptr;
 }
 
-Trackable::~Trackable() { detachHandles(); }
+Trackable::~Trackable() {
+    detachHandles();
+}
 
 }  // namespace engine

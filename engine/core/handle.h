@@ -19,7 +19,7 @@ struct LifeToken {
 }  // namespace detail
 
 class Trackable {
-public:
+  public:
     // The token comes with the object, so that the first handle to it (a
     // destruction requested, a clip bound in the middle of play) allocates
     // nothing.
@@ -27,14 +27,14 @@ public:
     Trackable(const Trackable&) = delete;
     Trackable& operator=(const Trackable&) = delete;
 
-protected:
+  protected:
     ~Trackable();
     // From here on every handle to this object reads as empty. The engine
     // calls it before tearing an object down, so that destructors never see
     // half-destroyed targets through handles.
     void detachHandles();
 
-private:
+  private:
     template <class>
     friend class Handle;
     detail::LifeToken* token() const;
@@ -44,7 +44,7 @@ private:
 
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(T* target) {
@@ -92,7 +92,7 @@ public:
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
     bool operator==(const T* p) const { return get() == p; }
 
-private:
+  private:
     template <class>
     friend class Handle;
     void acquire(detail::LifeToken* t) {

@@ -8,9 +8,12 @@ namespace engine {
 
 const char* toString(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -53,10 +56,20 @@ Logger& Log::logger() {
     return *fallback;
 }
 
-void Log::info(std::string_view text) { logger().write(LogLevel::Info, text); }
-void Log::warning(std::string_view text) { logger().write(LogLevel::Warning, text); }
-void Log::error(std::string_view text) { logger().write(LogLevel::Error, text); }
-void Log::setEnabled(bool enabled) { logger().setEnabled(enabled); }
-bool Log::enabled() { return logger().enabled(); }
+void Log::info(std::string_view text) {
+    logger().write(LogLevel::Info, text);
+}
+void Log::warning(std::string_view text) {
+    logger().write(LogLevel::Warning, text);
+}
+void Log::error(std::string_view text) {
+    logger().write(LogLevel::Error, text);
+}
+void Log::setEnabled(bool enabled) {
+    logger().setEnabled(enabled);
+}
+bool Log::enabled() {
+    return logger().enabled();
+}
 
 }  // namespace engine

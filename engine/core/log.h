@@ -18,19 +18,19 @@ enum class LogLevel { Info, Warning, Error };
 const char* toString(LogLevel level);
 
 class LogSink {
-public:
+  public:
     virtual ~LogSink() = default;
     virtual void write(LogLevel level, std::string_view text) = 0;
 };
 
 // Writes to standard output (information) and standard error (the rest).
 class TerminalLogSink final : public LogSink {
-public:
+  public:
     void write(LogLevel level, std::string_view text) override;
 };
 
 class Logger {
-public:
+  public:
     // While disabled, nothing reaches any sink.
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool enabled() const { return enabled_; }
@@ -38,14 +38,14 @@ public:
     void removeSink(const LogSink* sink);
     void write(LogLevel level, std::string_view text);
 
-private:
+  private:
     std::atomic<bool> enabled_ = true;
     std::mutex mutex_;  // lines may come from a service's worker thread
     std::vector<std::shared_ptr<LogSink>> sinks_;
 };
 
 class Log {
-public:
+  public:
     static void info(std::string_view text);
     static void warning(std::string_view text);
     static void error(std::string_view text);

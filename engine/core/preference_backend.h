@@ -22,7 +22,7 @@ struct StoredText {
 };
 
 class PreferenceBackend {
-public:
+  public:
     virtual ~PreferenceBackend() = default;
     virtual StoredText read() = 0;
     // Replaces the stored text as one step; false when it could not.

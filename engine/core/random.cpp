@@ -11,10 +11,14 @@ std::uint64_t splitmix(std::uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
     return z ^ (z >> 31);
 }
-std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+std::uint64_t rotl(std::uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 }  // namespace
 
-RandomSource::RandomSource(std::uint64_t seedValue) { seed(seedValue); }
+RandomSource::RandomSource(std::uint64_t seedValue) {
+    seed(seedValue);
+}
 
 void RandomSource::seed(std::uint64_t seedValue) {
     for (auto& s : s_) s = splitmix(seedValue);
@@ -60,10 +64,20 @@ float RandomSource::range(float min, float max) {
     return min + (max - min) * v;
 }
 
-RandomSource& Random::source() { return Engine::current().random(); }
-void Random::seed(std::uint64_t seedValue) { source().seed(seedValue); }
-int Random::range(int min, int maxExclusive) { return source().range(min, maxExclusive); }
-float Random::range(float min, float max) { return source().range(min, max); }
-float Random::value() { return source().value(); }
+RandomSource& Random::source() {
+    return Engine::current().random();
+}
+void Random::seed(std::uint64_t seedValue) {
+    source().seed(seedValue);
+}
+int Random::range(int min, int maxExclusive) {
+    return source().range(min, maxExclusive);
+}
+float Random::range(float min, float max) {
+    return source().range(min, max);
+}
+float Random::value() {
+    return source().value();
+}
 
 }  // namespace engine

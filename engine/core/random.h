@@ -6,7 +6,7 @@
 namespace engine {
 
 class RandomSource {
-public:
+  public:
     explicit RandomSource(std::uint64_t seed = 0x5eed);
     void seed(std::uint64_t seed);
     // Integer in [min, maxExclusive); min when the range is empty.
@@ -17,12 +17,12 @@ public:
     float value();
     std::uint64_t next();
 
-private:
+  private:
     std::uint64_t s_[4];
 };
 
 class Random {
-public:
+  public:
     static void seed(std::uint64_t seed);
     static int range(int min, int maxExclusive);
     static float range(float min, float max);

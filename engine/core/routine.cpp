@@ -36,7 +36,9 @@ struct FramePool {
 };
 thread_local FramePool t_framePool;
 
-std::size_t frameClass(std::size_t size) { return (size + kFrameGrain - 1) / kFrameGrain; }
+std::size_t frameClass(std::size_t size) {
+    return (size + kFrameGrain - 1) / kFrameGrain;
+}
 }  // namespace
 
 void* Routine::promise_type::operator new(std::size_t size) {
@@ -48,8 +50,8 @@ void* Routine::promise_type::operator new(std::size_t size) {
         // one later (a sequence started while the last one ends), and room to
         // take both back without growing the list.
         list.reserve(4);
-        list.push_back(::operator new(c * kFrameGrain));
-        return ::operator new(c * kFrameGrain);
+        list.push_back(::operator new(c* kFrameGrain));
+        return ::operator new(c* kFrameGrain);
     }
     void* frame = list.back();
     list.pop_back();
@@ -182,8 +184,10 @@ void RoutineScheduler::stopAll(Component& owner) {
         const std::uint32_t index = owned[k];
         Slot& s = slots_[index];
         if (!s.inUse || s.owner != &owner) continue;
-        if (s.running) s.stopRequested = true;
-        else finish(index);
+        if (s.running)
+            s.stopRequested = true;
+        else
+            finish(index);
     }
 }
 
@@ -220,8 +224,10 @@ void RoutineScheduler::collectDue(std::vector<Timed>& heap, double now) {
         Timed t = heap.back();
         heap.pop_back();
         if (!valid(t.ref) || slots_[t.ref.slot].waitSeq != t.seq) continue;  // stale
-        if (slots_[t.ref.slot].waitFrame >= time_.frameCount) held_.push_back(t);  // began this frame
-        else due_.push_back({t.seq, t.ref});
+        if (slots_[t.ref.slot].waitFrame >= time_.frameCount)
+            held_.push_back(t);  // began this frame
+        else
+            due_.push_back({t.seq, t.ref});
     }
     for (const Timed& t : held_) {
         heap.push_back(t);
@@ -236,8 +242,10 @@ void RoutineScheduler::runPhase() {
     std::size_t keep = 0;
     for (const Due& d : nextFrame_) {
         if (!valid(d.ref) || slots_[d.ref.slot].waitSeq != d.seq) continue;
-        if (slots_[d.ref.slot].waitFrame >= time_.frameCount) nextFrame_[keep++] = d;
-        else due_.push_back(d);
+        if (slots_[d.ref.slot].waitFrame >= time_.frameCount)
+            nextFrame_[keep++] = d;
+        else
+            due_.push_back(d);
     }
     nextFrame_.resize(keep);
     for (const Due& d : ready_) due_.push_back(d);

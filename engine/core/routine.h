@@ -27,12 +27,12 @@ class RoutineScheduler;
 }
 
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     // Started and not yet ended.
     bool running() const;
 
-private:
+  private:
     friend class detail::RoutineScheduler;
     friend struct RoutineAwaiter;
     RoutineHandle(detail::RoutineScheduler* s, std::uint32_t slot, std::uint32_t gen)
@@ -43,14 +43,12 @@ private:
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         detail::RoutineScheduler* scheduler = nullptr;
         std::uint32_t slot = 0;
 
-        Routine get_return_object() {
-            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
-        }
+        Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
         coro::suspend_always initial_suspend() noexcept { return {}; }
         coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
@@ -69,7 +67,7 @@ public:
         if (handle_) handle_.destroy();
     }
 
-private:
+  private:
     friend class detail::RoutineScheduler;
     explicit Routine(coro::coroutine_handle<promise_type> h) : handle_(h) {}
     coro::coroutine_handle<promise_type> release() { return std::exchange(handle_, nullptr); }
@@ -94,11 +92,17 @@ struct FrameAwaiter {
 
 // Seconds of scaled game time: a time scale of 0.5 makes the wait last twice
 // as long in real time; at time scale 0 it never ends.
-inline SecondsAwaiter seconds(double s) { return {s, false}; }
+inline SecondsAwaiter seconds(double s) {
+    return {s, false};
+}
 // Seconds of unscaled time.
-inline SecondsAwaiter unscaledSeconds(double s) { return {s, true}; }
+inline SecondsAwaiter unscaledSeconds(double s) {
+    return {s, true};
+}
 // Until the next frame's routine phase.
-inline FrameAwaiter nextFrame() { return {}; }
+inline FrameAwaiter nextFrame() {
+    return {};
+}
 
 }  // namespace wait
 
@@ -110,6 +114,8 @@ struct RoutineAwaiter {
     void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const;
     void await_resume() const noexcept {}
 };
-inline RoutineAwaiter operator co_await(const RoutineHandle& h) { return {h}; }
+inline RoutineAwaiter operator co_await(const RoutineHandle& h) {
+    return {h};
+}
 
 }  // namespace engine

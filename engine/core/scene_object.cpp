@@ -10,9 +10,13 @@ SceneObject::SceneObject(Engine& engine, std::string name) : engine_(&engine), n
 
 SceneObject::~SceneObject() = default;
 
-std::string SceneObject::displayText() const { return name_ + " (SceneObject)"; }
+std::string SceneObject::displayText() const {
+    return name_ + " (SceneObject)";
+}
 
-void SceneObject::setActive(bool active) { engine_->world().setActive(*this, active); }
+void SceneObject::setActive(bool active) {
+    engine_->world().setActive(*this, active);
+}
 
 void SceneObject::setParent(SceneObject* parent, bool worldPositionStays) {
     engine_->world().setParent(*this, parent, worldPositionStays);
@@ -42,8 +46,7 @@ bool SceneObject::isChildOf(const SceneObject& ancestor) const {
     return false;
 }
 
-Component* SceneObject::attach(std::unique_ptr<Component> c, const ComponentType* type,
-                               std::uint8_t hooks) {
+Component* SceneObject::attach(std::unique_ptr<Component> c, const ComponentType* type, std::uint8_t hooks) {
     ENGINE_ASSERT(!destroyed_, "addComponent() on " + displayText() + ", which is already destroyed");
     return engine_->world().attach(*this, std::move(c), type, hooks);
 }

@@ -27,7 +27,7 @@ inline constexpr char kTypeKey = 0;
 }  // namespace detail
 
 class SceneObject : public Trackable {
-public:
+  public:
     ~SceneObject();
 
     const std::string& name() const { return name_; }
@@ -84,7 +84,7 @@ public:
     // Destroy() was called; the object goes at the end of the frame.
     bool destroyRequested() const { return destroyRequested_; }
 
-private:
+  private:
     friend class detail::World;
     friend class Transform;
     friend class Engine;

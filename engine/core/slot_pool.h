@@ -13,7 +13,7 @@ namespace engine {
 
 template <class T>
 class SlotPool {
-public:
+  public:
     // The index of a released slot, whose record is as it was left, or of a
     // new one made with T's default.
     std::uint32_t acquire() {
@@ -36,7 +36,7 @@ public:
     auto begin() { return slots_.begin(); }
     auto end() { return slots_.end(); }
 
-private:
+  private:
     std::vector<T> slots_;
     std::vector<std::uint32_t> free_;
 };

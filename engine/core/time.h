@@ -16,7 +16,7 @@ struct TimeState {
 
 // Where frame durations come from. A fixed clock makes runs repeatable.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Seconds since the previous call (or since start for the first one).
     virtual double tick() = 0;
@@ -28,7 +28,7 @@ public:
 };
 
 class FixedClock final : public Clock {
-public:
+  public:
     explicit FixedClock(double step = 1.0 / 60.0) : step_(step) {}
     double tick() override {
         elapsed_ += step_;
@@ -37,7 +37,7 @@ public:
     double realtimeSinceStart() const override { return elapsed_; }
     double step() const { return step_; }
 
-private:
+  private:
     double step_;
     double elapsed_ = 0;
 };
@@ -45,20 +45,20 @@ private:
 // The machine's steady clock. A frame counts at most `maxDelta` seconds, so a
 // stall (a debugger, a slow load) does not throw the game forward.
 class WallClock final : public Clock {
-public:
+  public:
     explicit WallClock(double maxDelta = 1.0 / 3.0);
     double tick() override;
     double realtimeSinceStart() const override;
     void resume() override;
 
-private:
+  private:
     double maxDelta_;
     std::int64_t startNs_;
     std::int64_t lastNs_;
 };
 
 class Time {
-public:
+  public:
     static float deltaTime();
     static float unscaledDeltaTime();
     static float time();

@@ -13,7 +13,7 @@ class World;
 }
 
 class Transform {
-public:
+  public:
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
@@ -42,7 +42,7 @@ public:
 
     SceneObject& object() const { return *owner_; }
 
-private:
+  private:
     friend class SceneObject;
     friend class detail::World;
     explicit Transform(SceneObject* owner) : owner_(owner) {}

@@ -10,7 +10,9 @@
 
 namespace engine::detail {
 
-World::~World() { shutdown(); }
+World::~World() {
+    shutdown();
+}
 
 void World::shutdown() {
     for (auto& o : objects_) o->survivesSceneChange_ = false;
@@ -31,8 +33,10 @@ SceneObject& World::create(std::string_view name, SceneObject* parent, bool atta
         return o;
     }
     o.attached_ = true;
-    if (parent) parent->children_.push_back(&o);
-    else roots_.push_back(&o);
+    if (parent)
+        parent->children_.push_back(&o);
+    else
+        roots_.push_back(&o);
     o.activeInHierarchy_ = parentActive(o);
     if (parent && parent->destroyed_)
         Log::warning(o.displayText() + " was made under " + parent->displayText() +
@@ -52,14 +56,15 @@ void World::attachTree(SceneObject& root, SceneObject* parent) {
     };
     markAttached(root, markAttached);
     root.parent_ = parent;
-    if (parent) parent->children_.push_back(&root);
-    else roots_.push_back(&root);
+    if (parent)
+        parent->children_.push_back(&root);
+    else
+        roots_.push_back(&root);
     root.transform_.markDirty();
     if (root.activeSelf_ && parentActive(root)) propagateActive(root, true);
 }
 
-Component* World::attach(SceneObject& o, std::unique_ptr<Component> c, const ComponentType* type,
-                         std::uint8_t hooks) {
+Component* World::attach(SceneObject& o, std::unique_ptr<Component> c, const ComponentType* type, std::uint8_t hooks) {
     Component* raw = c.get();
     raw->object_ = &o;
     raw->type_ = type;
@@ -139,8 +144,10 @@ void World::setParent(SceneObject& o, SceneObject* parent, bool worldPositionSta
     Vec3 worldScale = o.transform_.lossyScale();
     unlink(o);
     o.parent_ = parent;
-    if (parent) parent->children_.push_back(&o);
-    else roots_.push_back(&o);
+    if (parent)
+        parent->children_.push_back(&o);
+    else
+        roots_.push_back(&o);
     if (worldPositionStays) {
         if (parent) {
             o.transform_.setLocalPosition(parent->transform_.inverseTransformPoint(worldPos));

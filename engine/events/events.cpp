@@ -29,8 +29,10 @@ void EventHub::removeListener(ListenerId id) {
     auto it = std::find_if(listeners_.begin(), listeners_.end(), [id](const Entry& e) { return e.id == id; });
     if (it == listeners_.end()) return;
     // While an event is being told the list is walked: leave the slot, emptied.
-    if (telling_ > 0) it->listener = nullptr;
-    else listeners_.erase(it);
+    if (telling_ > 0)
+        it->listener = nullptr;
+    else
+        listeners_.erase(it);
 }
 
 bool EventHub::hasListeners() const {
@@ -50,8 +52,9 @@ void EventHub::report(std::string kind, EventFields fields) {
         call(event);
     }
     if (--telling_ == 0)
-        listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [](const Entry& e) { return !e.listener; }),
-                         listeners_.end());
+        listeners_.erase(
+            std::remove_if(listeners_.begin(), listeners_.end(), [](const Entry& e) { return !e.listener; }),
+            listeners_.end());
 }
 
 void Events::report(std::string kind, EventFields fields) {

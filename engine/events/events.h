@@ -41,7 +41,7 @@ struct GameEvent {
 };
 
 class EventHub final : public EngineSystem {
-public:
+  public:
     explicit EventHub(Engine& engine);
 
     using ListenerId = std::uint64_t;
@@ -55,7 +55,7 @@ public:
 
     void step() override {}
 
-private:
+  private:
     struct Entry {
         ListenerId id;
         std::function<void(const GameEvent&)> listener;  // empty once removed
@@ -67,7 +67,7 @@ private:
 };
 
 class Events {
-public:
+  public:
     // Tells the current engine's listeners; fields must be a JSON object.
     static void report(std::string kind, EventFields fields = EventFields::object());
     // Whether anyone would hear a report now: lets a caller skip building

@@ -7,10 +7,14 @@ namespace engine {
 
 const char* toString(AnimatorParameterKind kind) {
     switch (kind) {
-        case AnimatorParameterKind::Int: return "Int";
-        case AnimatorParameterKind::Float: return "Float";
-        case AnimatorParameterKind::Bool: return "Bool";
-        case AnimatorParameterKind::Trigger: return "Trigger";
+        case AnimatorParameterKind::Int:
+            return "Int";
+        case AnimatorParameterKind::Float:
+            return "Float";
+        case AnimatorParameterKind::Bool:
+            return "Bool";
+        case AnimatorParameterKind::Trigger:
+            return "Trigger";
     }
     return "unknown";
 }
@@ -30,10 +34,14 @@ namespace {
 
 const char* setterFor(AnimatorParameterKind kind) {
     switch (kind) {
-        case AnimatorParameterKind::Int: return "setInteger";
-        case AnimatorParameterKind::Float: return "setFloat";
-        case AnimatorParameterKind::Bool: return "setBool";
-        case AnimatorParameterKind::Trigger: return "setTrigger";
+        case AnimatorParameterKind::Int:
+            return "setInteger";
+        case AnimatorParameterKind::Float:
+            return "setFloat";
+        case AnimatorParameterKind::Bool:
+            return "setBool";
+        case AnimatorParameterKind::Trigger:
+            return "setTrigger";
     }
     return "?";
 }
@@ -55,7 +63,8 @@ void FieldTraits<AnimatorParameter>::read(const Json& v, AnimatorParameter& out,
         FieldTraits<std::string>::read(v["name"], out.name, ctx);
         if (out.name.empty()) path.fail("a parameter needs a name that is not empty");
     }
-    if (!v.contains("kind")) path.fail("the parameter \"" + out.name + "\" has no \"kind\" (Int, Float, Bool or Trigger)");
+    if (!v.contains("kind"))
+        path.fail("the parameter \"" + out.name + "\" has no \"kind\" (Int, Float, Bool or Trigger)");
     {
         JsonPath::Scope scope(path, "kind");
         FieldTraits<AnimatorParameterKind>::read(v["kind"], out.kind, ctx);
@@ -64,20 +73,32 @@ void FieldTraits<AnimatorParameter>::read(const Json& v, AnimatorParameter& out,
     JsonPath::Scope scope(path, "default");
     const Json& d = v["default"];
     switch (out.kind) {
-        case AnimatorParameterKind::Int: FieldTraits<int>::read(d, out.intValue, ctx); break;
-        case AnimatorParameterKind::Float: FieldTraits<float>::read(d, out.floatValue, ctx); break;
+        case AnimatorParameterKind::Int:
+            FieldTraits<int>::read(d, out.intValue, ctx);
+            break;
+        case AnimatorParameterKind::Float:
+            FieldTraits<float>::read(d, out.floatValue, ctx);
+            break;
         case AnimatorParameterKind::Bool:
-        case AnimatorParameterKind::Trigger: FieldTraits<bool>::read(d, out.boolValue, ctx); break;
+        case AnimatorParameterKind::Trigger:
+            FieldTraits<bool>::read(d, out.boolValue, ctx);
+            break;
     }
 }
 
 Json FieldTraits<AnimatorParameter>::write(const AnimatorParameter& p, WriteContext&) {
     Json out = {{"name", p.name}, {"kind", toString(p.kind)}};
     switch (p.kind) {
-        case AnimatorParameterKind::Int: out["default"] = p.intValue; break;
-        case AnimatorParameterKind::Float: out["default"] = p.floatValue; break;
+        case AnimatorParameterKind::Int:
+            out["default"] = p.intValue;
+            break;
+        case AnimatorParameterKind::Float:
+            out["default"] = p.floatValue;
+            break;
         case AnimatorParameterKind::Bool:
-        case AnimatorParameterKind::Trigger: out["default"] = p.boolValue; break;
+        case AnimatorParameterKind::Trigger:
+            out["default"] = p.boolValue;
+            break;
     }
     return out;
 }
@@ -167,7 +188,9 @@ bool Animator::consumeTrigger(const std::string& name) {
     return true;
 }
 
-bool Animator::hasParameter(std::string_view name) { return kindOf(name).has_value(); }
+bool Animator::hasParameter(std::string_view name) {
+    return kindOf(name).has_value();
+}
 
 std::optional<AnimatorParameterKind> Animator::kindOf(std::string_view name) {
     prepare();

@@ -41,7 +41,7 @@ struct AnimatorParameter {
 };
 
 class Animator : public Component {
-public:
+  public:
     // Authored; read on first use (awake, or the first call before it).
     std::vector<AnimatorParameter> parameters;
 
@@ -69,7 +69,7 @@ public:
 
     void awake() override { prepare(); }
 
-private:
+  private:
     AnimatorParameter* find(std::string_view name, AnimatorParameterKind wanted, const char* call);
     void prepare();
     void warnOnce(std::string_view name, const std::string& text);

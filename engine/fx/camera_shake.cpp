@@ -23,7 +23,7 @@ namespace detail {
 // Takes the offsets of last frame's shaken objects off before anything of the
 // new frame looks at them (input dispatch casts rays from cameras).
 class CameraShakeSystem final : public EngineSystem {
-public:
+  public:
     explicit CameraShakeSystem(Engine&) : EngineSystem(FramePhase::Input, -1000) {}
     void step() override {
         for (const Handle<CameraShake>& h : shaken_)
@@ -32,7 +32,7 @@ public:
     }
     void add(CameraShake& c) { shaken_.emplace_back(&c); }
 
-private:
+  private:
     std::vector<Handle<CameraShake>> shaken_;
 };
 
@@ -162,6 +162,8 @@ void CameraShake::stopAll() {
     rotationOffset_ = {};
 }
 
-void CameraShake::onDisable() { stopAll(); }
+void CameraShake::onDisable() {
+    stopAll();
+}
 
 }  // namespace engine

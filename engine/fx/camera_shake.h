@@ -29,7 +29,7 @@ class CameraShakeSystem;
 }
 
 class CameraShake : public Component {
-public:
+  public:
     // Authored.
     // Local position offset at full strength, per unit of magnitude.
     Vec3 positionInfluence{0.1f, 0.1f, 0.1f};
@@ -57,7 +57,7 @@ public:
     void lateUpdate() override;
     void onDisable() override;
 
-private:
+  private:
     friend class detail::CameraShakeSystem;
     struct Shake {
         int id;

@@ -48,8 +48,10 @@ void DebugDrawSystem::step() {
 
 void DebugDraw::setDebugView(bool on) {
     Engine& e = Engine::current();
-    if (on) e.system<DebugDrawSystem>().setEnabled(true);
-    else if (auto* s = e.findSystem<DebugDrawSystem>()) s->setEnabled(false);
+    if (on)
+        e.system<DebugDrawSystem>().setEnabled(true);
+    else if (auto* s = e.findSystem<DebugDrawSystem>())
+        s->setEnabled(false);
 }
 
 bool DebugDraw::debugView() {

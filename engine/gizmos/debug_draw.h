@@ -17,7 +17,7 @@ namespace engine {
 // Implemented by components that draw debug shapes; called only in the
 // debug view, once per frame, with the colour reset to opaque white.
 class DebugDrawer {
-public:
+  public:
     virtual ~DebugDrawer() = default;
     virtual void onDebugDraw() = 0;
 };
@@ -25,15 +25,15 @@ public:
 struct DebugShape {
     enum class Kind : std::uint8_t { Line, WireSphere };
     Kind kind = Kind::Line;
-    Vec3 from;          // a line's start, a sphere's centre (world space)
-    Vec3 to;            // a line's end
-    float radius = 0;   // a sphere's radius
+    Vec3 from;         // a line's start, a sphere's centre (world space)
+    Vec3 to;           // a line's end
+    float radius = 0;  // a sphere's radius
     Color color;
     bool operator==(const DebugShape&) const = default;
 };
 
 class DebugDraw {
-public:
+  public:
     // The debug view switch of the current engine; off by default.
     static void setDebugView(bool on);
     static bool debugView();
@@ -48,7 +48,7 @@ public:
 
 // The engine system behind DebugDraw; made when the view is first switched on.
 class DebugDrawSystem final : public EngineSystem {
-public:
+  public:
     explicit DebugDrawSystem(Engine& engine);
     void step() override;
 
@@ -60,7 +60,7 @@ public:
     void add(DebugShape shape) { shapes_.push_back(shape); }
     const std::vector<DebugShape>& shapes() const { return shapes_; }
 
-private:
+  private:
     Engine& engine_;
     std::vector<DebugShape> shapes_;
     Color color_;

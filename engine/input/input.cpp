@@ -22,8 +22,8 @@ int Input::touchCount() {
 }
 
 Touch Input::getTouch(int index) {
-    ENGINE_ASSERT(index >= 0 && index < touchCount(), "getTouch(" + std::to_string(index) +
-                                                          ") with " + std::to_string(touchCount()) +
+    ENGINE_ASSERT(index >= 0 && index < touchCount(), "getTouch(" + std::to_string(index) + ") with " +
+                                                          std::to_string(touchCount()) +
                                                           " touches: check touchCount() first");
     return system().touches()[static_cast<std::size_t>(index)];
 }

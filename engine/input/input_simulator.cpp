@@ -57,8 +57,7 @@ InputSimulator& InputSimulator::dragPath(const std::vector<Vec2>& path, int step
     ENGINE_ASSERT(steps >= 0, "dragPath needs a step count of 0 or more");
     press(path.front(), p);
     std::vector<float> along{0};  // path length up to each point
-    for (std::size_t i = 1; i < path.size(); ++i)
-        along.push_back(along.back() + (path[i] - path[i - 1]).length());
+    for (std::size_t i = 1; i < path.size(); ++i) along.push_back(along.back() + (path[i] - path[i - 1]).length());
     float total = along.back();
     for (int s = 1; s <= steps; ++s) {
         float target = total * static_cast<float>(s) / static_cast<float>(steps);
@@ -77,8 +76,7 @@ InputSimulator& InputSimulator::dragPath(const std::vector<Vec2>& path, int step
     return release(p);
 }
 
-InputSimulator& InputSimulator::pinch(Vec2 center, float fromDistance, float toDistance,
-                                      int steps) {
+InputSimulator& InputSimulator::pinch(Vec2 center, float fromDistance, float toDistance, int steps) {
     ENGINE_ASSERT(steps >= 0, "pinch needs a step count of 0 or more");
     const SimPointer a = SimPointer::finger(0), b = SimPointer::finger(1);
     auto half = [](float d) { return Vec2{d * 0.5f, 0}; };
@@ -89,8 +87,7 @@ InputSimulator& InputSimulator::pinch(Vec2 center, float fromDistance, float toD
         frame({event(PointerEvent::Kind::Move, a, center - half(d)),
                event(PointerEvent::Kind::Move, b, center + half(d))});
     }
-    frame({event(PointerEvent::Kind::Up, a, lastPosition(a)),
-           event(PointerEvent::Kind::Up, b, lastPosition(b))});
+    frame({event(PointerEvent::Kind::Up, a, lastPosition(a)), event(PointerEvent::Kind::Up, b, lastPosition(b))});
     return *this;
 }
 

@@ -10,8 +10,7 @@ bool isTransition(PointerEvent::Kind k) {
 }
 }  // namespace
 
-InputSystem::InputSystem(Engine& engine)
-    : EngineSystem(FramePhase::Input, kOrder), engine_(engine) {}
+InputSystem::InputSystem(Engine& engine) : EngineSystem(FramePhase::Input, kOrder), engine_(engine) {}
 
 void InputSystem::feed(const PointerEvent& event) {
     queue_.push_back(event);
@@ -40,9 +39,8 @@ void InputSystem::step() {
     claims_.clear();
 
     // Ended touches had their frame; the others start as stationary.
-    std::erase_if(touches_, [](const Touch& t) {
-        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-    });
+    std::erase_if(touches_,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     previous_.clear();
     for (Touch& t : touches_) {
         t.phase = TouchPhase::Stationary;
@@ -92,14 +90,13 @@ void InputSystem::step() {
     for (std::size_t i = 0; i < touches_.size(); ++i) {
         Touch& t = touches_[i];
         t.deltaPosition = i < previous_.size() ? t.position - previous_[i] : Vec2{};
-        if (t.phase == TouchPhase::Stationary && !(t.deltaPosition == Vec2{}))
-            t.phase = TouchPhase::Moved;
+        if (t.phase == TouchPhase::Stationary && !(t.deltaPosition == Vec2{})) t.phase = TouchPhase::Moved;
     }
 
     pointers_.clear();  // keeps its room: no allocation a frame
     for (const Touch& t : touches_)
-        pointers_.push_back({true, t.fingerId, t.position, t.phase == TouchPhase::Began,
-                             t.phase == TouchPhase::Ended, t.phase == TouchPhase::Canceled});
+        pointers_.push_back({true, t.fingerId, t.position, t.phase == TouchPhase::Began, t.phase == TouchPhase::Ended,
+                             t.phase == TouchPhase::Canceled});
     if (mousePresent_)
         pointers_.push_back({false, PointerData::kMouseLeft, hardwareMouse_.position, hardwareMouse_.pressed[0],
                              hardwareMouse_.released[0], false});

@@ -21,8 +21,16 @@ struct Vec2 {
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-    constexpr Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-    constexpr Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
+    constexpr Vec2& operator+=(Vec2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    constexpr Vec2& operator-=(Vec2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     constexpr bool operator==(const Vec2&) const = default;
     float length() const { return std::sqrt(x * x + y * y); }
     constexpr float dot(Vec2 o) const { return x * o.x + y * o.y; }
@@ -38,8 +46,18 @@ struct Vec3 {
     constexpr Vec3 operator-() const { return {-x, -y, -z}; }
     constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
     constexpr Vec3 operator/(float s) const { return {x / s, y / s, z / s}; }
-    constexpr Vec3& operator+=(Vec3 o) { x += o.x; y += o.y; z += o.z; return *this; }
-    constexpr Vec3& operator-=(Vec3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
+    constexpr Vec3& operator+=(Vec3 o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    constexpr Vec3& operator-=(Vec3 o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
     constexpr bool operator==(const Vec3&) const = default;
     constexpr Vec2 xy() const { return {x, y}; }
     constexpr float dot(Vec3 o) const { return x * o.x + y * o.y + z * o.z; }
@@ -68,11 +86,19 @@ struct Color {
     }
 };
 
-constexpr float lerp(float a, float b, float t) { return a + (b - a) * t; }
-constexpr Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
-constexpr float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+constexpr float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+constexpr Vec3 lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
+constexpr float clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 // lo when v is below it, else hi when v is above it, else v (lo wins when the limits cross).
-constexpr float clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+constexpr float clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
 
 // Unit quaternion. Euler angles use the order z, then x, then y (roll, pitch,
 // yaw), the usual convention for a y-up world.
@@ -86,8 +112,7 @@ struct Quat {
         return {a.x * s, a.y * s, a.z * s, std::cos(h)};
     }
     static Quat euler(Vec3 degrees) {
-        return axisAngle({0, 1, 0}, degrees.y) * axisAngle({1, 0, 0}, degrees.x) *
-               axisAngle({0, 0, 1}, degrees.z);
+        return axisAngle({0, 1, 0}, degrees.y) * axisAngle({1, 0, 0}, degrees.x) * axisAngle({0, 0, 1}, degrees.z);
     }
     constexpr Quat operator*(Quat o) const {
         return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,

@@ -29,16 +29,18 @@ bool GridMesh::validSize() const {
 
 void GridMesh::awake() {
     if (!validSize())
-        Log::error(object().displayText() + ": GridMesh has " + std::to_string(columns) + " x " +
-                   std::to_string(rows) + " vertices; each side takes 1 to 1024. The mesh is empty.");
+        Log::error(object().displayText() + ": GridMesh has " + std::to_string(columns) + " x " + std::to_string(rows) +
+                   " vertices; each side takes 1 to 1024. The mesh is empty.");
 }
 
-int GridMesh::vertexCount() const { return validSize() ? columns * rows : 0; }
+int GridMesh::vertexCount() const {
+    return validSize() ? columns * rows : 0;
+}
 
 Vec3 GridMesh::vertex(int index) const {
-    ENGINE_ASSERT(index >= 0 && index < vertexCount(),
-                  "GridMesh::vertex(" + std::to_string(index) + ") is outside its " +
-                      std::to_string(vertexCount()) + " vertices; check vertexCount() first");
+    ENGINE_ASSERT(index >= 0 && index < vertexCount(), "GridMesh::vertex(" + std::to_string(index) +
+                                                           ") is outside its " + std::to_string(vertexCount()) +
+                                                           " vertices; check vertexCount() first");
     return {along(width, index % columns, columns), 0, along(depth, index / columns, rows)};
 }
 

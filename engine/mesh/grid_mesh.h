@@ -15,7 +15,7 @@
 namespace engine {
 
 class GridMesh : public Component {
-public:
+  public:
     static constexpr int kMaxVerticesPerSide = 1024;
 
     float width = 10;  // local units along x
@@ -33,7 +33,7 @@ public:
     // One local position; `index` must be below vertexCount().
     Vec3 vertex(int index) const;
 
-private:
+  private:
     bool validSize() const;
 };
 

@@ -28,8 +28,7 @@ class Physics {
     // The nearest collider the ray enters within maxDistance. Colliders the
     // ray starts inside are not hit; triggers are hit unless hitTriggers is
     // false.
-    static std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance = kInfinity,
-                                             bool hitTriggers = true);
+    static std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance = kInfinity, bool hitTriggers = true);
     static PhysicsSystem& system();
 };
 

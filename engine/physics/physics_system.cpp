@@ -71,8 +71,7 @@ std::vector<Collider*> PhysicsSystem::colliders() const {
     return out;
 }
 
-std::optional<RaycastHit> PhysicsSystem::raycast(const Ray& ray, float maxDistance,
-                                                 bool hitTriggers) const {
+std::optional<RaycastHit> PhysicsSystem::raycast(const Ray& ray, float maxDistance, bool hitTriggers) const {
     Ray r{ray.origin, ray.direction.normalized()};
     if (r.direction == Vec3{} || !(maxDistance >= 0)) return std::nullopt;
     Collider* best = nullptr;
@@ -89,8 +88,7 @@ std::optional<RaycastHit> PhysicsSystem::raycast(const Ray& ray, float maxDistan
         }
     }
     if (!best) return std::nullopt;
-    return RaycastHit{best, &best->object(), r.at(bestHit.distance), bestHit.normal,
-                      bestHit.distance};
+    return RaycastHit{best, &best->object(), r.at(bestHit.distance), bestHit.normal, bestHit.distance};
 }
 
 void PhysicsSystem::step() {
@@ -125,14 +123,11 @@ void PhysicsSystem::pointerEvents() {
             // A destroyed target ends the press for good.
             if (!o) continue;
             presses_.push_back(p);
-            notify<ColliderPointerReceiver>(
-                *o, [&](ColliderPointerReceiver& r) { r.onColliderPointerHeld(d); });
+            notify<ColliderPointerReceiver>(*o, [&](ColliderPointerReceiver& r) { r.onColliderPointerHeld(d); });
             continue;
         }
         d.canceled = !now || now->canceled;
-        if (o)
-            notify<ColliderPointerReceiver>(
-                *o, [&](ColliderPointerReceiver& r) { r.onColliderPointerUp(d); });
+        if (o) notify<ColliderPointerReceiver>(*o, [&](ColliderPointerReceiver& r) { r.onColliderPointerUp(d); });
     }
 
     Camera* camera = nullptr;
@@ -155,8 +150,7 @@ void PhysicsSystem::pointerEvents() {
         p.data.pressPoint = hit->point;
         presses_.push_back(p);
         ColliderPointerData d = p.data;
-        notify<ColliderPointerReceiver>(
-            *hit->object, [&](ColliderPointerReceiver& r) { r.onColliderPointerDown(d); });
+        notify<ColliderPointerReceiver>(*hit->object, [&](ColliderPointerReceiver& r) { r.onColliderPointerDown(d); });
     }
 }
 
@@ -178,23 +172,20 @@ void PhysicsSystem::triggerContacts() {
             Collider* b = snapshot[j].collider;
             if (!a->isTrigger && !b->isTrigger) continue;
             if (&a->object() == &b->object()) continue;
-            if (detail::overlaps(shapes[i], shapes[j]))
-                now.push_back({snapshot[i].serial, snapshot[j].serial, a, b});
+            if (detail::overlaps(shapes[i], shapes[j])) now.push_back({snapshot[i].serial, snapshot[j].serial, a, b});
         }
     }
     entered.clear();
     exited.clear();
     for (const Contact& c : now)
-        if (std::find(contacts_.begin(), contacts_.end(), c) == contacts_.end())
-            entered.push_back(c);
+        if (std::find(contacts_.begin(), contacts_.end(), c) == contacts_.end()) entered.push_back(c);
     for (const Contact& c : contacts_)
         if (std::find(now.begin(), now.end(), c) == now.end()) exited.push_back(c);
     contacts_.swap(now);
 
     // A callback may disable a collider of a later contact: check each time.
     auto registered = [this](std::uint64_t serial) {
-        return std::any_of(entries_.begin(), entries_.end(),
-                           [&](const Entry& e) { return e.serial == serial; });
+        return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.serial == serial; });
     };
     auto deliver = [&](const Contact& c, bool enter) {
         auto call = [enter](Collider& trigger, Collider& other) {
@@ -206,8 +197,7 @@ void PhysicsSystem::triggerContacts() {
             });
         };
         auto live = [&] {
-            return registered(c.a) && registered(c.b) && !doomed(c.first->object()) &&
-                   !doomed(c.second->object());
+            return registered(c.a) && registered(c.b) && !doomed(c.first->object()) && !doomed(c.second->object());
         };
         if (live() && c.first->isTrigger) call(*c.first, *c.second);
         if (live() && c.second->isTrigger) call(*c.second, *c.first);

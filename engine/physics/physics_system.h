@@ -37,8 +37,7 @@ class PhysicsSystem final : public EngineSystem {
 
     void add(Collider& c);
     void remove(Collider& c);
-    std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance,
-                                      bool hitTriggers = true) const;
+    std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance, bool hitTriggers = true) const;
     // Colliders enabled on active objects, in the order they were enabled.
     std::vector<Collider*> colliders() const;
 

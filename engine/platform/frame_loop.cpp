@@ -7,8 +7,10 @@
 namespace engine {
 
 void FrameLoop::configure(EngineConfig& config, Platform& platform, bool fixedClock) {
-    if (fixedClock || platform.fixedClock()) config.clock = std::make_unique<FixedClock>(1.0 / 60.0);
-    else config.clock = std::make_unique<WallClock>();
+    if (fixedClock || platform.fixedClock())
+        config.clock = std::make_unique<FixedClock>(1.0 / 60.0);
+    else
+        config.clock = std::make_unique<WallClock>();
     if (!config.preferences) config.preferences = platform.makeStorage();
 }
 
@@ -19,9 +21,13 @@ FrameLoop::FrameLoop(Engine& engine, Platform& platform, Options options)
 
 FrameLoop::FrameLoop(Engine& engine, Platform& platform) : FrameLoop(engine, platform, Options{}) {}
 
-FrameLoop::~FrameLoop() { platform_.setStateListener({}); }
+FrameLoop::~FrameLoop() {
+    platform_.setStateListener({});
+}
 
-void FrameLoop::add(Tool& tool) { tools_.push_back(&tool); }
+void FrameLoop::add(Tool& tool) {
+    tools_.push_back(&tool);
+}
 
 void FrameLoop::applyState() {
     const PlatformState& s = platform_.state();

@@ -28,12 +28,12 @@ struct EngineConfig;
 class Platform;
 
 class FrameLoop {
-public:
+  public:
     // Something that rides on the loop's passes. Tools added later sit
     // closer to the step: their beforeStep() runs later and their
     // afterStep() earlier.
     class Tool {
-    public:
+      public:
         virtual ~Tool() = default;
         // A pass begins, before the platform is polled (it may turn out
         // paused and step nothing).
@@ -85,7 +85,7 @@ public:
     long frames() const { return frames_; }
     bool ended() const { return ended_; }
 
-private:
+  private:
     // Focus and pause from the platform's state; a quit ends the loop.
     void applyState();
 

@@ -11,10 +11,18 @@ namespace engine {
 
 Platform::~Platform() = default;
 
-std::unique_ptr<PreferenceBackend> Platform::makeStorage() { return nullptr; }
-std::unique_ptr<AudioBackend> Platform::makeAudio() { return nullptr; }
-std::unique_ptr<Haptics> Platform::makeHaptics() { return nullptr; }
-std::unique_ptr<Reachability> Platform::makeReachability() { return nullptr; }
+std::unique_ptr<PreferenceBackend> Platform::makeStorage() {
+    return nullptr;
+}
+std::unique_ptr<AudioBackend> Platform::makeAudio() {
+    return nullptr;
+}
+std::unique_ptr<Haptics> Platform::makeHaptics() {
+    return nullptr;
+}
+std::unique_ptr<Reachability> Platform::makeReachability() {
+    return nullptr;
+}
 
 bool Platform::attach(Engine& engine, const SurfaceRequest& request) {
     std::unique_ptr<RenderBackend> surface = makeSurface(request);
@@ -36,8 +44,9 @@ void Platform::poll(std::vector<PointerEvent>& pointers) {
 }
 
 bool Platform::saveScreen(const std::string& file) {
-    if (!toldNoScreen_) Log::error(std::string("The ") + name() + " platform cannot read its screen, so " + file +
-                                   " and any later screenshot are not written.");
+    if (!toldNoScreen_)
+        Log::error(std::string("The ") + name() + " platform cannot read its screen, so " + file +
+                   " and any later screenshot are not written.");
     toldNoScreen_ = true;
     return false;
 }

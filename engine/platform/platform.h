@@ -60,7 +60,7 @@ struct SurfaceRequest {
 };
 
 class Platform {
-public:
+  public:
     virtual ~Platform();
     // "desktop", "web", "headless", for logs.
     virtual const char* name() const = 0;
@@ -116,14 +116,14 @@ public:
     // the reason in the log.
     virtual bool saveScreen(const std::string& file);
 
-protected:
+  protected:
     // The platform's own events since the last call: its mouse and fingers,
     // and any change of state through setState().
     virtual void readEvents(std::vector<PointerEvent>& pointers) = 0;
     // Changes the state; the listener hears of a change.
     void setState(const PlatformState& state);
 
-private:
+  private:
     Engine* engine_ = nullptr;
     PlatformState state_;
     std::function<void()> listener_;

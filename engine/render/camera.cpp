@@ -35,7 +35,9 @@ Mat4 flipZ() {
     return m;
 }
 
-float tanHalfFov(const Camera& c) { return std::tan(c.fieldOfView * kDegToRad * 0.5f); }
+float tanHalfFov(const Camera& c) {
+    return std::tan(c.fieldOfView * kDegToRad * 0.5f);
+}
 }  // namespace
 
 Camera* Camera::main() {
@@ -47,14 +49,20 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-void Camera::onEnable() { engine().system<RenderSystem>().addCamera(*this); }
+void Camera::onEnable() {
+    engine().system<RenderSystem>().addCamera(*this);
+}
 
 void Camera::onDisable() {
     if (auto* rs = engine().findSystem<RenderSystem>()) rs->removeCamera(*this);
 }
 
-float Camera::screenWidth() const { return static_cast<float>(engine().system<RenderSystem>().screenWidth()); }
-float Camera::screenHeight() const { return static_cast<float>(engine().system<RenderSystem>().screenHeight()); }
+float Camera::screenWidth() const {
+    return static_cast<float>(engine().system<RenderSystem>().screenWidth());
+}
+float Camera::screenHeight() const {
+    return static_cast<float>(engine().system<RenderSystem>().screenHeight());
+}
 
 Vec4 Camera::viewportOn(float sw, float sh) const {
     Vec4 v = viewport;
@@ -65,8 +73,12 @@ Vec4 Camera::viewportOn(float sw, float sh) const {
     return {v.x + (v.z - width) / 2, v.y, width, v.w};
 }
 
-float Camera::pixelWidth() const { return viewportOn(screenWidth(), screenHeight()).z * screenWidth(); }
-float Camera::pixelHeight() const { return viewport.w * screenHeight(); }
+float Camera::pixelWidth() const {
+    return viewportOn(screenWidth(), screenHeight()).z * screenWidth();
+}
+float Camera::pixelHeight() const {
+    return viewport.w * screenHeight();
+}
 
 float Camera::aspect() const {
     float w = pixelWidth(), h = pixelHeight();
@@ -107,7 +119,8 @@ Vec3 Camera::worldToScreenPoint(Vec3 world) const {
     }
     float sw = screenWidth(), sh = screenHeight();
     Vec4 shown = viewportOn(sw, sh);
-    return {shown.x * sw + (ndcX + 1) * 0.5f * pixelWidth(), shown.y * sh + (ndcY + 1) * 0.5f * pixelHeight(), distance};
+    return {shown.x * sw + (ndcX + 1) * 0.5f * pixelWidth(), shown.y * sh + (ndcY + 1) * 0.5f * pixelHeight(),
+            distance};
 }
 
 Vec3 Camera::screenToWorldPoint(Vec3 screen) const {
@@ -158,8 +171,9 @@ ScreenProjection Camera::screenProjection(int sw, int sh) const {
     p.x = vx * fw;
     p.y = fh - (vy * fh + p.height);
     float a = p.width > 0 && p.height > 0 ? p.width / p.height : 1.0f;
-    Mat4 proj = projection == Projection::Orthographic ? Mat4::orthographic(orthographicHalfHeight(a), a, nearClip, farClip)
-                                                       : Mat4::perspective(fieldOfView, a, nearClip, farClip);
+    Mat4 proj = projection == Projection::Orthographic
+                    ? Mat4::orthographic(orthographicHalfHeight(a), a, nearClip, farClip)
+                    : Mat4::perspective(fieldOfView, a, nearClip, farClip);
     p.worldToClip = proj * worldToCamera();
     p.perspective = projection == Projection::Perspective;
     p.nearClip = nearClip;

@@ -32,13 +32,13 @@ struct ScreenProjection {
 };
 
 class Camera : public Component {
-public:
+  public:
     enum class Projection { Perspective, Orthographic };
 
     // Authored.
     Projection projection = Projection::Perspective;
-    float fieldOfView = 60;       // vertical, degrees
-    float orthographicSize = 5;   // half the view's height, in world units
+    float fieldOfView = 60;      // vertical, degrees
+    float orthographicSize = 5;  // half the view's height, in world units
     // Orthographic only. When above 0, the view shows the width that
     // orthographicSize gives at this aspect (width / height), whatever the
     // screen: on a narrower screen it grows in height, so a scene authored
@@ -49,7 +49,7 @@ public:
     float fitWidthAspect = 0;
     float nearClip = 0.3f;
     float farClip = 1000;
-    float depth = 0;              // cameras draw in ascending depth
+    float depth = 0;  // cameras draw in ascending depth
     Color background = Color::rgba8(49, 77, 121);
     bool clearBackground = true;  // false: draws over what earlier cameras drew
     Vec4 viewport{0, 0, 1, 1};    // x, y, width, height as fractions of the screen
@@ -84,16 +84,20 @@ public:
     Vec3 screenToViewportPoint(Vec3 screen) const;
     Vec3 viewportToScreenPoint(Vec3 viewportPoint) const;
     Vec3 worldToViewportPoint(Vec3 world) const { return screenToViewportPoint(worldToScreenPoint(world)); }
-    Vec3 viewportToWorldPoint(Vec3 viewportPoint) const { return screenToWorldPoint(viewportToScreenPoint(viewportPoint)); }
+    Vec3 viewportToWorldPoint(Vec3 viewportPoint) const {
+        return screenToWorldPoint(viewportToScreenPoint(viewportPoint));
+    }
 
     // For world renderers: the mapping onto a screen of the given size.
     ScreenProjection screenProjection(int screenWidth, int screenHeight) const;
-    bool drawsLayer(int layer) const { return layer >= 0 && layer < 32 && ((static_cast<unsigned>(cullingMask) >> layer) & 1u); }
+    bool drawsLayer(int layer) const {
+        return layer >= 0 && layer < 32 && ((static_cast<unsigned>(cullingMask) >> layer) & 1u);
+    }
 
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     float screenWidth() const;
     float screenHeight() const;
 };

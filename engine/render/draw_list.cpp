@@ -10,8 +10,12 @@ void DrawList::clear() {
     clip_ = {};
 }
 
-void DrawList::setTexture(const Texture* texture) { texture_ = texture; }
-void DrawList::setClip(ClipRect clip) { clip_ = clip; }
+void DrawList::setTexture(const Texture* texture) {
+    texture_ = texture;
+}
+void DrawList::setClip(ClipRect clip) {
+    clip_ = clip;
+}
 
 DrawBatch& DrawList::current() {
     if (batches_.empty() || batches_.back().texture != texture_ || !(batches_.back().clip == clip_))

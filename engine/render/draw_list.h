@@ -32,7 +32,7 @@ struct DrawBatch {
 };
 
 class DrawList {
-public:
+  public:
     void clear();
     // Subsequent triangles use this texture (null: none) and clip.
     void setTexture(const Texture* texture);
@@ -48,7 +48,7 @@ public:
     const std::vector<std::uint32_t>& indices() const { return indices_; }
     const std::vector<DrawBatch>& batches() const { return batches_; }
 
-private:
+  private:
     DrawBatch& current();
     std::vector<DrawVertex> vertices_;
     std::vector<std::uint32_t> indices_;

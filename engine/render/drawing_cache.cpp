@@ -68,9 +68,9 @@ std::string DrawingCache::fileFor(std::string_view drawing, int width, int heigh
 }
 
 struct DrawingCache::Part {
-    File file;                      // reading
-    FileReplacement out;            // writing: aside under a name of this process's own, then renamed
-    Texture pixels;                 // reading
+    File file;                              // reading
+    FileReplacement out;                    // writing: aside under a name of this process's own, then renamed
+    Texture pixels;                         // reading
     std::shared_ptr<const Texture> source;  // writing
     std::size_t done = 0;
     bool failed = false;

@@ -24,7 +24,7 @@ namespace engine {
 std::string drawingKey(std::string_view drawing, int width, int height);
 
 class DrawingCache {
-public:
+  public:
     // Files go in `folder`, made when first written.
     explicit DrawingCache(std::string folder);
 
@@ -58,7 +58,7 @@ public:
     // The file that holds a drawing at a size.
     std::string fileFor(std::string_view drawing, int width, int height) const;
 
-private:
+  private:
     void cannotWrite(const std::string& why);
 
     std::string folder_;

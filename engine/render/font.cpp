@@ -22,7 +22,7 @@ constexpr int kPad = 2;             // transparent pixels around each glyph, for
 // The glyphs of one pixel size; their images are on the font's shared pages.
 struct AtlasSet {
     int pixelSize = 0;
-    float scale = 0;  // stb_truetype scale for pixelSize
+    float scale = 0;                                   // stb_truetype scale for pixelSize
     std::unordered_map<int, Font::GlyphImage> glyphs;  // by glyph index
 };
 
@@ -30,7 +30,7 @@ struct AtlasSet {
 // page per size would leave most of each page empty (a label size is a few
 // dozen glyphs), megabytes in all.
 class AtlasPages {
-public:
+  public:
     static constexpr int kSide = 512;
     struct Place {
         Texture* page;
@@ -59,7 +59,7 @@ public:
     }
     int count() const { return static_cast<int>(pages_.size()); }
 
-private:
+  private:
     struct Shelf {
         std::size_t page;
         int y, height, x;
@@ -160,8 +160,12 @@ std::shared_ptr<const Font> Font::fromBytes(std::string bytes) {
     return f;
 }
 
-float Font::ascent(float size) const { return static_cast<float>(impl_->ascent) * impl_->scaleFor(size); }
-float Font::descent(float size) const { return static_cast<float>(-impl_->descent) * impl_->scaleFor(size); }
+float Font::ascent(float size) const {
+    return static_cast<float>(impl_->ascent) * impl_->scaleFor(size);
+}
+float Font::descent(float size) const {
+    return static_cast<float>(-impl_->descent) * impl_->scaleFor(size);
+}
 float Font::lineHeight(float size) const {
     return static_cast<float>(impl_->ascent - impl_->descent + impl_->lineGap) * impl_->scaleFor(size);
 }
@@ -172,7 +176,9 @@ float Font::kerning(char32_t left, char32_t right, float size) const {
     return static_cast<float>(stbtt_GetGlyphKernAdvance(&impl_->info, impl_->glyph(left), impl_->glyph(right))) *
            impl_->scaleFor(size);
 }
-bool Font::hasGlyph(char32_t c) const { return impl_->glyph(c) != 0; }
+bool Font::hasGlyph(char32_t c) const {
+    return impl_->glyph(c) != 0;
+}
 
 Font::GlyphImage Font::glyphImage(char32_t c, float size, float pixelScale) const {
     if (!(size > 0) || !std::isfinite(size)) return {};
@@ -191,7 +197,9 @@ Font::GlyphImage Font::glyphImage(char32_t c, float size, float pixelScale) cons
     return img;
 }
 
-int Font::atlasCount() const { return impl_->pages.count(); }
+int Font::atlasCount() const {
+    return impl_->pages.count();
+}
 
 namespace {
 void decodeUtf8Into(std::string_view s, std::u32string& out) {
@@ -233,7 +241,8 @@ std::u32string decodeUtf8(std::string_view s) {
     return out;
 }
 
-TextLayout layoutText(const Font& font, std::string_view text, const TextStyle& style, float boxWidth, float boxHeight) {
+TextLayout layoutText(const Font& font, std::string_view text, const TextStyle& style, float boxWidth,
+                      float boxHeight) {
     TextLayout out;
     layoutText(out, font, text, style, boxWidth, boxHeight);
     return out;
@@ -334,14 +343,14 @@ void layoutText(TextLayout& out, const Font& font, std::string_view text, const 
     out.glyphs.reserve(items.size());
     for (const Item& it : items) {
         const float lw = lineWidths[static_cast<std::size_t>(it.line)];
-        float dx = style.align == TextAlign::Center ? (alignWidth - lw) * 0.5f
+        float dx = style.align == TextAlign::Center  ? (alignWidth - lw) * 0.5f
                    : style.align == TextAlign::Right ? alignWidth - lw
                                                      : 0.0f;
         // Whole pixels for the pen and the baseline keep glyphs crisp.
         const float ox = std::round(dx + it.x);
         const float baseline = std::round(top + ascent + static_cast<float>(it.line) * lineAdvance);
-        LaidOutGlyph g{it.cp, it.source, ox, baseline - ascent, ox + it.advance, baseline + descent, {}, {}, nullptr,
-                       it.line};
+        LaidOutGlyph g{it.cp, it.source, ox,     baseline - ascent, ox + it.advance, baseline + descent, {},
+                       {},    nullptr,   it.line};
         if (!it.space) {
             Font::GlyphImage img = font.glyphImage(it.cp, size, style.pixelScale);
             if (img.atlas) {
@@ -360,8 +369,9 @@ void layoutText(TextLayout& out, const Font& font, std::string_view text, const 
 
 void addText(DrawList& list, const TextLayout& layout, Vec2 origin, Color color, int visibleCharacters) {
     const float ox = std::round(origin.x), oy = std::round(origin.y);
-    const std::size_t count = visibleCharacters < 0 ? layout.glyphs.size()
-                                                    : std::min(layout.glyphs.size(), static_cast<std::size_t>(visibleCharacters));
+    const std::size_t count = visibleCharacters < 0
+                                  ? layout.glyphs.size()
+                                  : std::min(layout.glyphs.size(), static_cast<std::size_t>(visibleCharacters));
     for (std::size_t i = 0; i < count; ++i) {
         const LaidOutGlyph& g = layout.glyphs[i];
         if (!g.atlas) continue;
@@ -370,11 +380,13 @@ void addText(DrawList& list, const TextLayout& layout, Vec2 origin, Color color,
     }
 }
 
-Asset<Font> defaultFont() { return Resources::load<Font>("Fonts/DejaVuSans"); }
+Asset<Font> defaultFont() {
+    return Resources::load<Font>("Fonts/DejaVuSans");
+}
 
 namespace {
-[[maybe_unused]] const bool kFontLoader = AssetLoaders::add<Font>(
-    "font", {".ttf"}, [](AssetSource& s) { return Font::fromBytes(std::move(s.bytes)); });
+[[maybe_unused]] const bool kFontLoader =
+    AssetLoaders::add<Font>("font", {".ttf"}, [](AssetSource& s) { return Font::fromBytes(std::move(s.bytes)); });
 }  // namespace
 
 }  // namespace engine

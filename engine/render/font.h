@@ -19,11 +19,11 @@ enum class TextAlign { Left, Center, Right };
 enum class TextVerticalAlign { Top, Middle, Bottom };
 
 struct TextStyle {
-    float size = 36;             // pixels per em
-    float lineSpacing = 1.0f;    // multiple of the font's line height
+    float size = 36;           // pixels per em
+    float lineSpacing = 1.0f;  // multiple of the font's line height
     TextAlign align = TextAlign::Left;
     TextVerticalAlign verticalAlign = TextVerticalAlign::Top;
-    bool wrap = true;            // wrap at word boundaries inside the box width
+    bool wrap = true;  // wrap at word boundaries inside the box width
     // Screen pixels per layout unit where the text is shown: glyph images are
     // made at size * pixelScale pixels, so that they are sharp and no larger
     // than needed. The layout itself (positions, lines) does not change.
@@ -32,18 +32,18 @@ struct TextStyle {
 
 struct LaidOutGlyph {
     char32_t codepoint;
-    int sourceIndex;             // index of the character in the text (code points)
-    float x0, y0, x1, y1;        // the glyph's quad in box pixels, from the top left, y down
-                                 // (for a glyph that draws nothing: its advance, ascent to descent)
-    Vec2 uv0, uv1;               // in `atlas`
-    const Texture* atlas;        // null for glyphs with nothing to draw (spaces)
-    int line = 0;                // 0 for the first line
+    int sourceIndex;       // index of the character in the text (code points)
+    float x0, y0, x1, y1;  // the glyph's quad in box pixels, from the top left, y down
+                           // (for a glyph that draws nothing: its advance, ascent to descent)
+    Vec2 uv0, uv1;         // in `atlas`
+    const Texture* atlas;  // null for glyphs with nothing to draw (spaces)
+    int line = 0;          // 0 for the first line
 };
 
 struct TextLayout {
     std::vector<LaidOutGlyph> glyphs;  // in text order; one per laid-out character
     int lineCount = 0;
-    float width = 0, height = 0;       // of the laid-out text, in pixels
+    float width = 0, height = 0;  // of the laid-out text, in pixels
     // The count of laid-out characters (spaces included, line breaks not).
     int characterCount() const { return static_cast<int>(glyphs.size()); }
 };
@@ -55,7 +55,7 @@ struct TextLayout {
 // (pixelScale): its box stays in layout units.
 // Main thread only.
 class Font {
-public:
+  public:
     // Reads a TrueType file; throws ContentError when it cannot be used.
     static std::shared_ptr<const Font> fromBytes(std::string bytes);
     ~Font();
@@ -83,7 +83,7 @@ public:
     // How many atlas textures exist, over every size (for tests).
     int atlasCount() const;
 
-private:
+  private:
     Font();
     struct Impl;
     std::unique_ptr<Impl> impl_;
@@ -95,8 +95,7 @@ private:
 // alignment relative to the widest line. The box height only places the text
 // vertically: lines that do not fit are laid out all the same, and `height`
 // tells how tall the text is. Invalid UTF-8 bytes read as U+FFFD.
-TextLayout layoutText(const Font& font, std::string_view text, const TextStyle& style, float boxWidth,
-                      float boxHeight);
+TextLayout layoutText(const Font& font, std::string_view text, const TextStyle& style, float boxWidth, float boxHeight);
 // The same into `out`, reusing its room: laying a label out again need not
 // allocate.
 void layoutText(TextLayout& out, const Font& font, std::string_view text, const TextStyle& style, float boxWidth,

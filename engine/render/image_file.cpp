@@ -20,8 +20,8 @@ bool decodePng(std::string_view bytes, Texture& out, std::string* error) {
         return fail("not a PNG file (the signature is missing)");
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return fail("the file is too large");
     int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
-                                            &w, &h, &channels, 4);
+    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                            static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!pixels) return fail(std::string("the PNG cannot be decoded (") + stbi_failure_reason() + ")");
     out.width = w;
     out.height = h;

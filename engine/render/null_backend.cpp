@@ -4,9 +4,12 @@
 
 namespace engine {
 
-NullRenderBackend::NullRenderBackend(int width, int height) : width_(std::max(width, 1)), height_(std::max(height, 1)) {}
+NullRenderBackend::NullRenderBackend(int width, int height)
+    : width_(std::max(width, 1)), height_(std::max(height, 1)) {}
 
-void NullRenderBackend::present(const DrawList&, Color) { ++frames_; }
+void NullRenderBackend::present(const DrawList&, Color) {
+    ++frames_;
+}
 
 void NullRenderBackend::prepareTexture(const std::shared_ptr<const Texture>& texture) {
     if (!holds_ || !texture) return;

@@ -18,7 +18,7 @@
 namespace engine {
 
 class NullRenderBackend final : public RenderBackend {
-public:
+  public:
     explicit NullRenderBackend(int width = 1080, int height = 1920);
     const char* name() const override { return "null"; }
     int width() const override { return width_; }
@@ -31,7 +31,7 @@ public:
     void resize(int width, int height);
     std::uint64_t framesPresented() const { return frames_; }
 
-private:
+  private:
     int width_, height_;
     std::uint64_t frames_ = 0;
     bool holds_ = false;

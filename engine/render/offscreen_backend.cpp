@@ -10,9 +10,13 @@ OffscreenRenderBackend::OffscreenRenderBackend(int width, int height) {
     surface_ = Texture::filled(std::max(width, 1), std::max(height, 1), {0, 0, 0, 1});
 }
 
-void OffscreenRenderBackend::present(const DrawList& frame, Color clear) { rasterizer_.draw(frame, clear, surface_); }
+void OffscreenRenderBackend::present(const DrawList& frame, Color clear) {
+    rasterizer_.draw(frame, clear, surface_);
+}
 
-bool OffscreenRenderBackend::savePng(const std::string& file) const { return engine::savePng(surface_, file); }
+bool OffscreenRenderBackend::savePng(const std::string& file) const {
+    return engine::savePng(surface_, file);
+}
 
 void OffscreenRenderBackend::resize(int width, int height) {
     surface_ = Texture::filled(std::max(width, 1), std::max(height, 1), {0, 0, 0, 1});

@@ -11,7 +11,7 @@
 namespace engine {
 
 class OffscreenRenderBackend final : public RenderBackend {
-public:
+  public:
     explicit OffscreenRenderBackend(int width = 1080, int height = 1920);
     const char* name() const override { return "offscreen"; }
     int width() const override { return surface_.width; }
@@ -25,7 +25,7 @@ public:
     // Takes effect from the next frame.
     void resize(int width, int height);
 
-private:
+  private:
     Texture surface_;
     SoftwareRasterizer rasterizer_;
 };

@@ -58,7 +58,8 @@ const Texture& defaultDot() {
             explicit Alpha(Texture* texture) : t(texture) {}
             void row(int y, int x0, int count, const float* coverage) override {
                 for (int i = 0; i < count; ++i)
-                    t->rgba[static_cast<std::size_t>(y) * kSide + static_cast<std::size_t>(x0 + i)] = toByte(coverage[i]);
+                    t->rgba[static_cast<std::size_t>(y) * kSide + static_cast<std::size_t>(x0 + i)] =
+                        toByte(coverage[i]);
             }
         } alpha(t.get());
         detail::fillCoverage({circle}, kSide, kSide, alpha);
@@ -100,9 +101,13 @@ void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < cap; ++i) emitOne();
 }
 
-void ParticleSystem::Stop() { emitting_ = false; }
+void ParticleSystem::Stop() {
+    emitting_ = false;
+}
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+    particles_.clear();
+}
 
 void ParticleSystem::emitOne() {
     RandomSource& r = engine().random();
@@ -129,9 +134,9 @@ void ParticleSystem::update() {
     const auto dt = static_cast<float>(useUnscaledTime ? ts.unscaledDeltaTime : ts.deltaTime);
     if (dt <= 0) return;
     for (Particle& p : particles_) p.age += dt;
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                    [](const Particle& p) { return p.age >= p.lifetime; }),
-                     particles_.end());
+    particles_.erase(
+        std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+        particles_.end());
     const float keep = std::max(0.0f, 1 - drag * dt);
     for (Particle& p : particles_) {
         p.velocity = (p.velocity + gravity * dt) * keep;
@@ -150,7 +155,9 @@ void ParticleSystem::update() {
     }
 }
 
-Vec3 ParticleSystem::sortPosition() const { return transform().position(); }
+Vec3 ParticleSystem::sortPosition() const {
+    return transform().position();
+}
 
 void ParticleSystem::drawWorld(DrawList& list, const Camera& camera) {
     if (particles_.empty()) return;

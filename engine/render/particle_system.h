@@ -40,7 +40,7 @@
 namespace engine {
 
 class ParticleSystem : public Component, public WorldRenderer {
-public:
+  public:
     struct Particle {
         Vec3 position;  // world
         Vec3 velocity;  // world units per second
@@ -91,12 +91,12 @@ public:
     void onDisable() override;
     void update() override;
 
-private:
+  private:
     void emitOne();
     std::vector<Particle> particles_;
     bool emitting_ = false;
-    float emitTime_ = 0;      // seconds since Play()
-    float emitBacklog_ = 0;   // fractional particles owed by the rate
+    float emitTime_ = 0;     // seconds since Play()
+    float emitBacklog_ = 0;  // fractional particles owed by the rate
 };
 
 }  // namespace engine

@@ -42,8 +42,12 @@ void RenderSystem::setBackend(std::unique_ptr<RenderBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();
 }
 
-int RenderSystem::screenWidth() const { return backend_->width(); }
-int RenderSystem::screenHeight() const { return backend_->height(); }
+int RenderSystem::screenWidth() const {
+    return backend_->width();
+}
+int RenderSystem::screenHeight() const {
+    return backend_->height();
+}
 
 float RenderSystem::drawingScale() const {
     const auto w = static_cast<float>(screenWidth()), h = static_cast<float>(screenHeight());
@@ -55,7 +59,9 @@ void RenderSystem::setDrawingCache(std::string folder) {
     drawingCache_ = folder.empty() ? nullptr : std::make_unique<DrawingCache>(std::move(folder));
 }
 
-void RenderSystem::keepDrawn(std::string key, Sprite sprite) { drawn_[std::move(key)] = std::move(sprite); }
+void RenderSystem::keepDrawn(std::string key, Sprite sprite) {
+    drawn_[std::move(key)] = std::move(sprite);
+}
 
 std::optional<Sprite> RenderSystem::takeDrawn(const std::string& key) {
     auto it = drawn_.find(key);
@@ -65,12 +71,16 @@ std::optional<Sprite> RenderSystem::takeDrawn(const std::string& key) {
     return s;
 }
 
-void RenderSystem::addCamera(Camera& c) { addOnce(cameras_, &c); }
+void RenderSystem::addCamera(Camera& c) {
+    addOnce(cameras_, &c);
+}
 void RenderSystem::removeCamera(Camera& c) {
     removeFrom(cameras_, &c);
     if (rendering_) nullOut(frameCameras_, &c);
 }
-void RenderSystem::addLayer(ScreenLayer& layer) { addOnce(layers_, &layer); }
+void RenderSystem::addLayer(ScreenLayer& layer) {
+    addOnce(layers_, &layer);
+}
 void RenderSystem::removeLayer(ScreenLayer& layer) {
     removeFrom(layers_, &layer);
     if (rendering_) nullOut(frameLayers_, &layer);
@@ -97,7 +107,9 @@ const ScreenProjection& RenderSystem::projection(const Camera& camera) {
     return otherProjection_;
 }
 
-void RenderSystem::requestScreenshot(std::string file) { screenshots_.push_back(std::move(file)); }
+void RenderSystem::requestScreenshot(std::string file) {
+    screenshots_.push_back(std::move(file));
+}
 
 void RenderSystem::drawCamera(Camera& camera, int width, int height) {
     const ScreenProjection proj = camera.screenProjection(width, height);
@@ -164,8 +176,9 @@ void RenderSystem::render() {
     frameCameras_ = cameras_;
     stableSortInPlace(frameCameras_, [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     frameLayers_ = layers_;
-    stableSortInPlace(frameLayers_,
-                      [](const ScreenLayer* a, const ScreenLayer* b) { return a->layerSortOrder() < b->layerSortOrder(); });
+    stableSortInPlace(frameLayers_, [](const ScreenLayer* a, const ScreenLayer* b) {
+        return a->layerSortOrder() < b->layerSortOrder();
+    });
 
     // Each camera draws once, even if it was registered twice by mistake.
     std::vector<const Camera*>& drawn = drawnCameras_;
@@ -199,7 +212,11 @@ void RenderSystem::render() {
     }
 }
 
-int Screen::width() { return Engine::current().system<RenderSystem>().screenWidth(); }
-int Screen::height() { return Engine::current().system<RenderSystem>().screenHeight(); }
+int Screen::width() {
+    return Engine::current().system<RenderSystem>().screenWidth();
+}
+int Screen::height() {
+    return Engine::current().system<RenderSystem>().screenHeight();
+}
 
 }  // namespace engine

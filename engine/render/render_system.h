@@ -30,7 +30,7 @@ namespace engine {
 
 // Where frames go: a window, an offscreen surface, the browser, or nowhere.
 class RenderBackend {
-public:
+  public:
     virtual ~RenderBackend() = default;
     virtual const char* name() const = 0;
     // The drawable size in pixels.
@@ -50,7 +50,7 @@ public:
 // A screen-space layer, such as a canvas. Layers bound to a camera draw right
 // after that camera's world; the others (overlays) draw last, in sortOrder.
 class ScreenLayer {
-public:
+  public:
     virtual ~ScreenLayer() = default;
     virtual const Camera* layerCamera() const = 0;  // null: overlay
     virtual int layerSortOrder() const = 0;
@@ -59,7 +59,7 @@ public:
 
 // Something drawn in the world by cameras (sprites, particles).
 class WorldRenderer {
-public:
+  public:
     virtual ~WorldRenderer() = default;
     // Lower orders draw first; within an order, farther from the camera first.
     virtual int sortingOrder() const { return 0; }
@@ -68,7 +68,7 @@ public:
     virtual int renderLayer() const { return 0; }
     virtual void drawWorld(DrawList& list, const Camera& camera) = 0;
 
-private:
+  private:
     friend class RenderSystem;
     static constexpr std::size_t kNotRegistered = static_cast<std::size_t>(-1);
     // Its place in the render system's list, so that adding and removing
@@ -77,7 +77,7 @@ private:
 };
 
 class RenderSystem final : public EngineSystem {
-public:
+  public:
     explicit RenderSystem(Engine& engine);
     ~RenderSystem() override;
 
@@ -133,7 +133,7 @@ public:
     void render();
     void step() override { render(); }
 
-private:
+  private:
     void drawCamera(Camera& camera, int width, int height);
     void drawLayers(const std::vector<ScreenLayer*>& layers, int width, int height);
 
@@ -167,7 +167,7 @@ private:
 
 // The screen in pixels (the render backend's drawable size).
 class Screen {
-public:
+  public:
     static int width();
     static int height();
 };

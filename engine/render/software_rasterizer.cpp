@@ -25,7 +25,9 @@ inline std::uint32_t load(const std::uint8_t* p) {
     std::memcpy(&v, p, 4);
     return v;
 }
-inline void store(std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
+inline void store(std::uint8_t* p, std::uint32_t v) {
+    std::memcpy(p, &v, 4);
+}
 
 constexpr std::uint32_t kLanes = 0x00FF00FFu;  // R and B; G and A after a shift by 8
 
@@ -59,7 +61,9 @@ inline std::uint32_t modulate(std::uint32_t texel, const std::uint32_t col[4]) {
     return out;
 }
 
-inline std::uint32_t pack(const std::uint32_t c[4]) { return c[0] | (c[1] << 8) | (c[2] << 16) | (c[3] << 24); }
+inline std::uint32_t pack(const std::uint32_t c[4]) {
+    return c[0] | (c[1] << 8) | (c[2] << 16) | (c[3] << 24);
+}
 
 struct Target {
     std::uint8_t* px;
@@ -143,10 +147,18 @@ void texturedSpan(const Sampler& tex, Span s, const std::uint32_t flat[4]) {
 template <bool Clamped>
 void texturedSpan(Tint tint, const Sampler& tex, const Span& s, const std::uint32_t flat[4]) {
     switch (tint) {
-        case Tint::None: texturedSpan<Clamped, Tint::None>(tex, s, flat); break;
-        case Tint::Alpha: texturedSpan<Clamped, Tint::Alpha>(tex, s, flat); break;
-        case Tint::Flat: texturedSpan<Clamped, Tint::Flat>(tex, s, flat); break;
-        case Tint::Varying: texturedSpan<Clamped, Tint::Varying>(tex, s, flat); break;
+        case Tint::None:
+            texturedSpan<Clamped, Tint::None>(tex, s, flat);
+            break;
+        case Tint::Alpha:
+            texturedSpan<Clamped, Tint::Alpha>(tex, s, flat);
+            break;
+        case Tint::Flat:
+            texturedSpan<Clamped, Tint::Flat>(tex, s, flat);
+            break;
+        case Tint::Varying:
+            texturedSpan<Clamped, Tint::Varying>(tex, s, flat);
+            break;
     }
 }
 
@@ -227,7 +239,8 @@ void drawTriangle(const Target& t, const Sampler* tex, Vert v0, Vert v1, Vert v2
     if (tex) {
         const float lo = std::min({v0.u, v1.u, v2.u}), hi = std::max({v0.u, v1.u, v2.u});
         const float top = std::min({v0.v, v1.v, v2.v}), bottom = std::max({v0.v, v1.v, v2.v});
-        clamped = !(lo >= 0 && top >= 0 && hi <= static_cast<float>(tex->width) && bottom <= static_cast<float>(tex->height));
+        clamped =
+            !(lo >= 0 && top >= 0 && hi <= static_cast<float>(tex->width) && bottom <= static_cast<float>(tex->height));
     }
 
     for (int py = y0; py < y1; ++py) {
@@ -243,13 +256,17 @@ void drawTriangle(const Target& t, const Sampler* tex, Vert v0, Vert v1, Vert v2
             } else if (step > 0) {
                 if (val < 0) kLo = std::max(kLo, floorDiv(-val + step - 1, step));
             } else {
-                if (val < 0) kHi = -1;
-                else kHi = std::min(kHi, floorDiv(val, -step));
+                if (val < 0)
+                    kHi = -1;
+                else
+                    kHi = std::min(kHi, floorDiv(val, -step));
             }
         }
         if (kLo > kHi) continue;
         Span s;
-        s.d = t.px + (static_cast<std::size_t>(py) * static_cast<std::size_t>(t.width) + static_cast<std::size_t>(x0 + kLo)) * 4;
+        s.d =
+            t.px +
+            (static_cast<std::size_t>(py) * static_cast<std::size_t>(t.width) + static_cast<std::size_t>(x0 + kLo)) * 4;
         s.n = kHi - kLo + 1;
         if (!tex && flat) {
             if (flatColor[3] == 255) {
@@ -274,8 +291,10 @@ void drawTriangle(const Target& t, const Sampler* tex, Vert v0, Vert v1, Vert v2
         s.v = toFixed(a0.v + l1 * dv1 + l2 * dv2);
         s.du = dU;
         s.dv = dV;
-        if (clamped) texturedSpan<true>(tint, *tex, s, flatColor);
-        else texturedSpan<false>(tint, *tex, s, flatColor);
+        if (clamped)
+            texturedSpan<true>(tint, *tex, s, flatColor);
+        else
+            texturedSpan<false>(tint, *tex, s, flatColor);
     }
 }
 
@@ -333,7 +352,9 @@ const SoftwareRasterizer::Source* SoftwareRasterizer::source(const Texture& text
     return &s;
 }
 
-void SoftwareRasterizer::setThreadCount(int count) { threads_ = std::max(count, 0); }
+void SoftwareRasterizer::setThreadCount(int count) {
+    threads_ = std::max(count, 0);
+}
 
 int SoftwareRasterizer::bandCount(int width, int height) const {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
@@ -375,8 +396,10 @@ void SoftwareRasterizer::draw(const DrawList& list, Color clear, Texture& target
         }
         if (batch.texture) {
             const Source* s = source(*batch.texture);
-            if (!s) p.x1 = p.x0;  // an empty texture draws nothing
-            else p.sampler = {s->padded.data(), s->width, s->height};
+            if (!s)
+                p.x1 = p.x0;  // an empty texture draws nothing
+            else
+                p.sampler = {s->padded.data(), s->width, s->height};
             p.textured = true;
         }
         batches.push_back(p);
@@ -404,7 +427,8 @@ void SoftwareRasterizer::draw(const DrawList& list, Color clear, Texture& target
             if (t.clipX0 >= t.clipX1 || t.clipY0 >= t.clipY1) continue;
             const Sampler* tex = p.textured ? &p.sampler : nullptr;
             const DrawBatch& batch = listBatches[b];
-            const std::size_t end = std::min<std::size_t>(idx.size(), static_cast<std::size_t>(batch.firstIndex) + batch.indexCount);
+            const std::size_t end =
+                std::min<std::size_t>(idx.size(), static_cast<std::size_t>(batch.firstIndex) + batch.indexCount);
             for (std::size_t i = batch.firstIndex; i + 2 < end; i += 3) {
                 const std::uint32_t i0 = idx[i], i1 = idx[i + 1], i2 = idx[i + 2];
                 if (i0 >= verts.size() || i1 >= verts.size() || i2 >= verts.size()) continue;

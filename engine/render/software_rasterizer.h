@@ -20,7 +20,7 @@
 namespace engine {
 
 class SoftwareRasterizer {
-public:
+  public:
     // Fills `target` with `clear`, then draws `list` over it. The target keeps
     // its size and becomes RGBA8; its revision is bumped. Textures of either
     // format are sampled (A8 as white with its alpha).
@@ -30,7 +30,7 @@ public:
     // 0 (the default): one per processor, up to 8; 1: the calling thread only.
     void setThreadCount(int count);
 
-private:
+  private:
     // A texture ready to sample: premultiplied, with a border of one texel
     // copied from its edges, so that filtering near the edges needs no clamping.
     struct Source {

@@ -31,7 +31,8 @@ Sprite imageSprite(const Json& doc, const AssetSource& src) {
         static const char* keys[] = {"image", "rect", "pivot", "border", "pixelsPerUnit", "comment"};
         if (std::find(std::begin(keys), std::end(keys), it.key()) == std::end(keys)) {
             JsonPath::Scope s(ctx.path, it.key());
-            ctx.path.fail("unknown key '" + it.key() + "' in an image sprite (known: image, rect, pivot, border, pixelsPerUnit)");
+            ctx.path.fail("unknown key '" + it.key() +
+                          "' in an image sprite (known: image, rect, pivot, border, pixelsPerUnit)");
         }
     }
     std::string image;
@@ -112,7 +113,8 @@ void letRemake(const Sprite& sprite, const AssetSource& src, const DrawingCache*
             }
         try {
             const Sprite again = rasterizeDrawing(parseJson(drawing), scale);
-            if (!again.texture || again.texture->width != out.width || again.texture->height != out.height) return false;
+            if (!again.texture || again.texture->width != out.width || again.texture->height != out.height)
+                return false;
             out.rgba = again.texture->rgba;
             return true;
         } catch (const std::exception&) {
@@ -156,7 +158,8 @@ std::function<float()> plannedSlices(std::size_t slices, std::function<bool()> s
         std::function<bool()> step;
         std::function<void()> last;
     };
-    auto state = std::make_shared<State>(State{std::max<std::size_t>(slices, 1), 0, false, std::move(step), std::move(last)});
+    auto state =
+        std::make_shared<State>(State{std::max<std::size_t>(slices, 1), 0, false, std::move(step), std::move(last)});
     return [state]() -> float {
         State& s = *state;
         if (++s.done >= s.slices) {
@@ -168,7 +171,9 @@ std::function<float()> plannedSlices(std::size_t slices, std::function<bool()> s
     };
 }
 
-std::size_t slicesOf(std::size_t amount, std::size_t perSlice) { return std::max<std::size_t>(1, (amount + perSlice - 1) / perSlice); }
+std::size_t slicesOf(std::size_t amount, std::size_t perSlice) {
+    return std::max<std::size_t>(1, (amount + perSlice - 1) / perSlice);
+}
 
 // A drawing is made ahead in slices: read from the disk cache, or painted
 // and then written there, a part a slice. Either way it takes the same

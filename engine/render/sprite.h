@@ -21,8 +21,8 @@ struct Sprite {
     std::shared_ptr<const Texture> texture;
     // The sprite's rectangle in the texture, in pixels, from the top left.
     float x = 0, y = 0, width = 0, height = 0;
-    Vec2 pivot{0.5f, 0.5f};      // 0..1 across the rectangle, from the bottom left
-    float pixelsPerUnit = 100;   // world size = pixel size / pixelsPerUnit
+    Vec2 pivot{0.5f, 0.5f};     // 0..1 across the rectangle, from the bottom left
+    float pixelsPerUnit = 100;  // world size = pixel size / pixelsPerUnit
     // Nine-slice borders in pixels (left, bottom, right, top); zero: none.
     Vec4 border{};
 };
@@ -30,7 +30,7 @@ struct Sprite {
 // Components that show a sprite (world sprites, UI images) implement this, so
 // that timeline sprite tracks can drive any of them.
 class SpriteTarget {
-public:
+  public:
     virtual ~SpriteTarget() = default;
     virtual const Asset<Sprite>& sprite() const = 0;
     // Copied into the target's own: a timeline that swaps sprites every few

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-ENGINE_REFLECT_COMPONENT(SpriteRenderer) { SpriteRenderer::reflect(type); }
+ENGINE_REFLECT_COMPONENT(SpriteRenderer) {
+    SpriteRenderer::reflect(type);
+}
 
 void SpriteRenderer::reflect(ComponentTypeBuilder<SpriteRenderer>& type) {
     type.field("sprite", &SpriteRenderer::sprite_)
@@ -33,7 +35,9 @@ Vec2 SpriteRenderer::size() const {
     return {sprite_->width / ppu, sprite_->height / ppu};
 }
 
-Vec3 SpriteRenderer::sortPosition() const { return transform().position(); }
+Vec3 SpriteRenderer::sortPosition() const {
+    return transform().position();
+}
 
 void SpriteRenderer::drawWorld(DrawList& list, const Camera& camera) {
     if (!sprite_ || !sprite_->texture || color_.a <= 0) return;

@@ -17,7 +17,7 @@
 namespace engine {
 
 class SpriteRenderer : public Component, public ColorTarget, public SpriteTarget, public WorldRenderer {
-public:
+  public:
     const Asset<Sprite>& sprite() const override { return sprite_; }
     void setSprite(const Asset<Sprite>& s) override { sprite_ = s; }
     Color color() const override { return color_; }
@@ -41,7 +41,7 @@ public:
 
     static void reflect(ComponentTypeBuilder<SpriteRenderer>& type);
 
-private:
+  private:
     Asset<Sprite> sprite_;
     Color color_;
     bool flipX_ = false;

@@ -97,7 +97,8 @@ Color Texture::pixel(int x, int y) const {
 
 std::size_t Texture::byteCount() const {
     if (width <= 0 || height <= 0) return 0;
-    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * static_cast<std::size_t>(bytesPerPixel(format));
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+           static_cast<std::size_t>(bytesPerPixel(format));
 }
 
 Texture Texture::coverage(int w, int h) {

@@ -24,7 +24,9 @@ enum class PixelFormat : std::uint8_t {
     RGBA8,  // 4 bytes a pixel: R, G, B, A
     A8,     // 1 byte a pixel: alpha of white
 };
-inline constexpr int bytesPerPixel(PixelFormat f) { return f == PixelFormat::A8 ? 1 : 4; }
+inline constexpr int bytesPerPixel(PixelFormat f) {
+    return f == PixelFormat::A8 ? 1 : 4;
+}
 
 struct Texture {
     int width = 0;

@@ -24,8 +24,8 @@ struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     Vec2 operator()(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Affine then(const Affine& o) const {  // o after this
-        return {o.a * a + o.c * b, o.b * a + o.d * b, o.a * c + o.c * d, o.b * c + o.d * d,
-                o.a * tx + o.c * ty + o.tx, o.b * tx + o.d * ty + o.ty};
+        return {o.a * a + o.c * b, o.b * a + o.d * b,          o.a * c + o.c * d,
+                o.b * c + o.d * d, o.a * tx + o.c * ty + o.tx, o.b * tx + o.d * ty + o.ty};
     }
     static Affine translate(Vec2 t) { return {1, 0, 0, 1, t.x, t.y}; }
     static Affine scale(Vec2 s) { return {s.x, 0, 0, s.y, 0, 0}; }
@@ -124,7 +124,7 @@ Contour smoothThrough(const Contour& pts, bool closed, float detailScale) {
 // --- Reading ---
 
 class DrawingReader {
-public:
+  public:
     explicit DrawingReader(ReadContext& ctx) : ctx_(ctx) {}
 
     // The sprite of the drawing at `scale` times its resolution, without its
@@ -157,7 +157,8 @@ public:
             });
         pixelScale = resolution * scale;
         auto side = [&](float units) {
-            return static_cast<float>(std::clamp(std::lround(units * pixelScale), 1L, static_cast<long>(kMaxTextureSide)));
+            return static_cast<float>(
+                std::clamp(std::lround(units * pixelScale), 1L, static_cast<long>(kMaxTextureSide)));
         };
 
         Sprite s;
@@ -186,7 +187,7 @@ public:
         return std::move(ops_);
     }
 
-private:
+  private:
     JsonPath& path() { return ctx_.path; }
 
     template <class F>
@@ -340,7 +341,8 @@ private:
                 at("colors", [&] {
                     const Json& cs = g["colors"];
                     if (!cs.is_array() || cs.empty()) path().expected("a list of colours", cs);
-                    for (std::size_t i = 0; i < cs.size(); ++i) at(i, [&] { p.gradient.colors.push_back(color(cs[i])); });
+                    for (std::size_t i = 0; i < cs.size(); ++i)
+                        at(i, [&] { p.gradient.colors.push_back(color(cs[i])); });
                 });
             });
             p.present = true;
@@ -359,7 +361,9 @@ private:
         if (s.is_object())
             for (const char* k : kinds)
                 if (s.contains(k)) {
-                    if (kind) path().fail(std::string("a shape has one kind; this one has both \"") + kind + "\" and \"" + k + "\"");
+                    if (kind)
+                        path().fail(std::string("a shape has one kind; this one has both \"") + kind + "\" and \"" + k +
+                                    "\"");
                     kind = k;
                 }
         if (!kind) path().expected("a shape: an object with one of rect, circle, ellipse, polygon, line or group", s);
@@ -373,8 +377,10 @@ private:
                 Vec2 sc;
                 at("scale", [&] {
                     const Json& v = s["scale"];
-                    if (v.is_number()) sc = {v.get<float>(), v.get<float>()};
-                    else FieldTraits<Vec2>::read(v, sc, ctx_);
+                    if (v.is_number())
+                        sc = {v.get<float>(), v.get<float>()};
+                    else
+                        FieldTraits<Vec2>::read(v, sc, ctx_);
                     finite(v, {sc.x, sc.y});
                 });
                 local = local.then(Affine::scale(sc));
@@ -395,7 +401,8 @@ private:
         if (isLine) keys.push_back("width");
         for (auto it = s.begin(); it != s.end(); ++it) {
             if (it.key() == "comment") continue;
-            if (std::find_if(keys.begin(), keys.end(), [&](const char* key) { return it.key() == key; }) != keys.end()) continue;
+            if (std::find_if(keys.begin(), keys.end(), [&](const char* key) { return it.key() == key; }) != keys.end())
+                continue;
             std::string list;
             for (const char* key : keys) list += (list.empty() ? "" : ", ") + std::string(key);
             at(it.key(), [&] { path().fail("unknown key '" + it.key() + "' for a " + k + " (known: " + list + ")"); });
@@ -410,7 +417,8 @@ private:
             const Json& v = s[k];
             if (k == "rect") {
                 auto r = numbers(v, 4, "[x, y, width, height]");
-                if (r[2] < 0 || r[3] < 0) path().expected("[x, y, width, height] with a width and height of 0 or more", v);
+                if (r[2] < 0 || r[3] < 0)
+                    path().expected("[x, y, width, height] with a width and height of 0 or more", v);
                 shape = roundedRect(r[0], r[1], r[2], r[3], radius, detail);
             } else if (k == "circle") {
                 auto c = numbers(v, 3, "[cx, cy, r]");
@@ -496,11 +504,21 @@ DrawingRaster::~DrawingRaster() = default;
 DrawingRaster::DrawingRaster(DrawingRaster&&) noexcept = default;
 DrawingRaster& DrawingRaster::operator=(DrawingRaster&&) noexcept = default;
 
-const Sprite& DrawingRaster::frame() const { return impl_->sprite; }
-std::size_t DrawingRaster::work() const { return impl_->painter.totalWork(); }
-bool DrawingRaster::paint(std::size_t work) { return impl_->painter.paint(work); }
-bool DrawingRaster::finished() const { return impl_->painter.finished(); }
-float DrawingRaster::progress() const { return impl_->painter.progress(); }
+const Sprite& DrawingRaster::frame() const {
+    return impl_->sprite;
+}
+std::size_t DrawingRaster::work() const {
+    return impl_->painter.totalWork();
+}
+bool DrawingRaster::paint(std::size_t work) {
+    return impl_->painter.paint(work);
+}
+bool DrawingRaster::finished() const {
+    return impl_->painter.finished();
+}
+float DrawingRaster::progress() const {
+    return impl_->painter.progress();
+}
 
 Sprite DrawingRaster::finish() {
     Sprite s = impl_->sprite;
@@ -508,7 +526,9 @@ Sprite DrawingRaster::finish() {
     return s;
 }
 
-Sprite rasterizeDrawing(const Json& drawing, float scale) { return DrawingRaster(drawing, scale).finish(); }
+Sprite rasterizeDrawing(const Json& drawing, float scale) {
+    return DrawingRaster(drawing, scale).finish();
+}
 
 Sprite drawingFrame(const Json& drawing, float scale) {
     ReadContext ctx;

@@ -60,7 +60,7 @@ namespace engine {
 // (so that drawing a large one can be spread over frames; the pixels are the
 // same however the work is cut).
 class DrawingRaster {
-public:
+  public:
     // Reads and checks the whole drawing at `scale` (as rasterizeDrawing);
     // throws ContentError.
     explicit DrawingRaster(const Json& drawing, float scale = 1);
@@ -81,7 +81,7 @@ public:
     // The sprite with its texture; paints what is left first. Once only.
     Sprite finish();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -10,9 +10,12 @@ namespace engine {
 
 const char* toString(ProgressionStatus status) {
     switch (status) {
-        case ProgressionStatus::Start: return "start";
-        case ProgressionStatus::Complete: return "complete";
-        case ProgressionStatus::Fail: return "fail";
+        case ProgressionStatus::Start:
+            return "start";
+        case ProgressionStatus::Complete:
+            return "complete";
+        case ProgressionStatus::Fail:
+            return "fail";
     }
     return "unknown";
 }
@@ -51,8 +54,9 @@ void AnalyticsSdk::progressionEvent(ProgressionStatus status, std::initializer_l
     bool anyEmpty = false;
     for (const auto& id : event.progressionIds) anyEmpty = anyEmpty || id.empty();
     if (event.progressionIds.empty() || event.progressionIds.size() > 3 || anyEmpty) {
-        Log::error("Analytics: the progression event \"" + event.text() + "\" needs one to three ids, none empty (it has " +
-                   std::to_string(event.progressionIds.size()) + "); it was dropped.");
+        Log::error("Analytics: the progression event \"" + event.text() +
+                   "\" needs one to three ids, none empty (it has " + std::to_string(event.progressionIds.size()) +
+                   "); it was dropped.");
         return;
     }
     submit(event);
@@ -70,8 +74,8 @@ void AnalyticsSdk::designEvent(std::string_view eventId) {
 
 void AnalyticsSdk::designEvent(std::string_view eventId, float value) {
     if (eventId.empty() || !std::isfinite(value)) {
-        Log::error("Analytics: the design event \"" + std::string(eventId) + "\" with value " + shortestFloatText(value) +
-                   " needs an event id and a finite value; it was dropped.");
+        Log::error("Analytics: the design event \"" + std::string(eventId) + "\" with value " +
+                   shortestFloatText(value) + " needs an event id and a finite value; it was dropped.");
         return;
     }
     AnalyticsEvent event;

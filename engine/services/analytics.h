@@ -37,7 +37,7 @@ struct AnalyticsEvent {
 };
 
 class AnalyticsSdk {
-public:
+  public:
     virtual ~AnalyticsSdk() = default;
 
     // Starts the SDK. Calling it again is harmless and changes nothing.
@@ -52,7 +52,7 @@ public:
     void designEvent(std::string_view eventId);
     void designEvent(std::string_view eventId, float value);
 
-protected:
+  protected:
     // A checked event. What happens to events that arrive before initialize()
     // is the implementation's choice; it must say so.
     virtual void submit(const AnalyticsEvent& event) = 0;

@@ -41,7 +41,9 @@ std::string newSessionId() {
 
 }  // namespace
 
-std::string utcTimestamp() { return utcTimestamp(std::chrono::system_clock::now()); }
+std::string utcTimestamp() {
+    return utcTimestamp(std::chrono::system_clock::now());
+}
 
 std::string utcTimestamp(std::chrono::system_clock::time_point at) {
     using namespace std::chrono;
@@ -59,7 +61,9 @@ std::string utcTimestamp(std::chrono::system_clock::time_point at) {
 }
 
 FileAnalyticsSdk::FileAnalyticsSdk(std::string file, ApplicationInfo application, std::size_t maxFileBytes)
-    : file_(std::move(file)), application_(std::move(application)), session_(newSessionId()),
+    : file_(std::move(file)),
+      application_(std::move(application)),
+      session_(newSessionId()),
       maxFileBytes_(maxFileBytes) {}
 
 FileAnalyticsSdk::~FileAnalyticsSdk() {
@@ -153,7 +157,8 @@ bool FileAnalyticsSdk::lockCurrentFile() {
         while ((locked = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
         }
         if (locked != 0) return true;  // no locks on this file system: as before, alone
-        struct stat mine {}, there {};
+        struct stat mine {
+        }, there{};
         if (::fstat(fd_, &mine) == 0 && ::lstat(file_.c_str(), &there) == 0 && mine.st_dev == there.st_dev &&
             mine.st_ino == there.st_ino)
             return true;

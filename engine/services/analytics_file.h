@@ -33,7 +33,7 @@
 namespace engine {
 
 class FileAnalyticsSdk final : public AnalyticsSdk {
-public:
+  public:
     static constexpr const char* kFileName = "analytics.jsonl";
     static constexpr std::size_t kMaxPending = 256;
     static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
@@ -52,10 +52,10 @@ public:
     // Events waiting for initialize().
     std::size_t pendingCount() const { return pending_.size(); }
 
-protected:
+  protected:
     void submit(const AnalyticsEvent& event) override;
 
-private:
+  private:
     struct Pending {
         std::string time;
         AnalyticsEvent event;
@@ -76,7 +76,7 @@ private:
     int fd_ = -1;
     bool rotationFailed_ = false;  // said once; the file then grows
     bool initialized_ = false;
-    bool unwritable_ = false;      // opening failed: events are dropped
+    bool unwritable_ = false;  // opening failed: events are dropped
     bool toldWriteError_ = false;
     bool toldPending_ = false;
     bool toldOverflow_ = false;

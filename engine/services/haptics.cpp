@@ -6,14 +6,22 @@ namespace engine {
 
 const char* toString(HapticKind kind) {
     switch (kind) {
-        case HapticKind::Selection: return "Selection";
-        case HapticKind::Success: return "Success";
-        case HapticKind::Warning: return "Warning";
-        case HapticKind::Failure: return "Failure";
-        case HapticKind::LightImpact: return "LightImpact";
-        case HapticKind::MediumImpact: return "MediumImpact";
-        case HapticKind::HeavyImpact: return "HeavyImpact";
-        case HapticKind::None: return "None";
+        case HapticKind::Selection:
+            return "Selection";
+        case HapticKind::Success:
+            return "Success";
+        case HapticKind::Warning:
+            return "Warning";
+        case HapticKind::Failure:
+            return "Failure";
+        case HapticKind::LightImpact:
+            return "LightImpact";
+        case HapticKind::MediumImpact:
+            return "MediumImpact";
+        case HapticKind::HeavyImpact:
+            return "HeavyImpact";
+        case HapticKind::None:
+            return "None";
     }
     return "unknown";
 }

@@ -29,7 +29,7 @@ struct HapticRequest {
 };
 
 class Haptics {
-public:
+  public:
     virtual ~Haptics() = default;
     // Gives the feedback, or nothing on a device that cannot. Never fails
     // loudly: a missing capability is logged once by the backend.

@@ -9,19 +9,21 @@ namespace engine {
 namespace {
 
 class NoHaptics final : public Haptics {
-public:
+  public:
     void play(const HapticRequest& request) override {
         if (request.kind == HapticKind::None || told_) return;
         told_ = true;
         Log::info("Haptics are not available on this machine; haptic feedback is skipped.");
     }
 
-private:
+  private:
     bool told_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<Haptics> makeLocalHaptics() { return std::make_unique<NoHaptics>(); }
+std::unique_ptr<Haptics> makeLocalHaptics() {
+    return std::make_unique<NoHaptics>();
+}
 
 }  // namespace engine

@@ -13,7 +13,7 @@
 namespace engine {
 
 class MainThreadSlot {
-public:
+  public:
     using Callback = std::function<void()>;
 
     MainThreadSlot() = default;
@@ -33,7 +33,7 @@ public:
     }
     bool pending() const { return pending_.load(std::memory_order_acquire) != nullptr; }
 
-private:
+  private:
     std::atomic<Callback*> pending_ = nullptr;
 };
 

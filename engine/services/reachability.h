@@ -14,7 +14,7 @@ enum class NetworkReachability : std::int32_t {
 const char* toString(NetworkReachability reachability);
 
 class Reachability {
-public:
+  public:
     virtual ~Reachability() = default;
     // Asked afresh at each call.
     virtual NetworkReachability internetReachability() = 0;

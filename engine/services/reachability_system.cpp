@@ -24,7 +24,9 @@ constexpr int kLoopbackType = 772;
 constexpr int kPppType = 512;
 constexpr int kRawIpType = 519;
 
-bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool startsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
 
 bool isCarrier(const NetworkInterfaceState& i) {
     if (i.hardwareType == kPppType || i.hardwareType == kRawIpType) return true;
@@ -68,7 +70,8 @@ bool offlineRequestedByEnvironment() {
     std::string value = lower(raw);
     if (value == "1" || value == "true" || value == "yes") return true;
     if (value.empty() || value == "0" || value == "false" || value == "no") return false;
-    Log::warning("PORTLUMEN_OFFLINE=" + std::string(raw) + " is not understood; use 1 to play offline or 0. Read as 0.");
+    Log::warning("PORTLUMEN_OFFLINE=" + std::string(raw) +
+                 " is not understood; use 1 to play offline or 0. Read as 0.");
     return false;
 }
 

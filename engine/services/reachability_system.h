@@ -20,16 +20,16 @@ namespace engine {
 // One network interface as the classification sees it.
 struct NetworkInterfaceState {
     std::string name;
-    int hardwareType = 1;     // ARPHRD_* (1 Ethernet, 512 PPP, 519 raw IP, 772 loopback)
-    unsigned flags = 0;       // IFF_* (IFF_UP 0x1, IFF_LOOPBACK 0x8)
-    std::string operState;    // "up", "down", "unknown", ...
+    int hardwareType = 1;   // ARPHRD_* (1 Ethernet, 512 PPP, 519 raw IP, 772 loopback)
+    unsigned flags = 0;     // IFF_* (IFF_UP 0x1, IFF_LOOPBACK 0x8)
+    std::string operState;  // "up", "down", "unknown", ...
 };
 
 // The reachability that a list of interfaces gives.
 NetworkReachability classifyInterfaces(const std::vector<NetworkInterfaceState>& interfaces);
 
 class SystemReachability final : public Reachability {
-public:
+  public:
     // `interfacesFolder`: where the kernel lists interfaces (one folder per
     // interface with "type", "flags" and "operstate" files).
     explicit SystemReachability(std::string interfacesFolder = "/sys/class/net");
@@ -42,7 +42,7 @@ public:
     // The interfaces as read now; empty when none could be read.
     std::vector<NetworkInterfaceState> readInterfaces() const;
 
-private:
+  private:
     std::string folder_;
     bool forceOffline_ = false;
     bool toldUnknown_ = false;

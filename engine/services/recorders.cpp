@@ -25,15 +25,23 @@ void AnalyticsRecorder::submit(const AnalyticsEvent& event) {
     events_.push_back(event);
     if (!next_) return;
     if (event.type == AnalyticsEvent::Type::Design) {
-        if (event.value) next_->designEvent(event.eventId, *event.value);
-        else next_->designEvent(event.eventId);
+        if (event.value)
+            next_->designEvent(event.eventId, *event.value);
+        else
+            next_->designEvent(event.eventId);
         return;
     }
     const auto& ids = event.progressionIds;
     switch (ids.size()) {
-        case 1: next_->progressionEvent(event.status, {ids[0]}, event.score); break;
-        case 2: next_->progressionEvent(event.status, {ids[0], ids[1]}, event.score); break;
-        default: next_->progressionEvent(event.status, {ids[0], ids[1], ids[2]}, event.score); break;
+        case 1:
+            next_->progressionEvent(event.status, {ids[0]}, event.score);
+            break;
+        case 2:
+            next_->progressionEvent(event.status, {ids[0], ids[1]}, event.score);
+            break;
+        default:
+            next_->progressionEvent(event.status, {ids[0], ids[1], ids[2]}, event.score);
+            break;
     }
 }
 

@@ -17,7 +17,7 @@
 namespace engine {
 
 class HapticsRecorder final : public Haptics {
-public:
+  public:
     explicit HapticsRecorder(std::unique_ptr<Haptics> next = nullptr) : next_(std::move(next)) {}
     void play(const HapticRequest& request) override;
 
@@ -26,14 +26,14 @@ public:
     std::vector<HapticKind> kinds() const;
     void clear() { requests_.clear(); }
 
-private:
+  private:
     std::unique_ptr<Haptics> next_;
     std::vector<HapticRequest> requests_;
 };
 
 // Keeps every checked event, whether or not initialize() has run.
 class AnalyticsRecorder final : public AnalyticsSdk {
-public:
+  public:
     explicit AnalyticsRecorder(std::unique_ptr<AnalyticsSdk> next = nullptr) : next_(std::move(next)) {}
     void initialize() override;
     bool isInitialized() const override { return initializeCalls_ > 0; }
@@ -46,10 +46,10 @@ public:
     int eventsBeforeInitialize() const { return beforeInitialize_; }
     void clear() { events_.clear(); }
 
-protected:
+  protected:
     void submit(const AnalyticsEvent& event) override;
 
-private:
+  private:
     std::unique_ptr<AnalyticsSdk> next_;
     std::vector<AnalyticsEvent> events_;
     int initializeCalls_ = 0;
@@ -60,7 +60,7 @@ private:
 // callbacks on a worker thread and waits for them: off the main thread, as
 // with the real SDK, yet at a moment the test chooses.
 class SocialSdkRecorder final : public SocialSdk {
-public:
+  public:
     bool isInitialized() const override { return initialized_; }
     void initialize(Completion onInitialized) override;
     void activateApp() override { ++activations_; }
@@ -74,7 +74,7 @@ public:
     int pendingCallbacks() const { return static_cast<int>(pending_.size()); }
     int activations() const { return activations_; }
 
-private:
+  private:
     std::atomic<bool> initialized_ = false;
     std::vector<Completion> pending_;
     int initializeCalls_ = 0;
@@ -82,7 +82,7 @@ private:
 };
 
 class ReachabilityRecorder final : public Reachability {
-public:
+  public:
     explicit ReachabilityRecorder(NetworkReachability answer = NetworkReachability::ReachableViaLocalAreaNetwork)
         : answer_(answer) {}
     NetworkReachability internetReachability() override {
@@ -92,7 +92,7 @@ public:
     void setAnswer(NetworkReachability answer) { answer_ = answer; }
     int queries() const { return queries_; }
 
-private:
+  private:
     NetworkReachability answer_;
     int queries_ = 0;
 };

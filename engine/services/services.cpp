@@ -27,14 +27,18 @@ Services::Services(Engine& engine) : EngineSystem(FramePhase::EndOfFrame, 1000) 
 
 // The social SDK goes first: its worker threads are joined before anything
 // their callbacks might log through is gone.
-Services::~Services() { social_.reset(); }
+Services::~Services() {
+    social_.reset();
+}
 
-Services& Services::current() { return of(Engine::current()); }
+Services& Services::current() {
+    return of(Engine::current());
+}
 
 void Services::useLocal(Engine& engine) {
     haptics_ = makeLocalHaptics();
-    analytics_ = std::make_unique<FileAnalyticsSdk>(engine.dataDir() + "/" + FileAnalyticsSdk::kFileName,
-                                                    engine.application());
+    analytics_ =
+        std::make_unique<FileAnalyticsSdk>(engine.dataDir() + "/" + FileAnalyticsSdk::kFileName, engine.application());
     social_ = std::make_unique<LocalSocialSdk>();
     reachability_ = std::make_unique<SystemReachability>();
 }

@@ -34,7 +34,7 @@ class SocialSdkRecorder;
 class ReachabilityRecorder;
 
 class Services final : public EngineSystem {
-public:
+  public:
     // Made by Engine::system<Services>() on first use, with the local
     // implementations, then the default setup.
     explicit Services(Engine& engine);
@@ -81,7 +81,7 @@ public:
     // End of frame: lets the social SDK finish work it could not hand to a thread.
     void step() override { social_->poll(); }
 
-private:
+  private:
     std::unique_ptr<Haptics> haptics_;
     std::unique_ptr<AnalyticsSdk> analytics_;
     std::unique_ptr<SocialSdk> social_;
@@ -95,10 +95,14 @@ T& Services::use(std::unique_ptr<T> service) {
                   "use<T>() takes an implementation of Haptics, AnalyticsSdk, SocialSdk or Reachability");
     ENGINE_ASSERT(service != nullptr, "Services::use() needs a service; pass an implementation, not null");
     T& ref = *service;
-    if constexpr (std::is_base_of_v<Haptics, T>) haptics_ = std::move(service);
-    else if constexpr (std::is_base_of_v<AnalyticsSdk, T>) analytics_ = std::move(service);
-    else if constexpr (std::is_base_of_v<SocialSdk, T>) social_ = std::move(service);
-    else reachability_ = std::move(service);
+    if constexpr (std::is_base_of_v<Haptics, T>)
+        haptics_ = std::move(service);
+    else if constexpr (std::is_base_of_v<AnalyticsSdk, T>)
+        analytics_ = std::move(service);
+    else if constexpr (std::is_base_of_v<SocialSdk, T>)
+        social_ = std::move(service);
+    else
+        reachability_ = std::move(service);
     return ref;
 }
 

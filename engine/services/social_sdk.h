@@ -18,7 +18,7 @@
 namespace engine {
 
 class SocialSdk {
-public:
+  public:
     using Completion = std::function<void()>;
     virtual ~SocialSdk() = default;
     // Thread-safe.

@@ -63,7 +63,9 @@ void LocalSocialSdk::work(Completion onInitialized, bool fail, std::chrono::mill
     if (onInitialized) onInitialized();
 }
 
-void LocalSocialSdk::activateApp() { ++activations_; }
+void LocalSocialSdk::activateApp() {
+    ++activations_;
+}
 
 void LocalSocialSdk::waitForCallbacks() {
     // A callback may call initialize() again: repeat until no worker is left.

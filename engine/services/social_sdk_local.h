@@ -17,7 +17,7 @@
 namespace engine {
 
 class LocalSocialSdk final : public SocialSdk {
-public:
+  public:
     struct Options {
         // Initialisation reports failure: the callback arrives and
         // isInitialized() stays false.
@@ -47,7 +47,7 @@ public:
     // and tools; the game never waits.
     void waitForCallbacks();
 
-private:
+  private:
     void work(Completion onInitialized, bool fail, std::chrono::milliseconds delay);
     struct Deferred {
         Completion onInitialized;

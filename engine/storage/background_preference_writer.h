@@ -18,7 +18,7 @@
 namespace engine {
 
 class BackgroundPreferenceWriter final : public PreferenceBackend {
-public:
+  public:
     explicit BackgroundPreferenceWriter(std::unique_ptr<PreferenceBackend> backend);
     // Finishes the writes under way.
     ~BackgroundPreferenceWriter() override;
@@ -33,7 +33,7 @@ public:
     void finishWrites() override;
     bool backgroundWriteFailed() override;
 
-private:
+  private:
     void run();
 
     std::unique_ptr<PreferenceBackend> backend_;

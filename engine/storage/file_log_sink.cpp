@@ -2,7 +2,9 @@
 
 namespace engine {
 
-FileLogSink::FileLogSink(const std::string& path) { file_.open(path, OutputFile::Mode::Append); }
+FileLogSink::FileLogSink(const std::string& path) {
+    file_.open(path, OutputFile::Mode::Append);
+}
 
 FileLogSink::~FileLogSink() = default;
 

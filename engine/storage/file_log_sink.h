@@ -12,7 +12,7 @@
 namespace engine {
 
 class FileLogSink final : public LogSink {
-public:
+  public:
     explicit FileLogSink(const std::string& path);
     ~FileLogSink() override;
     FileLogSink(const FileLogSink&) = delete;
@@ -20,7 +20,7 @@ public:
     void write(LogLevel level, std::string_view text) override;
     bool isOpen() const { return file_.isOpen(); }
 
-private:
+  private:
     OutputFile file_;
 };
 

@@ -98,8 +98,10 @@ bool FileReplacement::commit(bool toDisk) {
     }
     // Looked at again: something may have taken the target's place meanwhile.
     std::string why = refusal(fileKind(target_));
-    if (why.empty() && ::rename(temporary_.c_str(), target_.c_str()) != 0) why = std::strerror(errno);
-    else if (!why.empty()) why += "; it is left as it is";
+    if (why.empty() && ::rename(temporary_.c_str(), target_.c_str()) != 0)
+        why = std::strerror(errno);
+    else if (!why.empty())
+        why += "; it is left as it is";
     if (!why.empty()) {
         ::unlink(temporary_.c_str());
         temporary_.clear();

@@ -15,7 +15,7 @@
 namespace engine {
 
 class FileReplacement {
-public:
+  public:
     FileReplacement() = default;
     ~FileReplacement() { abandon(); }
     FileReplacement(const FileReplacement&) = delete;
@@ -40,7 +40,7 @@ public:
     // Why the last step failed; empty while all went well.
     const std::string& error() const { return error_; }
 
-private:
+  private:
     bool fail(std::string why);
 
     int fd_ = -1;

@@ -13,7 +13,7 @@
 namespace engine {
 
 class OutputFile {
-public:
+  public:
     enum class Mode { Replace, Append };  // Replace empties the file first
 
     OutputFile() = default;
@@ -38,7 +38,7 @@ public:
     const std::string& error() const { return error_; }
     const std::string& path() const { return path_; }
 
-private:
+  private:
     void noteError();
 
     std::FILE* file_ = nullptr;

@@ -19,7 +19,9 @@ struct Member {
     Span value;
 };
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 std::size_t skipSpace(std::string_view t, std::size_t i) {
     while (i < t.size() && isSpace(t[i])) ++i;
@@ -30,8 +32,10 @@ std::size_t skipSpace(std::string_view t, std::size_t i) {
 // never closed. Any byte but an unescaped quote belongs to it.
 std::size_t stringEnd(std::string_view t, std::size_t i) {
     for (++i; i < t.size(); ++i) {
-        if (t[i] == '\\') ++i;
-        else if (t[i] == '"') return i + 1;
+        if (t[i] == '\\')
+            ++i;
+        else if (t[i] == '"')
+            return i + 1;
     }
     return kNone;
 }
@@ -47,7 +51,8 @@ std::size_t valueEnd(std::string_view t, std::size_t i) {
             if (i == kNone) return kNone;
             continue;
         }
-        if (c == '{' || c == '[') ++depth;
+        if (c == '{' || c == '[')
+            ++depth;
         else if (c == '}' || c == ']') {
             if (depth == 0) return i;
             --depth;
@@ -91,7 +96,9 @@ std::optional<std::vector<Member>> membersOf(std::string_view t, std::size_t ope
     }
 }
 
-std::string_view of(std::string_view t, Span s) { return t.substr(s.begin, s.end - s.begin); }
+std::string_view of(std::string_view t, Span s) {
+    return t.substr(s.begin, s.end - s.begin);
+}
 
 std::optional<Json> tryParse(std::string_view text, std::string* problem = nullptr) {
     try {

@@ -2,12 +2,12 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <limits>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
@@ -61,13 +61,13 @@ bool FilePreferenceBackend::write(const std::string& text) {
 std::string FilePreferenceBackend::setAside() {
     std::string aside = path_ + ".unreadable-" + timestamp();
     std::error_code ec;
-    for (int n = 1; fileKind(aside) != FileKind::Missing; ++n) aside = path_ + ".unreadable-" + timestamp() + "-" + std::to_string(n);
+    for (int n = 1; fileKind(aside) != FileKind::Missing; ++n)
+        aside = path_ + ".unreadable-" + timestamp() + "-" + std::to_string(n);
     fs::rename(path_, aside, ec);
     return ec ? std::string("(could not move it: ") + ec.message() + ")" : aside;
 }
 
-MemoryPreferenceBackend::MemoryPreferenceBackend(std::shared_ptr<Shared> shared)
-    : shared_(std::move(shared)) {}
+MemoryPreferenceBackend::MemoryPreferenceBackend(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
 
 bool MemoryPreferenceBackend::write(const std::string& text) {
     shared_->text = text;
@@ -80,12 +80,13 @@ std::string MemoryPreferenceBackend::setAside() {
     return "memory (set aside)";
 }
 
-PreferenceStore::PreferenceStore(std::unique_ptr<PreferenceBackend> backend)
-    : backend_(std::move(backend)) {
+PreferenceStore::PreferenceStore(std::unique_ptr<PreferenceBackend> backend) : backend_(std::move(backend)) {
     load();
 }
 
-PreferenceStore::~PreferenceStore() { save(); }
+PreferenceStore::~PreferenceStore() {
+    save();
+}
 
 void PreferenceStore::load() {
     StoredText stored = backend_->read();
@@ -121,8 +122,8 @@ void PreferenceStore::load() {
         problem = "it is not a preference file";
     if (!problem.empty()) {
         std::string aside = backend_->setAside();
-        Log::error("Preferences at " + backend_->describe() + " could not be read (" + problem +
-                   "); kept aside as " + aside + " and started empty.");
+        Log::error("Preferences at " + backend_->describe() + " could not be read (" + problem + "); kept aside as " +
+                   aside + " and started empty.");
         return;
     }
     const json& version = doc.contains("version") ? doc["version"] : json();
@@ -149,13 +150,16 @@ void PreferenceStore::load() {
                           std::to_string(INT32_MAX) + ", found " + v.dump();
             } else if (kind == "float") {
                 double d = v.is_number() ? v.get<double>() : 0;
-                if (v.is_number() && std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))
+                if (v.is_number() && std::isfinite(d) &&
+                    std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))
                     values_[key] = static_cast<float>(d);
                 else
                     why = "expected a finite number, found " + v.dump();
             } else if (kind == "string") {
-                if (v.is_string()) values_[key] = v.get<std::string>();
-                else why = "expected a text, found " + v.dump();
+                if (v.is_string())
+                    values_[key] = v.get<std::string>();
+                else
+                    why = "expected a text, found " + v.dump();
             } else {
                 values_[key] = Kept{entry.dump()};  // a later version's kind: not ours to judge
                 continue;
@@ -173,10 +177,14 @@ void PreferenceStore::load() {
 std::string PreferenceStore::serialize() const {
     json values = json::object();
     for (const auto& [key, v] : values_) {
-        if (auto* i = std::get_if<std::int32_t>(&v)) values[key] = {{"int", *i}};
-        else if (auto* f = std::get_if<float>(&v)) values[key] = {{"float", *f}};
-        else if (auto* s = std::get_if<std::string>(&v)) values[key] = {{"string", *s}};
-        else values[key] = parseJson(std::get<Kept>(v).json);
+        if (auto* i = std::get_if<std::int32_t>(&v))
+            values[key] = {{"int", *i}};
+        else if (auto* f = std::get_if<float>(&v))
+            values[key] = {{"float", *f}};
+        else if (auto* s = std::get_if<std::string>(&v))
+            values[key] = {{"string", *s}};
+        else
+            values[key] = parseJson(std::get<Kept>(v).json);
     }
     json doc = {{"format", kFormat}, {"version", storedVersion_}, {"values", values}};
     return doc.dump(2) + "\n";
@@ -258,12 +266,16 @@ std::string PreferenceStore::getString(std::string_view key, std::string_view de
 void PreferenceStore::set(std::string_view key, Value v) {
     auto it = values_.find(key);
     if (it != values_.end() && it->second == v) return;
-    if (it == values_.end()) values_.emplace(std::string(key), std::move(v));
-    else it->second = std::move(v);
+    if (it == values_.end())
+        values_.emplace(std::string(key), std::move(v));
+    else
+        it->second = std::move(v);
     dirty_ = true;
 }
 
-void PreferenceStore::setInt(std::string_view key, std::int32_t value) { set(key, value); }
+void PreferenceStore::setInt(std::string_view key, std::int32_t value) {
+    set(key, value);
+}
 void PreferenceStore::setFloat(std::string_view key, float value) {
     if (!std::isfinite(value)) {
         Log::error("Prefs.setFloat('" + std::string(key) + "'): " + std::to_string(value) +
@@ -276,7 +288,9 @@ void PreferenceStore::setString(std::string_view key, std::string_view value) {
     set(key, std::string(value));
 }
 
-bool PreferenceStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool PreferenceStore::hasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 void PreferenceStore::deleteKey(std::string_view key) {
     auto it = values_.find(key);
@@ -291,16 +305,38 @@ void PreferenceStore::deleteAll() {
     dirty_ = true;
 }
 
-PreferenceStore& Prefs::store() { return Engine::current().preferences(); }
-std::int32_t Prefs::getInt(std::string_view k, std::int32_t d) { return store().getInt(k, d); }
-float Prefs::getFloat(std::string_view k, float d) { return store().getFloat(k, d); }
-std::string Prefs::getString(std::string_view k, std::string_view d) { return store().getString(k, d); }
-void Prefs::setInt(std::string_view k, std::int32_t v) { store().setInt(k, v); }
-void Prefs::setFloat(std::string_view k, float v) { store().setFloat(k, v); }
-void Prefs::setString(std::string_view k, std::string_view v) { store().setString(k, v); }
-bool Prefs::hasKey(std::string_view k) { return store().hasKey(k); }
-void Prefs::deleteKey(std::string_view k) { store().deleteKey(k); }
-void Prefs::deleteAll() { store().deleteAll(); }
-void Prefs::save() { store().save(); }
+PreferenceStore& Prefs::store() {
+    return Engine::current().preferences();
+}
+std::int32_t Prefs::getInt(std::string_view k, std::int32_t d) {
+    return store().getInt(k, d);
+}
+float Prefs::getFloat(std::string_view k, float d) {
+    return store().getFloat(k, d);
+}
+std::string Prefs::getString(std::string_view k, std::string_view d) {
+    return store().getString(k, d);
+}
+void Prefs::setInt(std::string_view k, std::int32_t v) {
+    store().setInt(k, v);
+}
+void Prefs::setFloat(std::string_view k, float v) {
+    store().setFloat(k, v);
+}
+void Prefs::setString(std::string_view k, std::string_view v) {
+    store().setString(k, v);
+}
+bool Prefs::hasKey(std::string_view k) {
+    return store().hasKey(k);
+}
+void Prefs::deleteKey(std::string_view k) {
+    store().deleteKey(k);
+}
+void Prefs::deleteAll() {
+    store().deleteAll();
+}
+void Prefs::save() {
+    store().save();
+}
 
 }  // namespace engine

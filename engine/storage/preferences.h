@@ -15,8 +15,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <utility>
+#include <variant>
 
 #include "engine/core/preference_backend.h"
 
@@ -27,7 +27,7 @@ namespace engine {
 // in its place (a link, a FIFO, a device, a folder), or one larger than
 // kMaxFileBytes, reads as unreadable.
 class FilePreferenceBackend final : public PreferenceBackend {
-public:
+  public:
     static constexpr std::size_t kMaxFileBytes = 64 * 1024 * 1024;
     explicit FilePreferenceBackend(std::string path);
     StoredText read() override;
@@ -35,33 +35,31 @@ public:
     std::string setAside() override;
     std::string describe() const override { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 
 // Memory only. Two stores made on one `Shared` see the same text, as two runs
 // of the game see the same file.
 class MemoryPreferenceBackend final : public PreferenceBackend {
-public:
+  public:
     struct Shared {
         std::optional<std::string> text;
         std::optional<std::string> setAsideText;
     };
     explicit MemoryPreferenceBackend(std::shared_ptr<Shared> shared = std::make_shared<Shared>());
-    StoredText read() override {
-        return shared_->text ? StoredText::found(*shared_->text) : StoredText::missing();
-    }
+    StoredText read() override { return shared_->text ? StoredText::found(*shared_->text) : StoredText::missing(); }
     bool write(const std::string& text) override;
     std::string setAside() override;
     std::string describe() const override { return "memory"; }
     const std::shared_ptr<Shared>& shared() const { return shared_; }
 
-private:
+  private:
     std::shared_ptr<Shared> shared_;
 };
 
 class PreferenceStore {
-public:
+  public:
     static constexpr double kWriteInterval = 0.3;  // seconds
     static constexpr int kVersion = 1;
 
@@ -96,7 +94,7 @@ public:
     // The stored text format, for tools and tests.
     std::string serialize() const;
 
-private:
+  private:
     // An entry kept as it was stored: its JSON text.
     struct Kept {
         std::string json;
@@ -121,7 +119,7 @@ private:
 
 // Facade over the current engine's store.
 class Prefs {
-public:
+  public:
     static std::int32_t getInt(std::string_view key, std::int32_t defaultValue = 0);
     static float getFloat(std::string_view key, float defaultValue = 0.0f);
     static std::string getString(std::string_view key, std::string_view defaultValue = {});

@@ -58,20 +58,28 @@ void blockAgain(int fd) {
 
 FileKind fileKind(const std::string& path) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR ? FileKind::Missing : FileKind::Unknown;
+    if (::lstat(path.c_str(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? FileKind::Missing : FileKind::Unknown;
     return kindOf(st.st_mode);
 }
 
 std::string refusal(FileKind kind) {
     switch (kind) {
         case FileKind::Missing:
-        case FileKind::Regular: return {};
-        case FileKind::Folder: return "it is a folder, not a plain file";
-        case FileKind::Link: return "it is a symbolic link, which the game does not follow";
-        case FileKind::Fifo: return "it is a named pipe (FIFO), not a plain file";
-        case FileKind::Device: return "it is a device, not a plain file";
-        case FileKind::Socket: return "it is a socket, not a plain file";
-        case FileKind::Unknown: break;
+        case FileKind::Regular:
+            return {};
+        case FileKind::Folder:
+            return "it is a folder, not a plain file";
+        case FileKind::Link:
+            return "it is a symbolic link, which the game does not follow";
+        case FileKind::Fifo:
+            return "it is a named pipe (FIFO), not a plain file";
+        case FileKind::Device:
+            return "it is a device, not a plain file";
+        case FileKind::Socket:
+            return "it is a socket, not a plain file";
+        case FileKind::Unknown:
+            break;
     }
     return "it cannot be looked at, or is not a plain file";
 }

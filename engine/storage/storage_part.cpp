@@ -24,7 +24,7 @@ std::string defaultDataDir(const std::string& identifier) {
 }
 
 class StoragePart final : public detail::EnginePart {
-public:
+  public:
     StoragePart(Engine& engine, std::unique_ptr<PreferenceBackend> backend)
         : engine_(engine), preferences_(std::move(backend)) {}
     PreferenceStore& preferences() { return preferences_; }
@@ -37,7 +37,7 @@ public:
     }
     void onShutdown() override { preferences_.save(); }
 
-private:
+  private:
     Engine& engine_;
     PreferenceStore preferences_;
 };

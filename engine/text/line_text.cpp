@@ -125,8 +125,10 @@ void fillPlaceholders(std::string_view text, const std::vector<std::string>& arg
             continue;
         }
         std::size_t n = std::stoul(std::string(text.substr(i + 1, end - i - 2)));
-        if (n < args.size()) out += args[n];
-        else out += text.substr(i, end - i);
+        if (n < args.size())
+            out += args[n];
+        else
+            out += text.substr(i, end - i);
         i = end - 1;
     }
 }
@@ -137,16 +139,19 @@ std::string pseudoText(std::string_view text) {
     std::size_t characters = 0;
     for (std::size_t i = 0; i < text.size();) {
         std::size_t end = tokenEnd(text, i);
-        if (end != i) {  // kept whole, so that the code can still fill it
+        if (end != i) {                        // kept whole, so that the code can still fill it
             if (text[i] == '{') ++characters;  // a tag shows nothing itself
             body += text.substr(i, end - i);
             i = end;
             continue;
         }
         char c = text[i];
-        if (c >= 'a' && c <= 'z') body += kAccentedLower[c - 'a'];
-        else if (c >= 'A' && c <= 'Z') body += kAccentedUpper[c - 'A'];
-        else body.push_back(c);
+        if (c >= 'a' && c <= 'z')
+            body += kAccentedLower[c - 'a'];
+        else if (c >= 'A' && c <= 'Z')
+            body += kAccentedUpper[c - 'A'];
+        else
+            body.push_back(c);
         if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;
         ++i;
     }

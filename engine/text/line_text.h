@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-
 namespace engine {
 
 // A text to show by its line id: `source` is the English text written next

@@ -14,7 +14,9 @@ namespace engine {
 namespace {
 constexpr const char* kIndexFile = "Languages/languages.json";
 
-std::string tableFile(const std::string& code) { return "Languages/" + code + ".json"; }
+std::string tableFile(const std::string& code) {
+    return "Languages/" + code + ".json";
+}
 }  // namespace
 
 std::vector<LanguageInfo> parseLanguageIndex(std::string_view json, const std::string& file,
@@ -41,13 +43,15 @@ std::vector<LanguageInfo> parseLanguageIndex(std::string_view json, const std::s
         JsonPath::Scope at(path, i);
         const Json& e = (*list)[i];
         if (!e.is_object()) {
-            problem(path.pointer() + ": expected {\"code\": ..., \"name\": ...}, found " + describeJson(e) + "; left out");
+            problem(path.pointer() + ": expected {\"code\": ..., \"name\": ...}, found " + describeJson(e) +
+                    "; left out");
             continue;
         }
         // The code names the language's table file: letters, digits, '-' and '_' only.
         auto code = e.find("code");
         auto name = e.find("name");
-        const std::string* codeText = code != e.end() && code->is_string() ? &code->get_ref<const std::string&>() : nullptr;
+        const std::string* codeText =
+            code != e.end() && code->is_string() ? &code->get_ref<const std::string&>() : nullptr;
         std::string why;
         if (!codeText || codeText->empty() || !std::all_of(codeText->begin(), codeText->end(), [](char c) {
                 return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
@@ -190,8 +194,10 @@ std::string Lines::text(const LineRef& line) {
 
 void Lines::text(const LineRef& line, std::string& out) {
     Engine* e = Engine::currentOrNull();
-    if (e) e->system<Localization>().text(line, out);
-    else fillPlaceholders(line.source, line.args, out);
+    if (e)
+        e->system<Localization>().text(line, out);
+    else
+        fillPlaceholders(line.source, line.args, out);
 }
 
 LineRef Lines::of(std::string_view source) {

@@ -38,7 +38,7 @@ std::vector<LanguageInfo> parseLanguageIndex(std::string_view json, const std::s
                                              std::vector<std::string>* problems);
 
 class Localization final : public EngineSystem {
-public:
+  public:
     static constexpr const char* kPreferenceKey = "Language";
     static constexpr const char* kPseudo = "pseudo";
     static constexpr const char* kSource = "en";  // the language the content is written in
@@ -75,7 +75,7 @@ public:
 
     void step() override {}
 
-private:
+  private:
     bool ships(std::string_view code) const;
     LineTable loadTable(const std::string& code) const;
 
@@ -95,7 +95,7 @@ private:
 
 // The current engine's localisation; outside an engine, texts are their sources.
 class Lines {
-public:
+  public:
     static std::string text(const LineRef& line);
     static void text(const LineRef& line, std::string& out);
     // The line bound to an English text the content gives an id to; a text

@@ -9,7 +9,9 @@ ENGINE_REFLECT_RECORD(SignalBinding) {
     type.field("actions", &SignalBinding::actions);
 }
 
-ENGINE_REFLECT_COMPONENT(SignalReceiver) { type.field("bindings", &SignalReceiver::bindings); }
+ENGINE_REFLECT_COMPONENT(SignalReceiver) {
+    type.field("bindings", &SignalReceiver::bindings);
+}
 
 CallbackList::Id SignalReceiver::add(std::string_view signal, std::function<void()> action) {
     for (auto& b : bindings)

@@ -28,7 +28,7 @@ struct SignalBinding {
 };
 
 class SignalReceiver : public Component {
-public:
+  public:
     // Authored; run in this order.
     std::vector<SignalBinding> bindings;
 

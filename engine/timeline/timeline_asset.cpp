@@ -15,10 +15,18 @@ namespace engine {
 
 namespace {
 
-Vec4 add(Vec4 a, Vec4 b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
-Vec4 sub(Vec4 a, Vec4 b) { return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w}; }
-Vec4 mul(Vec4 a, float s) { return {a.x * s, a.y * s, a.z * s, a.w * s}; }
-Vec4 mix(Vec4 a, Vec4 b, float s) { return add(a, mul(sub(b, a), s)); }
+Vec4 add(Vec4 a, Vec4 b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w};
+}
+Vec4 sub(Vec4 a, Vec4 b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w};
+}
+Vec4 mul(Vec4 a, float s) {
+    return {a.x * s, a.y * s, a.z * s, a.w * s};
+}
+Vec4 mix(Vec4 a, Vec4 b, float s) {
+    return add(a, mul(sub(b, a), s));
+}
 
 // Slope of the smooth curve at key i, in value per second.
 Vec4 slopeAt(const std::vector<Keyframe>& keys, std::size_t i) {
@@ -38,8 +46,8 @@ bool TimelineTrack::activeAt(double t) const {
 
 Vec4 TimelineTrack::sample(double t) const {
     if (keys.empty()) return {};
-    auto next = std::upper_bound(keys.begin(), keys.end(), t,
-                                 [](double time, const Keyframe& k) { return time < k.time; });
+    auto next =
+        std::upper_bound(keys.begin(), keys.end(), t, [](double time, const Keyframe& k) { return time < k.time; });
     if (next == keys.begin()) return keys.front().value;
     if (next == keys.end()) return keys.back().value;
     std::size_t i = static_cast<std::size_t>(next - keys.begin()) - 1;
@@ -49,9 +57,12 @@ Vec4 TimelineTrack::sample(double t) const {
     double length = b.time - a.time;
     float s = static_cast<float>((t - a.time) / length);
     switch (a.interpolation) {
-        case Interpolation::Step: return a.value;
-        case Interpolation::Linear: return mix(a.value, b.value, s);
-        case Interpolation::EaseInOut: return mix(a.value, b.value, s * s * (3 - 2 * s));
+        case Interpolation::Step:
+            return a.value;
+        case Interpolation::Linear:
+            return mix(a.value, b.value, s);
+        case Interpolation::EaseInOut:
+            return mix(a.value, b.value, s * s * (3 - 2 * s));
         case Interpolation::Smooth: {
             // Cubic Hermite; slopes are per second, so scale them by the segment.
             float s2 = s * s, s3 = s2 * s;
@@ -95,23 +106,34 @@ std::pair<std::size_t, std::size_t> TimelineAsset::markersBetween(double from, d
 
 const char* toString(Interpolation interpolation) {
     switch (interpolation) {
-        case Interpolation::Step: return "step";
-        case Interpolation::Linear: return "linear";
-        case Interpolation::EaseInOut: return "easeInOut";
-        case Interpolation::Smooth: return "smooth";
+        case Interpolation::Step:
+            return "step";
+        case Interpolation::Linear:
+            return "linear";
+        case Interpolation::EaseInOut:
+            return "easeInOut";
+        case Interpolation::Smooth:
+            return "smooth";
     }
     return "?";
 }
 
 const char* toString(TrackKind kind) {
     switch (kind) {
-        case TrackKind::Activation: return "active";
-        case TrackKind::Position: return "position";
-        case TrackKind::Rotation: return "rotation";
-        case TrackKind::Scale: return "scale";
-        case TrackKind::Color: return "color";
-        case TrackKind::Alpha: return "alpha";
-        case TrackKind::Sprite: return "sprite";
+        case TrackKind::Activation:
+            return "active";
+        case TrackKind::Position:
+            return "position";
+        case TrackKind::Rotation:
+            return "rotation";
+        case TrackKind::Scale:
+            return "scale";
+        case TrackKind::Color:
+            return "color";
+        case TrackKind::Alpha:
+            return "alpha";
+        case TrackKind::Sprite:
+            return "sprite";
     }
     return "?";
 }
@@ -132,7 +154,7 @@ const TrackKind kChannels[] = {TrackKind::Activation, TrackKind::Position, Track
 constexpr double kMaxCycleKeys = 10000;
 
 class Reader {
-public:
+  public:
     Reader(std::string path, Engine& engine) : path_(std::move(path)), engine_(engine) { ctx_.engine = &engine; }
 
     std::shared_ptr<const TimelineAsset> read(const Json& doc) {
@@ -150,7 +172,8 @@ public:
             JsonPath::Scope s(ctx_.path, "duration");
             const Json& d = doc["duration"];
             if (!d.is_number() || !(d.get<double>() >= 0 && d.get<double>() <= ranges::kSeconds.max))
-                ctx_.path.expected("the duration in seconds, from 0 to " + std::to_string(static_cast<int>(ranges::kSeconds.max)), d);
+                ctx_.path.expected(
+                    "the duration in seconds, from 0 to " + std::to_string(static_cast<int>(ranges::kSeconds.max)), d);
             duration_ = d.get<double>();
         }
         std::vector<TimelineTrack> tracks;
@@ -177,7 +200,7 @@ public:
                                                std::move(markers));
     }
 
-private:
+  private:
     void readNote(const Json& v) {
         JsonPath::Scope s(ctx_.path, "note");
         if (!v.is_string()) ctx_.path.expected("a text", v);
@@ -185,7 +208,8 @@ private:
 
     double readTime(const Json& v) {
         if (!v.is_number() || !(v.get<double>() >= 0 && v.get<double>() <= ranges::kSeconds.max))
-            ctx_.path.expected("a time in seconds, from 0 to " + std::to_string(static_cast<int>(ranges::kSeconds.max)), v);
+            ctx_.path.expected("a time in seconds, from 0 to " + std::to_string(static_cast<int>(ranges::kSeconds.max)),
+                               v);
         double t = v.get<double>();
         if (duration_ && t > *duration_)
             ctx_.path.fail("the time " + seconds(t) + " lies after the end of the timeline (duration " +
@@ -216,8 +240,8 @@ private:
             ctx_.path.expected("a track {\"object\": \"Name\", \"position\": [...], ...}", v);
         for (auto it = v.begin(); it != v.end(); ++it) {
             const std::string& k = it.key();
-            bool channel = std::any_of(std::begin(kChannels), std::end(kChannels),
-                                       [&](TrackKind c) { return k == toString(c); });
+            bool channel =
+                std::any_of(std::begin(kChannels), std::end(kChannels), [&](TrackKind c) { return k == toString(c); });
             if (!channel && k != "object" && k != "ease" && k != "note") {
                 JsonPath::Scope s(ctx_.path, k);
                 ctx_.path.fail("unknown key '" + k +
@@ -230,8 +254,7 @@ private:
             JsonPath::Scope s(ctx_.path, "object");
             const Json& o = v["object"];
             if (!o.is_string() || !validObjectPath(o.get<std::string>()))
-                ctx_.path.expected("an object path below the player's object, such as \"Mira\" or \"Stage/Door\"",
-                                   o);
+                ctx_.path.expected("an object path below the player's object, such as \"Mira\" or \"Stage/Door\"", o);
             object = o.get<std::string>();
         }
         if (v.contains("note")) readNote(v["note"]);
@@ -252,15 +275,20 @@ private:
             t.pointer = ctx_.path.pointer();
             const Json& list = v[key];
             if (!list.is_array() || list.empty())
-                ctx_.path.expected(kind == TrackKind::Activation ? "a list of intervals [start, end]"
-                                                                 : "a list of keys [time, value]",
-                                   list);
-            if (kind == TrackKind::Activation) readIntervals(list, t);
-            else if (kind == TrackKind::Sprite) readSprites(list, t);
-            else readKeys(list, t, ease);
+                ctx_.path.expected(
+                    kind == TrackKind::Activation ? "a list of intervals [start, end]" : "a list of keys [time, value]",
+                    list);
+            if (kind == TrackKind::Activation)
+                readIntervals(list, t);
+            else if (kind == TrackKind::Sprite)
+                readSprites(list, t);
+            else
+                readKeys(list, t, ease);
             out.push_back(std::move(t));
         }
-        if (!any) ctx_.path.fail("a track needs at least one channel: active, position, rotation, scale, color, alpha or sprite");
+        if (!any)
+            ctx_.path.fail(
+                "a track needs at least one channel: active, position, rotation, scale, color, alpha or sprite");
     }
 
     void readIntervals(const Json& list, TimelineTrack& t) {
@@ -276,8 +304,9 @@ private:
             {
                 JsonPath::Scope s(ctx_.path, 1);
                 a.end = readTime(v[1]);
-                if (a.end < a.start) ctx_.path.fail("the interval ends (" + seconds(a.end) + ") before it starts (" +
-                                                    seconds(a.start) + ")");
+                if (a.end < a.start)
+                    ctx_.path.fail("the interval ends (" + seconds(a.end) + ") before it starts (" + seconds(a.start) +
+                                   ")");
             }
             t.intervals.push_back(a);
         }
@@ -323,7 +352,8 @@ private:
                 if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 1)
                     ctx_.path.expected("an alpha from 0 to 1", v);
                 return {v.get<float>(), 0, 0, 0};
-            default: break;
+            default:
+                break;
         }
         const char* what = t.kind == TrackKind::Position   ? "a position [x, y] or [x, y, z]"
                            : t.kind == TrackKind::Rotation ? "a rotation: degrees about z, or Euler degrees [x, y, z]"
@@ -347,7 +377,7 @@ private:
         }
         if (form < 0) {
             form = n;
-            t.axes = n == 2 ? TimelineTrack::kXY
+            t.axes = n == 2   ? TimelineTrack::kXY
                      : n == 3 ? TimelineTrack::kXYZ
                               : (t.kind == TrackKind::Rotation ? TimelineTrack::kZ : TimelineTrack::kXYZ);
         } else if (form != n) {
@@ -381,9 +411,10 @@ private:
                 continue;
             }
             if (!v.is_array() || v.size() != 2)
-                ctx_.path.expected("a sprite key [time, \"Sprites/name\"] or a cycle {\"cycle\": [...], \"from\": "
-                                   "t0, \"to\": t1, \"every\": seconds}",
-                                   v);
+                ctx_.path.expected(
+                    "a sprite key [time, \"Sprites/name\"] or a cycle {\"cycle\": [...], \"from\": "
+                    "t0, \"to\": t1, \"every\": seconds}",
+                    v);
             SpriteKey k;
             k.time = readKeyTime(v[0], previous, first);
             JsonPath::Scope s(ctx_.path, 1);
@@ -410,7 +441,8 @@ private:
         {
             JsonPath::Scope s(ctx_.path, "to");
             to = readTime(v["to"]);
-            if (to <= from) ctx_.path.fail("the cycle ends (" + seconds(to) + ") before it starts (" + seconds(from) + ")");
+            if (to <= from)
+                ctx_.path.fail("the cycle ends (" + seconds(to) + ") before it starts (" + seconds(from) + ")");
         }
         {
             JsonPath::Scope s(ctx_.path, "every");
@@ -496,7 +528,8 @@ void nameSprites(const Json& doc, const std::function<void(std::type_index, std:
         auto keys = track.find("sprite");
         if (keys == track.end() || !keys->is_array()) continue;
         for (const Json& k : *keys) {
-            if (k.is_array() && k.size() == 2) sprite(k[1]);
+            if (k.is_array() && k.size() == 2)
+                sprite(k[1]);
             else if (k.is_object())
                 if (auto cycle = k.find("cycle"); cycle != k.end() && cycle->is_array())
                     for (const Json& c : *cycle) sprite(c);
@@ -505,9 +538,11 @@ void nameSprites(const Json& doc, const std::function<void(std::type_index, std:
 }
 
 [[maybe_unused]] const bool kTimelineLoader =
-    AssetLoaders::add<TimelineAsset>(
-        "timeline", {".json"},
-        [](const AssetSource& s) { return TimelineAsset::parse(s.bytes, s.path, s.engine ? *s.engine : Engine::current()); }) &&
+    AssetLoaders::add<TimelineAsset>("timeline", {".json"},
+                                     [](const AssetSource& s) {
+                                         return TimelineAsset::parse(s.bytes, s.path,
+                                                                     s.engine ? *s.engine : Engine::current());
+                                     }) &&
     AssetLoaders::addNames<TimelineAsset>(nameSprites);
 }  // namespace
 

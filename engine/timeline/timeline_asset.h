@@ -74,7 +74,7 @@ class Engine;
 
 // How a key moves on to the next one.
 enum class Interpolation : std::uint8_t {
-    Step,       // holds this key's value until the next key
+    Step,  // holds this key's value until the next key
     Linear,
     EaseInOut,  // smoothstep, 3s² - 2s³
     Smooth,     // cubic through the keys; slopes from the neighbours, zero at the first and last key
@@ -129,7 +129,7 @@ struct SignalMarker {
 };
 
 class TimelineAsset {
-public:
+  public:
     // Markers are put in time order (markers at the same time keep their order).
     TimelineAsset(std::string path, double duration, std::vector<TimelineTrack> tracks,
                   std::vector<SignalMarker> markers);
@@ -148,7 +148,7 @@ public:
     // or from <= time <= to when includeFrom.
     std::pair<std::size_t, std::size_t> markersBetween(double from, double to, bool includeFrom) const;
 
-private:
+  private:
     std::string path_;
     double duration_;
     std::vector<TimelineTrack> tracks_;

@@ -58,8 +58,8 @@ constexpr int kMaxPassesPerStep = 64;
 
 bool live(const TrackBinding& b) {
     if (!b.object) return false;
-    bool needsTarget = b.track->kind == TrackKind::Color || b.track->kind == TrackKind::Alpha ||
-                       b.track->kind == TrackKind::Sprite;
+    bool needsTarget =
+        b.track->kind == TrackKind::Color || b.track->kind == TrackKind::Alpha || b.track->kind == TrackKind::Sprite;
     return !needsTarget || b.target;
 }
 
@@ -85,8 +85,8 @@ void applyTrack(TrackBinding& b, double t) {
         }
         case TrackKind::Rotation: {
             Vec4 v = track.sample(t);
-            Vec3 e = track.axes == TimelineTrack::kXYZ ? Vec3{v.x, v.y, v.z}
-                                                       : masked(tr.localEulerAngles(), v, track.axes);
+            Vec3 e =
+                track.axes == TimelineTrack::kXYZ ? Vec3{v.x, v.y, v.z} : masked(tr.localEulerAngles(), v, track.axes);
             tr.setLocalEulerAngles(e);
             break;
         }
@@ -101,7 +101,9 @@ void applyTrack(TrackBinding& b, double t) {
             b.color->setColor({clamp01(v.x), clamp01(v.y), clamp01(v.z), clamp01(v.w)});
             break;
         }
-        case TrackKind::Alpha: b.color->setColor(b.color->color().withAlpha(clamp01(track.sample(t).x))); break;
+        case TrackKind::Alpha:
+            b.color->setColor(b.color->color().withAlpha(clamp01(track.sample(t).x)));
+            break;
         case TrackKind::Sprite: {
             const Asset<Sprite>& s = track.spriteAt(t);
             if (!(b.sprite->sprite() == s)) b.sprite->setSprite(s);
@@ -113,26 +115,50 @@ void applyTrack(TrackBinding& b, double t) {
 void snapshot(TrackBinding& b) {
     SceneObject& o = *b.object;
     switch (b.track->kind) {
-        case TrackKind::Activation: b.wasActive = o.activeSelf(); break;
-        case TrackKind::Position: b.position = o.transform().localPosition(); break;
-        case TrackKind::Rotation: b.rotation = o.transform().localRotation(); break;
-        case TrackKind::Scale: b.scale = o.transform().localScale(); break;
+        case TrackKind::Activation:
+            b.wasActive = o.activeSelf();
+            break;
+        case TrackKind::Position:
+            b.position = o.transform().localPosition();
+            break;
+        case TrackKind::Rotation:
+            b.rotation = o.transform().localRotation();
+            break;
+        case TrackKind::Scale:
+            b.scale = o.transform().localScale();
+            break;
         case TrackKind::Color:
-        case TrackKind::Alpha: b.colour = b.color->color(); break;
-        case TrackKind::Sprite: b.shown = b.sprite->sprite(); break;
+        case TrackKind::Alpha:
+            b.colour = b.color->color();
+            break;
+        case TrackKind::Sprite:
+            b.shown = b.sprite->sprite();
+            break;
     }
 }
 
 void restore(TrackBinding& b) {
     SceneObject& o = *b.object;
     switch (b.track->kind) {
-        case TrackKind::Activation: o.setActive(b.wasActive); break;
-        case TrackKind::Position: o.transform().setLocalPosition(b.position); break;
-        case TrackKind::Rotation: o.transform().setLocalRotation(b.rotation); break;
-        case TrackKind::Scale: o.transform().setLocalScale(b.scale); break;
+        case TrackKind::Activation:
+            o.setActive(b.wasActive);
+            break;
+        case TrackKind::Position:
+            o.transform().setLocalPosition(b.position);
+            break;
+        case TrackKind::Rotation:
+            o.transform().setLocalRotation(b.rotation);
+            break;
+        case TrackKind::Scale:
+            o.transform().setLocalScale(b.scale);
+            break;
         case TrackKind::Color:
-        case TrackKind::Alpha: b.color->setColor(b.colour); break;
-        case TrackKind::Sprite: b.sprite->setSprite(b.shown); break;
+        case TrackKind::Alpha:
+            b.color->setColor(b.colour);
+            break;
+        case TrackKind::Sprite:
+            b.sprite->setSprite(b.shown);
+            break;
     }
 }
 
@@ -155,7 +181,9 @@ void TimelinePlayer::awake() {
     if (playOnAwake && playableAsset) play();
 }
 
-void TimelinePlayer::onEnable() { engine().system<TimelineSystem>().add(*this); }
+void TimelinePlayer::onEnable() {
+    engine().system<TimelineSystem>().add(*this);
+}
 
 void TimelinePlayer::onDisable() {
     if (auto* s = engine().findSystem<TimelineSystem>()) s->remove(*this);
@@ -231,7 +259,9 @@ void TimelinePlayer::pauseThenPlay(const Asset<TimelineAsset>& next) {
     cued_ = next;
 }
 
-double TimelinePlayer::time() const { return assetChanged() ? 0 : time_; }
+double TimelinePlayer::time() const {
+    return assetChanged() ? 0 : time_;
+}
 
 void TimelinePlayer::setTime(double seconds) {
     syncAsset();
@@ -241,9 +271,13 @@ void TimelinePlayer::setTime(double seconds) {
     ++generation_;
 }
 
-double TimelinePlayer::duration() const { return playableAsset ? playableAsset->duration() : 0; }
+double TimelinePlayer::duration() const {
+    return playableAsset ? playableAsset->duration() : 0;
+}
 
-PlayState TimelinePlayer::state() const { return assetChanged() ? PlayState::Stopped : state_; }
+PlayState TimelinePlayer::state() const {
+    return assetChanged() ? PlayState::Stopped : state_;
+}
 
 void TimelinePlayer::evaluate() {
     syncAsset();

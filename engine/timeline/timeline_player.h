@@ -58,7 +58,7 @@ enum class WrapMode : std::uint8_t { Hold, Loop, None };
 enum class PlayState : std::uint8_t { Stopped, Playing, Paused };
 
 class TimelinePlayer : public Component {
-public:
+  public:
     TimelinePlayer();
     ~TimelinePlayer() override;
 
@@ -106,7 +106,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     friend class TimelineSystem;
     // The timeline phase of one frame.
     void tick(const TimeState& time);

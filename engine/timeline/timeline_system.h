@@ -14,7 +14,7 @@ namespace engine {
 class TimelinePlayer;
 
 class TimelineSystem final : public EngineSystem {
-public:
+  public:
     explicit TimelineSystem(Engine& engine);
 
     void add(TimelinePlayer& player);
@@ -23,7 +23,7 @@ public:
 
     void step() override;
 
-private:
+  private:
     Engine& engine_;
     std::vector<TimelinePlayer*> players_;  // null: removed while stepping
     bool stepping_ = false;

@@ -13,8 +13,12 @@ namespace {
 // As for routine waits: absorbs single-precision durations and summed steps.
 constexpr double kTimeEpsilon = 1e-5;
 
-Vec4 v4(Vec3 v) { return {v.x, v.y, v.z, 0}; }
-Vec3 v3(const Vec4& v) { return {v.x, v.y, v.z}; }
+Vec4 v4(Vec3 v) {
+    return {v.x, v.y, v.z, 0};
+}
+Vec3 v3(const Vec4& v) {
+    return {v.x, v.y, v.z};
+}
 
 ColorTarget* colorTargetOf(SceneObject& o) {
     for (const auto& c : o.components())
@@ -121,7 +125,9 @@ TweenRef TweenSystem::delayedCall(SceneObject* target, float delay, std::functio
     return TweenRef(this, s.id);
 }
 
-bool TweenSystem::isTweening(TweenId id) const { return find(id) != nullptr; }
+bool TweenSystem::isTweening(TweenId id) const {
+    return find(id) != nullptr;
+}
 
 bool TweenSystem::isTweening(const SceneObject& target) const {
     for (std::uint32_t i : order_) {
@@ -176,13 +182,17 @@ Vec4 TweenSystem::read(Slot& s) {
     SceneObject& o = *s.target;
     Transform& t = o.transform();
     switch (s.property) {
-        case Property::Position: return v4(t.position());
+        case Property::Position:
+            return v4(t.position());
         case Property::LocalPosition:
         case Property::LocalX:
         case Property::LocalY:
-        case Property::LocalZ: return v4(t.localPosition());
-        case Property::LocalRotation: return v4(t.localEulerAngles());
-        case Property::LocalScale: return v4(t.localScale());
+        case Property::LocalZ:
+            return v4(t.localPosition());
+        case Property::LocalRotation:
+            return v4(t.localEulerAngles());
+        case Property::LocalScale:
+            return v4(t.localScale());
         case Property::Color:
         case Property::Alpha: {
             ColorTarget* c = colorTargetOf(o);
@@ -190,9 +200,11 @@ Vec4 TweenSystem::read(Slot& s) {
             Color col = c->color();
             return s.property == Property::Alpha ? Vec4{col.a, 0, 0, 0} : Vec4{col.r, col.g, col.b, col.a};
         }
-        case Property::Custom: return s.accessor->read(o);
+        case Property::Custom:
+            return s.accessor->read(o);
         case Property::Value:
-        case Property::Wait: return s.from;
+        case Property::Wait:
+            return s.from;
     }
     return {};
 }
@@ -214,8 +226,12 @@ void TweenSystem::apply(std::uint32_t index, const Vec4& v) {
     SceneObject& o = *s.target;
     Transform& t = o.transform();
     switch (s.property) {
-        case Property::Position: t.setPosition(v3(v)); break;
-        case Property::LocalPosition: t.setLocalPosition(v3(v)); break;
+        case Property::Position:
+            t.setPosition(v3(v));
+            break;
+        case Property::LocalPosition:
+            t.setLocalPosition(v3(v));
+            break;
         case Property::LocalX: {
             Vec3 p = t.localPosition();
             p.x = v.x;
@@ -234,16 +250,23 @@ void TweenSystem::apply(std::uint32_t index, const Vec4& v) {
             t.setLocalPosition(p);
             break;
         }
-        case Property::LocalRotation: t.setLocalEulerAngles(v3(v)); break;
-        case Property::LocalScale: t.setLocalScale(v3(v)); break;
+        case Property::LocalRotation:
+            t.setLocalEulerAngles(v3(v));
+            break;
+        case Property::LocalScale:
+            t.setLocalScale(v3(v));
+            break;
         case Property::Color:
             if (ColorTarget* c = colorTargetOf(o)) c->setColor({v.x, v.y, v.z, v.w});
             break;
         case Property::Alpha:
             if (ColorTarget* c = colorTargetOf(o)) c->setColor(c->color().withAlpha(v.x));
             break;
-        case Property::Custom: s.accessor->write(o, v); break;
-        default: break;
+        case Property::Custom:
+            s.accessor->write(o, v);
+            break;
+        default:
+            break;
     }
 }
 
@@ -283,8 +306,10 @@ void TweenSystem::step() {
             Slot& l = slot();
             if (l.loopsLeft > 1) --l.loopsLeft;
             l.elapsed = l.delay + std::max(0.0, run - l.duration);
-            if (l.loopType == LoopType::PingPong) std::swap(l.from, l.to);
-            else apply(index, l.from);
+            if (l.loopType == LoopType::PingPong)
+                std::swap(l.from, l.to);
+            else
+                apply(index, l.from);
             continue;
         }
         // Over: the id stops counting as running before the callback, which
@@ -296,15 +321,19 @@ void TweenSystem::step() {
     if (anyDead_) {
         std::size_t keep = 0;
         for (std::uint32_t i : order_) {
-            if (slots_[i].alive) order_[keep++] = i;
-            else if (slots_[i].generation != 0) slots_.release(i);
+            if (slots_[i].alive)
+                order_[keep++] = i;
+            else if (slots_[i].generation != 0)
+                slots_.release(i);
         }
         order_.resize(keep);
         anyDead_ = false;
     }
 }
 
-TweenSystem& Tween::system() { return Engine::current().system<TweenSystem>(); }
+TweenSystem& Tween::system() {
+    return Engine::current().system<TweenSystem>();
+}
 
 TweenRef Tween::move(SceneObject& t, Vec3 to, float d) {
     return system().start(&t, TweenSystem::Property::Position, v4(to), d);
@@ -345,9 +374,17 @@ TweenRef Tween::delayedCall(float delay, std::function<void()> fn) {
 TweenRef Tween::delayedCall(SceneObject& target, float delay, std::function<void()> fn) {
     return system().delayedCall(&target, delay, std::move(fn));
 }
-bool Tween::isTweening(TweenId id) { return system().isTweening(id); }
-bool Tween::isTweening(const SceneObject& target) { return system().isTweening(target); }
-bool Tween::cancel(TweenId id, bool callOnComplete) { return system().cancel(id, callOnComplete); }
-int Tween::cancel(const SceneObject& target) { return system().cancel(target); }
+bool Tween::isTweening(TweenId id) {
+    return system().isTweening(id);
+}
+bool Tween::isTweening(const SceneObject& target) {
+    return system().isTweening(target);
+}
+bool Tween::cancel(TweenId id, bool callOnComplete) {
+    return system().cancel(id, callOnComplete);
+}
+int Tween::cancel(const SceneObject& target) {
+    return system().cancel(target);
+}
 
 }  // namespace engine

@@ -46,7 +46,7 @@ struct TweenAccessor {
 
 // Configures a tween after it was made; does nothing once the tween is over.
 class TweenRef {
-public:
+  public:
     TweenRef() = default;
     TweenRef& setEase(Ease ease);
     TweenRef& setDelay(float seconds);
@@ -60,7 +60,7 @@ public:
     TweenRef& setFrom(float from) { return setFrom(Vec4{from, 0, 0, 0}); }
     TweenId id() const { return id_; }
 
-private:
+  private:
     friend class TweenSystem;
     TweenRef(TweenSystem* s, TweenId id) : system_(s), id_(id) {}
     TweenSystem* system_ = nullptr;
@@ -68,9 +68,20 @@ private:
 };
 
 class TweenSystem final : public EngineSystem {
-public:
+  public:
     enum class Property : std::uint8_t {
-        Position, LocalPosition, LocalX, LocalY, LocalZ, LocalRotation, LocalScale, Color, Alpha, Value, Custom, Wait
+        Position,
+        LocalPosition,
+        LocalX,
+        LocalY,
+        LocalZ,
+        LocalRotation,
+        LocalScale,
+        Color,
+        Alpha,
+        Value,
+        Custom,
+        Wait
     };
 
     explicit TweenSystem(Engine& engine);
@@ -91,7 +102,7 @@ public:
     void step() override;
     void onSceneChanged() override;
 
-private:
+  private:
     friend class TweenRef;
     struct Slot {
         TweenId id = 0;
@@ -131,7 +142,7 @@ private:
 
 // Facade over the current engine's tween system.
 class Tween {
-public:
+  public:
     static TweenRef move(SceneObject& target, Vec3 to, float duration);  // world position
     static TweenRef moveLocal(SceneObject& target, Vec3 to, float duration);
     static TweenRef moveLocalX(SceneObject& target, float to, float duration);

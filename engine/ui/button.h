@@ -12,10 +12,7 @@
 
 namespace engine {
 
-class Button final : public Component,
-                     public PointerDownHandler,
-                     public PointerUpHandler,
-                     public PointerClickHandler {
+class Button final : public Component, public PointerDownHandler, public PointerUpHandler, public PointerClickHandler {
   public:
     // Listeners run in the order they were added; see callback_list.h.
     CallbackList onClick;

@@ -32,9 +32,8 @@ UIVertex vertex(Vec2 p, const Rect& full, const UVRect& uv, Color c) {
 
 void addPart(UIMesh& mesh, const Rect& part, const Rect& full, const UVRect& uv, Color c) {
     if (part.width <= 0 || part.height <= 0) return;
-    mesh.addQuad(
-        vertex(part.min(), full, uv, c), vertex({part.x + part.width, part.y}, full, uv, c),
-        vertex(part.max(), full, uv, c), vertex({part.x, part.y + part.height}, full, uv, c));
+    mesh.addQuad(vertex(part.min(), full, uv, c), vertex({part.x + part.width, part.y}, full, uv, c),
+                 vertex(part.max(), full, uv, c), vertex({part.x, part.y + part.height}, full, uv, c));
 }
 
 float unitsPerPixel(const Sprite& s) {
@@ -61,8 +60,7 @@ Rect fitAspect(Rect r, const Sprite* s) {
 
 void sliced(UIMesh& mesh, const Rect& r, const Sprite& s, const UVRect& uv, Color c) {
     float k = unitsPerPixel(s);
-    float left = s.border.x * k, bottom = s.border.y * k, right = s.border.z * k,
-          top = s.border.w * k;
+    float left = s.border.x * k, bottom = s.border.y * k, right = s.border.z * k, top = s.border.w * k;
     // Borders wider than the rectangle shrink together.
     if (left + right > r.width && left + right > 0) {
         float f = r.width / (left + right);
@@ -82,8 +80,7 @@ void sliced(UIMesh& mesh, const Rect& r, const Sprite& s, const UVRect& uv, Colo
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
-            mesh.addQuad({{xs[i], ys[j]}, {us[i], vs[j]}, c},
-                         {{xs[i + 1], ys[j]}, {us[i + 1], vs[j]}, c},
+            mesh.addQuad({{xs[i], ys[j]}, {us[i], vs[j]}, c}, {{xs[i + 1], ys[j]}, {us[i + 1], vs[j]}, c},
                          {{xs[i + 1], ys[j + 1]}, {us[i + 1], vs[j + 1]}, c},
                          {{xs[i], ys[j + 1]}, {us[i], vs[j + 1]}, c});
         }
@@ -97,8 +94,7 @@ Vec2 onSquare(float angle) {
     return d / m;
 }
 
-void radial(UIMesh& mesh, const Rect& r, float amount, int origin, bool clockwise, const UVRect& uv,
-            Color c) {
+void radial(UIMesh& mesh, const Rect& r, float amount, int origin, bool clockwise, const UVRect& uv, Color c) {
     constexpr float kTurn = 2 * kPi;
     const float starts[4] = {-kPi / 2, 0, kPi / 2, kPi};  // bottom, right, top, left
     float start = starts[std::clamp(origin, 0, 3)];
@@ -120,8 +116,7 @@ void radial(UIMesh& mesh, const Rect& r, float amount, int origin, bool clockwis
     auto place = [&](Vec2 unit) { return Vec2{mid.x + unit.x * half.x, mid.y + unit.y * half.y}; };
     UIVertex centre = vertex(mid, r, uv, c);
     for (std::size_t i = 0; i + 1 < along.size(); ++i) {
-        Vec2 a = place(onSquare(start + dir * along[i])),
-             b = place(onSquare(start + dir * along[i + 1]));
+        Vec2 a = place(onSquare(start + dir * along[i])), b = place(onSquare(start + dir * along[i + 1]));
         // Counter-clockwise order whatever the direction of the sweep.
         if (clockwise) std::swap(a, b);
         mesh.addTriangle(centre, vertex(a, r, uv, c), vertex(b, r, uv, c));

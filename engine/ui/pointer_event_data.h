@@ -11,7 +11,7 @@ class SceneObject;
 struct PointerEventData : PointerData {
     bool dragging = false;               // a drag has begun
     Handle<SceneObject> pressedElement;  // the element the press landed on
-    Handle<SceneObject> hitElement;  // the element under the pointer now (press and release only)
+    Handle<SceneObject> hitElement;      // the element under the pointer now (press and release only)
 };
 
 }  // namespace engine

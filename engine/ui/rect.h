@@ -11,9 +11,7 @@ struct Rect {
     constexpr Vec2 max() const { return {x + width, y + height}; }
     constexpr Vec2 size() const { return {width, height}; }
     constexpr Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-    constexpr bool contains(Vec2 p) const {
-        return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height;
-    }
+    constexpr bool contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
     constexpr bool operator==(const Rect&) const = default;
 };
 

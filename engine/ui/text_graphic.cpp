@@ -99,8 +99,10 @@ void TextGraphic::setLine(LineRef line) {
     authoredLineId_.clear();
     line_ = std::move(line);
     revision_ = Lines::revision();
-    if (line_.empty()) text_ = line_.source;
-    else Lines::text(line_, text_);
+    if (line_.empty())
+        text_ = line_.source;
+    else
+        Lines::text(line_, text_);
 }
 
 const LineRef& TextGraphic::line() const {
@@ -121,8 +123,10 @@ const TextLayout& TextGraphic::layoutFor(float width, float height) {
     cache_.style = now;
     cache_.width = width;
     cache_.height = height;
-    if (font) layoutText(cache_.layout, *font, shown, now, width, height);
-    else cache_.layout = TextLayout{};
+    if (font)
+        layoutText(cache_.layout, *font, shown, now, width, height);
+    else
+        cache_.layout = TextLayout{};
     return cache_.layout;
 }
 

@@ -64,7 +64,7 @@ class TextGraphic : public Graphic {
 
     mutable std::string text_;
     mutable LineRef line_;
-    std::string authoredLineId_;         // "text_line": bound to the authored text on first use
+    std::string authoredLineId_;          // "text_line": bound to the authored text on first use
     mutable std::uint64_t revision_ = 0;  // of the language text_ was made in
     Asset<Font> font_;
     Asset<Font> defaultFont_;  // when font_ is empty

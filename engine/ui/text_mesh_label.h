@@ -21,9 +21,7 @@ class TextMeshLabel final : public TextGraphic {
     int characterCount() { return layout().characterCount(); }
 
   protected:
-    int visibleCharacters() const override {
-        return maxVisibleCharacters_ < 0 ? 0 : maxVisibleCharacters_;
-    }
+    int visibleCharacters() const override { return maxVisibleCharacters_ < 0 ? 0 : maxVisibleCharacters_; }
 
   private:
     friend struct detail::UIReflection;

@@ -69,8 +69,10 @@ void UIInputDispatcher::send(std::optional<std::uint64_t> epoch, const Handle<Sc
     std::size_t count = 0;
     for (const auto& c : o->components())
         if (dynamic_cast<H*>(c.get())) {
-            if (count < few.size()) few[count] = Handle<Component>(c.get());
-            else more.emplace_back(c.get());
+            if (count < few.size())
+                few[count] = Handle<Component>(c.get());
+            else
+                more.emplace_back(c.get());
             ++count;
         }
     for (std::size_t i = 0; i < count; ++i) {
@@ -123,8 +125,7 @@ void UIInputDispatcher::dispatch() {
         data.position = f.position;
 
         if (f.began) {
-            std::erase_if(presses_,
-                          [&](const Press& p) { return p.isTouch == f.isTouch && p.id == f.id; });
+            std::erase_if(presses_, [&](const Press& p) { return p.isTouch == f.isTouch && p.id == f.id; });
             SceneObject* hit = hitAt(f.position);
             Press press;
             press.isTouch = f.isTouch;
@@ -145,9 +146,8 @@ void UIInputDispatcher::dispatch() {
             data.pressedElement = hit;
             data.hitElement = hit;
             if (hit)
-                send<PointerDownHandler>(
-                    epoch, nearest<PointerDownHandler>(hit), data,
-                    [](PointerDownHandler& h, const PointerEventData& d) { h.onPointerDown(d); });
+                send<PointerDownHandler>(epoch, nearest<PointerDownHandler>(hit), data,
+                                         [](PointerDownHandler& h, const PointerEventData& d) { h.onPointerDown(d); });
             continue;
         }
 
@@ -162,16 +162,13 @@ void UIInputDispatcher::dispatch() {
 
         bool drags = s->beginDragTarget || s->dragTarget || s->endDragTarget;
         Vec2 fromPress = f.position - s->pressPosition;
-        if (moved && drags && !s->dragging &&
-            fromPress.dot(fromPress) >= dragThreshold * dragThreshold) {
+        if (moved && drags && !s->dragging && fromPress.dot(fromPress) >= dragThreshold * dragThreshold) {
             s->dragging = data.dragging = true;
-            send<BeginDragHandler>(
-                epoch, s->beginDragTarget, data,
-                [](BeginDragHandler& h, const PointerEventData& d) { h.onBeginDrag(d); });
+            send<BeginDragHandler>(epoch, s->beginDragTarget, data,
+                                   [](BeginDragHandler& h, const PointerEventData& d) { h.onBeginDrag(d); });
             if (!stillOn()) return;
             // The drag takes the press away from an element that does not drag.
-            SceneObject* dragObject =
-                s->dragTarget ? s->dragTarget.get() : s->beginDragTarget.get();
+            SceneObject* dragObject = s->dragTarget ? s->dragTarget.get() : s->beginDragTarget.get();
             if (dragObject != s->pressTarget.get()) {
                 Handle<SceneObject> up = std::move(s->upTarget);
                 s->upTarget.reset();
@@ -188,8 +185,7 @@ void UIInputDispatcher::dispatch() {
         if (!f.ended && !f.canceled) continue;
 
         Press done = std::move(*s);
-        std::erase_if(presses_,
-                      [&](const Press& p) { return p.isTouch == f.isTouch && p.id == f.id; });
+        std::erase_if(presses_, [&](const Press& p) { return p.isTouch == f.isTouch && p.id == f.id; });
         SceneObject* under = hitAt(f.position);
         data.hitElement = under;
         // Switched off by the release or the click, the press still owes its drag end.
@@ -201,9 +197,8 @@ void UIInputDispatcher::dispatch() {
         if (!stillOn()) return owe();
         if (f.ended && done.eligibleForClick && done.clickTarget && under &&
             nearest<PointerClickHandler>(under) == done.clickTarget.get()) {
-            send<PointerClickHandler>(
-                epoch, done.clickTarget, data,
-                [](PointerClickHandler& h, const PointerEventData& d) { h.onPointerClick(d); });
+            send<PointerClickHandler>(epoch, done.clickTarget, data,
+                                      [](PointerClickHandler& h, const PointerEventData& d) { h.onPointerClick(d); });
             if (!stillOn()) return owe();
         }
         if (done.dragging) send<EndDragHandler>(epoch, done.endDragTarget, data, callEndDrag);

@@ -79,8 +79,7 @@ class UIInputDispatcher final : public Component {
         bool dragging = false;
         bool eligibleForClick = true;
         // Resolved at the press from the element it landed on.
-        Handle<SceneObject> element, pressTarget, upTarget, clickTarget, beginDragTarget,
-            dragTarget, endDragTarget;
+        Handle<SceneObject> element, pressTarget, upTarget, clickTarget, beginDragTarget, dragTarget, endDragTarget;
     };
     Press* find(bool isTouch, std::int64_t id);
     // Still switched on, with the presses of `epoch`.
@@ -88,8 +87,8 @@ class UIInputDispatcher final : public Component {
     // Calls each enabled handler H of `target`, stopping if the dispatcher
     // goes off (with no epoch: whether it is on or off).
     template <class H, class Fn>
-    void send(std::optional<std::uint64_t> epoch, const Handle<SceneObject>& target,
-              const PointerEventData& data, Fn call);
+    void send(std::optional<std::uint64_t> epoch, const Handle<SceneObject>& target, const PointerEventData& data,
+              Fn call);
 
     std::vector<Press> presses_;
     std::vector<Press> interrupted_;  // owed their release and drag end

@@ -57,8 +57,8 @@ struct UIReflection {
 };
 }  // namespace detail
 
-ENGINE_REFLECT_ENUM(Canvas::RenderMode, {{"overlay", Canvas::RenderMode::Overlay},
-                                         {"camera", Canvas::RenderMode::Camera}});
+ENGINE_REFLECT_ENUM(Canvas::RenderMode,
+                    {{"overlay", Canvas::RenderMode::Overlay}, {"camera", Canvas::RenderMode::Camera}});
 ENGINE_REFLECT_ENUM(Image::Type, {{"simple", Image::Type::Simple},
                                   {"sliced", Image::Type::Sliced},
                                   {"filled", Image::Type::Filled}});
@@ -67,9 +67,7 @@ ENGINE_REFLECT_ENUM(Image::FillMethod, {{"horizontal", Image::FillMethod::Horizo
                                         {"radial360", Image::FillMethod::Radial360}});
 
 // Text alignment belongs to the font layout; UI labels are where it is authored.
-ENGINE_REFLECT_ENUM(TextAlign, {{"left", TextAlign::Left},
-                                {"center", TextAlign::Center},
-                                {"right", TextAlign::Right}});
+ENGINE_REFLECT_ENUM(TextAlign, {{"left", TextAlign::Left}, {"center", TextAlign::Center}, {"right", TextAlign::Right}});
 ENGINE_REFLECT_ENUM(TextVerticalAlign, {{"top", TextVerticalAlign::Top},
                                         {"middle", TextVerticalAlign::Middle},
                                         {"bottom", TextVerticalAlign::Bottom}});

@@ -15,8 +15,7 @@ namespace engine {
 UISystem::UISystem(Engine& engine) : EngineSystem(FramePhase::Input, kOrder), engine_(engine) {}
 
 void UISystem::addCanvas(Canvas& c) {
-    if (std::find(canvases_.begin(), canvases_.end(), &c) == canvases_.end())
-        canvases_.push_back(&c);
+    if (std::find(canvases_.begin(), canvases_.end(), &c) == canvases_.end()) canvases_.push_back(&c);
 }
 
 void UISystem::removeCanvas(Canvas& c) {
@@ -79,8 +78,7 @@ void UISystem::addDispatcher(UIInputDispatcher& d) {
 }
 
 void UISystem::removeDispatcher(UIInputDispatcher& d) {
-    std::erase_if(dispatchers_,
-                  [&](const Handle<UIInputDispatcher>& h) { return !h || h.get() == &d; });
+    std::erase_if(dispatchers_, [&](const Handle<UIInputDispatcher>& h) { return !h || h.get() == &d; });
 }
 
 void UISystem::makeCurrent(UIInputDispatcher& d) {

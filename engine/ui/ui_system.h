@@ -55,9 +55,9 @@ class UISystem final : public EngineSystem {
     void claimPresses();
 
     Engine& engine_;
-    std::vector<Canvas*> canvases_;                       // in the order they were enabled
-    std::vector<Canvas*> frameCanvases_;                  // layout()'s copy of canvases_
-    std::vector<Handle<UIInputDispatcher>> dispatchers_;  // the current one last
+    std::vector<Canvas*> canvases_;                            // in the order they were enabled
+    std::vector<Canvas*> frameCanvases_;                       // layout()'s copy of canvases_
+    std::vector<Handle<UIInputDispatcher>> dispatchers_;       // the current one last
     std::vector<Handle<UIInputDispatcher>> frameDispatchers_;  // step()'s copy of dispatchers_
     // Kept room of drawOrder(), hitTargets(), raycast() and claimPresses().
     mutable std::vector<const Camera*> cameras_;

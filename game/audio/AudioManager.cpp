@@ -25,7 +25,9 @@ ENGINE_REFLECT_RECORD(AudioData) {
     type.field("AudioClip", &AudioData::AudioClip);
 }
 
-ENGINE_REFLECT_RECORD(SoundData) { type.field("AudioDatas", &SoundData::AudioDatas); }
+ENGINE_REFLECT_RECORD(SoundData) {
+    type.field("AudioDatas", &SoundData::AudioDatas);
+}
 
 ENGINE_REFLECT_COMPONENT(AudioManager) {
     type.field("BgMusic", &AudioManager::BgMusic);
@@ -54,7 +56,9 @@ void AudioManager::PlaySFX(EAudio id, HapticKind type) {
     PlayHaptic(type);
 }
 
-void AudioManager::PlaySFX(EAudio audio) { Play(audio, 0.8f, AudioType::Sound); }
+void AudioManager::PlaySFX(EAudio audio) {
+    Play(audio, 0.8f, AudioType::Sound);
+}
 
 void AudioManager::OnButton_Play() {
     Play(EAudio::SFX_ButtonClick, 0.8f, AudioType::Sound);

@@ -15,7 +15,7 @@ class BackGroundMusic;
 class SettingController;
 
 class AudioManager : public engine::Component {
-public:
+  public:
     enum class AudioType : std::int32_t { None = 0, Sound = 1, Music = 2 };
 
     engine::Handle<BackGroundMusic> BgMusic;
@@ -41,7 +41,7 @@ public:
 
     void awake() override;
 
-private:
+  private:
     const AudioData* lookUp(EAudio id) const;
     static inline engine::Handle<AudioManager> instance_;
 };

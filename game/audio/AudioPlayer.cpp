@@ -12,8 +12,10 @@ AudioPlayer* AudioPlayer::Play(AudioPlayerData audioPlayerData, std::function<vo
     auto* player = o.addComponent<AudioPlayer>();
     player->m_AudioPlayerData = std::move(audioPlayerData);
     player->m_OnComplete = std::move(onComplete);
-    if (player->m_AudioPlayerData.oneShot) player->PlayOneShot();
-    else player->PlayAudio();
+    if (player->m_AudioPlayerData.oneShot)
+        player->PlayOneShot();
+    else
+        player->PlayAudio();
     return player;
 }
 

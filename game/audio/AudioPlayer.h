@@ -10,7 +10,7 @@
 #include "game/shared/AudioData.h"
 
 class AudioPlayer : public engine::Component {
-public:
+  public:
     std::function<void()> m_OnComplete;
     AudioPlayerData m_AudioPlayerData;
     engine::Handle<engine::SoundSource> m_AudioSource;  // empty when the data has no clip
@@ -24,6 +24,6 @@ public:
     // Runs the callback, then removes the player one clip length later.
     void Destroy(float clipLength);
 
-private:
+  private:
     engine::SoundSource* addSource();
 };

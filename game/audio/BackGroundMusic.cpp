@@ -32,7 +32,9 @@ void BackGroundMusic::Start_StopBgMusic() {
     }
 }
 
-void BackGroundMusic::StartBgMusic() { Start_StopBgMusic(); }
+void BackGroundMusic::StartBgMusic() {
+    Start_StopBgMusic();
+}
 
 void BackGroundMusic::StopBgMusic() {
     if (Prefs::getInt("Music", 0) == 0 && backgroundMusic) backgroundMusic->stop();

@@ -7,7 +7,7 @@
 #include "game/shared/AudioData.h"
 
 class BackGroundMusic : public engine::Component {
-public:
+  public:
     engine::Handle<engine::SoundSource> backgroundMusic;  // the current track's source, or empty
     float _volume = 0.5f;
     EAudio eAudio = EAudio::BackgroundMusic_default;

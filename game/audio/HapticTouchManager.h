@@ -6,7 +6,7 @@
 #include "engine/core/component.h"
 
 class HapticTouchManager : public engine::Component {
-public:
+  public:
     static bool isHpaticEnable();
     static void isHpaticEnable(bool value);
 

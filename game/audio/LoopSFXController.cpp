@@ -43,8 +43,10 @@ void LoopSFXController::start() {
         // Only changes of the switch reach the controller: at start, honour
         // sounds that are already off by waiting for them to come on.
         bool soundsOff = m && m->setting && m->setting->sfxStatus == 1;
-        if (!soundsOff) Play_sound();
-        else if (loop) isPlaying = true;
+        if (!soundsOff)
+            Play_sound();
+        else if (loop)
+            isPlaying = true;
     }
 }
 

@@ -10,7 +10,7 @@
 #include "engine/core/component.h"
 
 class LoopSFXController : public engine::Component {
-public:
+  public:
     engine::Handle<engine::SoundSource> audioSource;
     bool is3D = false;
     bool playOnAwake = false;

@@ -59,7 +59,9 @@ ENGINE_REFLECT_COMPONENT(SettingController) {
 
 namespace {
 // The images of a switch that is on at status 1 (the reading-comfort ones).
-int imageStatus(bool on) { return on ? 0 : 1; }
+int imageStatus(bool on) {
+    return on ? 0 : 1;
+}
 }  // namespace
 
 void SettingController::SfxStatus(int value) {
@@ -146,28 +148,47 @@ void SettingController::loadReadingComfort() {
 
 void SettingController::pressThen(Button& button, void (SettingController::*followUp)()) {
     Handle<SettingController> self(this);
-    EffectsUtil::ButtonClickEffect(button.object(), [self, followUp] {
-        if (self) (self.get()->*followUp)();
-    }, 0.2f);
+    EffectsUtil::ButtonClickEffect(
+        button.object(),
+        [self, followUp] {
+            if (self) (self.get()->*followUp)();
+        },
+        0.2f);
 }
 
 // The close button animates the settings button too.
-void SettingController::SettingButtonClicked() { pressThen(*Setting_btn, &SettingController::onSettingButton); }
-void SettingController::SFXclicked() { pressThen(*sfxBtn, &SettingController::onSfx); }
-void SettingController::MusicClicked() { pressThen(*musicBtn, &SettingController::onMusic); }
-void SettingController::HaptiClicked() { pressThen(*hapticBtn, &SettingController::onHaptic); }
-void SettingController::ReducedMotionClicked() { pressThen(*reducedMotionBtn, &SettingController::onReducedMotion); }
-void SettingController::TapToFinishClicked() { pressThen(*tapToFinishBtn, &SettingController::onTapToFinish); }
+void SettingController::SettingButtonClicked() {
+    pressThen(*Setting_btn, &SettingController::onSettingButton);
+}
+void SettingController::SFXclicked() {
+    pressThen(*sfxBtn, &SettingController::onSfx);
+}
+void SettingController::MusicClicked() {
+    pressThen(*musicBtn, &SettingController::onMusic);
+}
+void SettingController::HaptiClicked() {
+    pressThen(*hapticBtn, &SettingController::onHaptic);
+}
+void SettingController::ReducedMotionClicked() {
+    pressThen(*reducedMotionBtn, &SettingController::onReducedMotion);
+}
+void SettingController::TapToFinishClicked() {
+    pressThen(*tapToFinishBtn, &SettingController::onTapToFinish);
+}
 
 void SettingController::TextSizeClicked(int step) {
     if (step < 0 || step >= static_cast<int>(textSizeBtns.size()) || !textSizeBtns[static_cast<std::size_t>(step)]) {
-        Log::error("SettingController.TextSizeClicked(" + std::to_string(step) + "): there is no button for that step in textSizeBtns");
+        Log::error("SettingController.TextSizeClicked(" + std::to_string(step) +
+                   "): there is no button for that step in textSizeBtns");
         return;
     }
     Handle<SettingController> self(this);
-    EffectsUtil::ButtonClickEffect(textSizeBtns[static_cast<std::size_t>(step)]->object(), [self, step] {
-        if (self) self->onTextSize(step);
-    }, 0.2f);
+    EffectsUtil::ButtonClickEffect(
+        textSizeBtns[static_cast<std::size_t>(step)]->object(),
+        [self, step] {
+            if (self) self->onTextSize(step);
+        },
+        0.2f);
 }
 
 void SettingController::click() {

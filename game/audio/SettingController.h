@@ -23,7 +23,7 @@
 #include "engine/ui/button.h"
 
 class SettingController : public engine::Component {
-public:
+  public:
     enum class buttonName : std::int32_t { SFX = 0, MUSIC = 1, HAPTIC = 2, REDUCED_MOTION = 3, TAP_TO_FINISH = 4 };
 
     // The images of one switch.
@@ -52,7 +52,7 @@ public:
     int hapticStatus = 0;
 
     // Reading comfort, in ReadingComfort's encoding.
-    std::vector<engine::Handle<engine::Button>> textSizeBtns;     // one per step, smallest first
+    std::vector<engine::Handle<engine::Button>> textSizeBtns;        // one per step, smallest first
     std::vector<engine::Handle<engine::SceneObject>> textSizeMarks;  // shown on the chosen step's button
     engine::Handle<engine::Button> reducedMotionBtn;
     engine::Handle<engine::Button> tapToFinishBtn;
@@ -86,7 +86,7 @@ public:
 
     void start() override;
 
-private:
+  private:
     void pressThen(engine::Button& button, void (SettingController::*followUp)());
     void onSettingButton();
     void onSfx();

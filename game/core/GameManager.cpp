@@ -19,11 +19,15 @@ ENGINE_REFLECT_COMPONENT(GameManager) {
     type.method("LoadLevel", &GameManager::LoadLevel);
 }
 
-void GameManager::start() { startRoutine(loadAfterAFrame()); }
+void GameManager::start() {
+    startRoutine(loadAfterAFrame());
+}
 
 Routine GameManager::loadAfterAFrame() {
     co_await wait::nextFrame();
     levelManager->LoadCurrentLevel();
 }
 
-void GameManager::LoadLevel() { levelManager->LoadCurrentLevel(); }
+void GameManager::LoadLevel() {
+    levelManager->LoadCurrentLevel();
+}

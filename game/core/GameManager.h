@@ -16,7 +16,7 @@ class MiniGameHandler;
 class DataHandler : public engine::Component {};
 
 class GameManager : public Generic::GenericSingletonClass<GameManager> {
-public:
+  public:
     engine::Handle<DataHandler> data;
     engine::Handle<LoadPanel> panelLoader;
     engine::Handle<LoadLevelPrefab> levelPrefabLoader;
@@ -27,6 +27,6 @@ public:
     void start() override;
     void LoadLevel();
 
-private:
+  private:
     engine::Routine loadAfterAFrame();
 };

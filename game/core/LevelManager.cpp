@@ -19,7 +19,9 @@
 using namespace engine;
 using Generic::Constants;
 
-ENGINE_REFLECT_RECORD(LevelDataClass) { type.field("levels", &LevelDataClass::levels); }
+ENGINE_REFLECT_RECORD(LevelDataClass) {
+    type.field("levels", &LevelDataClass::levels);
+}
 
 const Asset<Template>& LevelTemplate::get() const {
     if (loaded_ || path_.empty()) return loaded_;
@@ -86,7 +88,9 @@ void engine::FieldTraits<LevelTemplate>::read(const Json& v, LevelTemplate& out,
     out = LevelTemplate(std::move(path));
 }
 
-Json engine::FieldTraits<LevelTemplate>::write(const LevelTemplate& t, WriteContext&) { return t.path(); }
+Json engine::FieldTraits<LevelTemplate>::write(const LevelTemplate& t, WriteContext&) {
+    return t.path();
+}
 
 ENGINE_REFLECT_COMPONENT(LevelManager) {
     type.field("levelData", &LevelManager::levelData);
@@ -95,7 +99,9 @@ ENGINE_REFLECT_COMPONENT(LevelManager) {
     type.method("LoadNextLevel", &LevelManager::LoadNextLevel);
 }
 
-ENGINE_REFLECT_COMPONENT(LoadLevelPrefab) { type.field("levelObject_parent", &LoadLevelPrefab::levelObject_parent); }
+ENGINE_REFLECT_COMPONENT(LoadLevelPrefab) {
+    type.field("levelObject_parent", &LoadLevelPrefab::levelObject_parent);
+}
 
 ENGINE_REFLECT_COMPONENT(TestScript) {
     type.field("levelIndex", &TestScript::levelIndex);
@@ -105,13 +111,21 @@ ENGINE_REFLECT_COMPONENT(TestScript) {
 // Developer buttons.
 BUTTON_INSPECTOR(TestScript, SaveLevelIndexToPlayerprefs);
 
-ILevel* LevelManager::currentLevel() const { return dynamic_cast<ILevel*>(currentLevel_.get()); }
+ILevel* LevelManager::currentLevel() const {
+    return dynamic_cast<ILevel*>(currentLevel_.get());
+}
 
-int LevelManager::CurrentLevelIndex() const { return Prefs::getInt(Constants::PlayerPrebs_currentLevel, 0); }
+int LevelManager::CurrentLevelIndex() const {
+    return Prefs::getInt(Constants::PlayerPrebs_currentLevel, 0);
+}
 
-void LevelManager::CurrentLevelIndex(int value) { Prefs::setInt(Constants::PlayerPrebs_currentLevel, value); }
+void LevelManager::CurrentLevelIndex(int value) {
+    Prefs::setInt(Constants::PlayerPrebs_currentLevel, value);
+}
 
-int LevelManager::GetLevelNumber() const { return CurrentLevelIndex() + 1; }
+int LevelManager::GetLevelNumber() const {
+    return CurrentLevelIndex() + 1;
+}
 
 void LevelManager::LoadCurrentLevel() {
     const auto& levels = levelData.levels;
@@ -147,21 +161,24 @@ void LevelManager::LoadCurrentLevel() {
     for (std::size_t i = 0; i < levels.size(); ++i)
         if (i != static_cast<std::size_t>(index)) levels[i].release();
     engine().scenes().releaseUnusedAssets();
-    if (const std::size_t next = (static_cast<std::size_t>(index) + 1) % levels.size(); next != static_cast<std::size_t>(index) && levels[next].byPath())
+    if (const std::size_t next = (static_cast<std::size_t>(index) + 1) % levels.size();
+        next != static_cast<std::size_t>(index) && levels[next].byPath())
         engine().scenes().prepareTemplate(levels[next].path());
     if (o) StoryEvents::LevelStart(index + 1, *o);
     if (ILevel* script = currentLevel()) {
         script->InitLevel();
     } else if (o) {
-        Log::error(level->file() + ": the level object has no level script on its root, so it stays idle; "
-                                   "add the level's script component to the template's root.");
+        Log::error(level->file() +
+                   ": the level object has no level script on its root, so it stays idle; "
+                   "add the level's script component to the template's root.");
     }
     GameAnalyticsController::LevelBasedProgressionRelated::LogLevelStartEvent(GetLevelNumber());
 }
 
 void LevelManager::LevelComplete() {
     StoryEvents::LevelComplete(GetLevelNumber());
-    GameManager::Instance()->panelLoader->LoadPanelByName(Constants::Panel_LevelComplete, LoadPanel::panelParentType::top);
+    GameManager::Instance()->panelLoader->LoadPanelByName(Constants::Panel_LevelComplete,
+                                                          LoadPanel::panelParentType::top);
     GameAnalyticsController::LevelBasedProgressionRelated::LogLevelEndEvent(GetLevelNumber());
     AudioManager::Instance()->PlaySFX(EAudio::SFX_LevelComplete, HapticKind::Success);
 }
@@ -187,4 +204,6 @@ SceneObject* LoadLevelPrefab::loadLevelPrefab(const Template& level) {
     return made;
 }
 
-void TestScript::SaveLevelIndexToPlayerprefs() { Prefs::setInt(Constants::PlayerPrebs_currentLevel, levelIndex); }
+void TestScript::SaveLevelIndexToPlayerprefs() {
+    Prefs::setInt(Constants::PlayerPrebs_currentLevel, levelIndex);
+}

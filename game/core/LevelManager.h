@@ -19,7 +19,7 @@
 // scene starts with is made ready while the scene loads, each next one while
 // the level before it plays (SceneLoader::prepareTemplate).
 class LevelTemplate {
-public:
+  public:
     LevelTemplate() = default;
     explicit LevelTemplate(std::string path) : path_(std::move(path)) {}
     // An already loaded template, kept for good.
@@ -38,7 +38,7 @@ public:
     // Loaded by path, so that it can be made ready ahead.
     bool byPath() const { return byPath_ && !path_.empty(); }
 
-private:
+  private:
     std::string path_;
     mutable engine::Asset<engine::Template> loaded_;
     mutable std::vector<std::shared_ptr<const void>> held_;  // what its preparation loaded
@@ -53,12 +53,12 @@ struct engine::FieldTraits<LevelTemplate> {
 };
 
 class LevelDataClass {
-public:
+  public:
     std::vector<LevelTemplate> levels;  // position 0 is level 1
 };
 
 class LevelManager : public engine::Component, public ILevelManager {
-public:
+  public:
     LevelDataClass levelData;
 
     // The level script of the level object loaded last, or null.
@@ -74,13 +74,13 @@ public:
     void LevelComplete();
     void LoadNextLevel() override;
 
-private:
+  private:
     engine::Handle<engine::Component> currentLevel_;
 };
 
 // Keeps exactly one level object alive under its parent.
 class LoadLevelPrefab : public engine::Component {
-public:
+  public:
     engine::Handle<engine::SceneObject> levelObject_parent;
     engine::Handle<engine::SceneObject> currentLevel;  // the level object made last
 
@@ -90,7 +90,7 @@ public:
 
 // Stores a level index for the next load; meant for a control in the scene.
 class TestScript : public engine::Component {
-public:
+  public:
     int levelIndex = 0;
     void SaveLevelIndexToPlayerprefs();
 };

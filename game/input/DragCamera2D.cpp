@@ -32,9 +32,9 @@ ENGINE_REFLECT_COMPONENT(DragCamera2D) {
 }
 
 namespace {
-constexpr float kDeadZone = 20;      // screen pixels around the press, per axis
-constexpr float kRayLength = 1000;   // world units
-constexpr float kSmoothing = 5;      // share of the remaining way per second
+constexpr float kDeadZone = 20;     // screen pixels around the press, per axis
+constexpr float kRayLength = 1000;  // world units
+constexpr float kSmoothing = 5;     // share of the remaining way per second
 constexpr float kPanScale = 10;
 }  // namespace
 
@@ -102,8 +102,8 @@ void DragCamera2D::panControl() {
     mouselastPosition = Input::mousePosition();
 }
 
-void DragCamera2D::MoveCameraForCenter(Vec3 objPosi, std::function<void()> callBack, float time,
-                                       bool isNeedToChangeZ, bool isNeedToChangeX) {
+void DragCamera2D::MoveCameraForCenter(Vec3 objPosi, std::function<void()> callBack, float time, bool isNeedToChangeZ,
+                                       bool isNeedToChangeX) {
     moveForCenter(objPosi + distance, std::move(callBack), time, isNeedToChangeZ, isNeedToChangeX);
 }
 
@@ -112,8 +112,7 @@ void DragCamera2D::MoveCameraForCenterWithoutOffset(Vec3 objPosi, std::function<
     moveForCenter(objPosi, std::move(callBack), time, isNeedToChangeZ, isNeedToChangeX);
 }
 
-void DragCamera2D::moveForCenter(Vec3 target, std::function<void()> callBack, float time, bool clampZ,
-                                 bool clampX) {
+void DragCamera2D::moveForCenter(Vec3 target, std::function<void()> callBack, float time, bool clampZ, bool clampX) {
     if (Tween::isTweening(object())) Tween::cancel(object());
     SetCurrentClampLimit();
     float x = clampX ? clamp(target.x, min_xLimit, max_xLimit) : target.x;

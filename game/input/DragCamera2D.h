@@ -20,11 +20,11 @@
 #include "game/shared/GenericSingletonClass.h"
 
 class DragCamera2D : public Generic::GenericSingletonClass<DragCamera2D> {
-public:
+  public:
     engine::Handle<engine::Camera> cam;  // authored; the main camera when empty on the first frame
     bool dragEnabled = true;
-    float dragSpeed = -0.06f;  // negative: the camera moves against the finger
-    engine::Vec3 distance;     // offset added by MoveCameraForCenter; (30, 0, 10) from the first frame
+    float dragSpeed = -0.06f;                 // negative: the camera moves against the finger
+    engine::Vec3 distance;                    // offset added by MoveCameraForCenter; (30, 0, 10) from the first frame
     std::optional<engine::RaycastHit> hit3d;  // the last release's ray hit
     static constexpr float CAMERA_Y_POSITION = 0;  // height of every centring and reset target
 
@@ -38,12 +38,12 @@ public:
     float min_yLimit_AtMaxFOV = 0, max_yLimit_AtMaxFOV = 0, min_yLimit_AtMinFOV = 0, max_yLimit_AtMinFOV = 0;
     engine::Handle<engine::SceneObject> _scrollBar;  // authored; unused
 
-    engine::Vec3 startPosition;  // pointer at the last press, screen pixels
-    engine::Vec3 endPosition;    // pointer at the last release
-    std::string lastHitObject;   // tag of what was under the last press; empty after a release
-    engine::Vec3 cameraPosition;  // the pan target, local coordinates
+    engine::Vec3 startPosition;                           // pointer at the last press, screen pixels
+    engine::Vec3 endPosition;                             // pointer at the last release
+    std::string lastHitObject;                            // tag of what was under the last press; empty after a release
+    engine::Vec3 cameraPosition;                          // the pan target, local coordinates
     engine::Vec3 cameraDifference, cameraTargetPosition;  // unused
-    engine::Vec3 cameraRotation;  // authored: turns each pan movement, Euler degrees
+    engine::Vec3 cameraRotation;                          // authored: turns each pan movement, Euler degrees
     // The pointer at the previous pan step; negative until the first press.
     engine::Vec3 mouselastPosition{-9999, -9999, 0};
 
@@ -65,14 +65,13 @@ public:
     void MoveCameraForCenter(engine::Vec3 objPosi, std::function<void()> callBack = {}, float time = 0.2f,
                              bool isNeedToChangeZ = true, bool isNeedToChangeX = true);
     // The same without `distance`.
-    void MoveCameraForCenterWithoutOffset(engine::Vec3 objPosi, std::function<void()> callBack = {},
-                                          float time = 0.2f, bool isNeedToChangeZ = true,
-                                          bool isNeedToChangeX = true);
+    void MoveCameraForCenterWithoutOffset(engine::Vec3 objPosi, std::function<void()> callBack = {}, float time = 0.2f,
+                                          bool isNeedToChangeZ = true, bool isNeedToChangeX = true);
     // Tweens the position to `pos` exactly in 0.5 s; no limits, running tweens kept.
     void MoveCameraToPosition(engine::Vec3 pos, std::function<void()> _action);
     // Moves z to min_yLimit_AtMaxFOV and y to CAMERA_Y_POSITION in 5 s.
     void DoReset();
 
-private:
+  private:
     void moveForCenter(engine::Vec3 target, std::function<void()> callBack, float time, bool clampZ, bool clampX);
 };

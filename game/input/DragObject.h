@@ -16,11 +16,11 @@
 #include "engine/render/camera.h"
 
 class DragObject : public engine::Component, public engine::ColliderPointerReceiver {
-public:
-    engine::Vec3 mOffset;   // object position minus the pointer's world position at the press
-    float mZCoord = 0;      // the object's depth in front of `cam` at the press, world units
+  public:
+    engine::Vec3 mOffset;                // object position minus the pointer's world position at the press
+    float mZCoord = 0;                   // the object's depth in front of `cam` at the press, world units
     engine::Handle<engine::Camera> cam;  // authored: screen-to-world conversions; the main camera when empty
-    engine::Vec3 initPos;   // authored; the position the object returns to, world space
+    engine::Vec3 initPos;                // authored; the position the object returns to, world space
     bool drag = false;
 
     // The pointer (the one dragging, or the last to press the object) at
@@ -32,7 +32,7 @@ public:
     void onColliderPointerUp(const engine::ColliderPointerData& pointer) override;
     void onDisable() override;
 
-private:
+  private:
     void putBack();
     bool isDragPointer(const engine::ColliderPointerData& pointer) const;
     bool pointerTouch_ = false;

@@ -6,7 +6,7 @@
 #include "engine/ui/ui_input_dispatcher.h"
 
 class EventSystemUtility {
-public:
+  public:
     // Taken from the engine's current dispatcher when first needed, and again
     // whenever the one held is gone.
     static inline engine::Handle<engine::UIInputDispatcher> eventSystem;

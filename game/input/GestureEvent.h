@@ -22,7 +22,7 @@ class TouchScript;
 
 template <class... Args>
 class GestureEvent {
-public:
+  public:
     template <auto Method, class T>
     void add(T* subscriber) {
         entries_.push_back({engine::Handle<engine::Component>(subscriber), &call<Method, T>});
@@ -31,9 +31,8 @@ public:
     template <auto Method, class T>
     void remove(T* subscriber) {
         const engine::Component* who = subscriber;
-        auto it = std::find_if(entries_.rbegin(), entries_.rend(), [&](const Entry& e) {
-            return e.subscriber.get() == who && e.fn == &call<Method, T>;
-        });
+        auto it = std::find_if(entries_.rbegin(), entries_.rend(),
+                               [&](const Entry& e) { return e.subscriber.get() == who && e.fn == &call<Method, T>; });
         if (it != entries_.rend()) entries_.erase(std::next(it).base());
     }
 
@@ -42,7 +41,7 @@ public:
         return std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) { return bool(e.subscriber); });
     }
 
-private:
+  private:
     friend class TouchScript;
     using Fn = void (*)(engine::Component&, Args...);
     struct Entry {

@@ -10,7 +10,7 @@
 #include "engine/physics/collider_events.h"
 
 class OnMouseDownDetector : public engine::Component, public engine::ColliderPointerReceiver {
-public:
+  public:
     std::function<void()> callOnDetect;  // set by the owner
     bool startDetection = false;         // armed by the owner
 

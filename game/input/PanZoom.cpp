@@ -1,6 +1,5 @@
 #include "game/input/PanZoom.h"
 
-
 #include "engine/content/reflection.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"

@@ -11,15 +11,15 @@
 #include "engine/render/camera.h"
 
 class PanZoom : public engine::Component {
-public:
+  public:
     engine::Handle<engine::Camera> _cam;      // authored: the camera zoomed and moved
     engine::Handle<engine::Camera> _lookcam;  // authored; unused
     engine::Vec3 touchStart;                  // unused
-    float zoomOutMin = 15;  // field-of-view limits, degrees
+    float zoomOutMin = 15;                    // field-of-view limits, degrees
     float zoomOutMax = 30;
     float ZoomSpeed = 1;
-    float moveSpeed = 0;    // drift while zooming in, per second at the screen's far corner
-    engine::Vec3 initPos;   // the camera's position on the first frame
+    float moveSpeed = 0;   // drift while zooming in, per second at the screen's far corner
+    engine::Vec3 initPos;  // the camera's position on the first frame
 
     // One pinch step: with exactly two touches, zooms by the change of their
     // distance since the last frame, times 0.01 and ZoomSpeed.

@@ -112,8 +112,8 @@ void TouchScript::ZoomDetected(float zoomValue) {
 }
 
 void TouchScript::onDestroy() {
-    for (TouchEvent* e : {&OnClick, &OnMouseDown, &OnMouseUp, &OnDragStart, &OnDragEnd, &OnLeftSwipe,
-                          &OnRightSwipe, &OnUpSwipe, &OnDownSwipe})
+    for (TouchEvent* e : {&OnClick, &OnMouseDown, &OnMouseUp, &OnDragStart, &OnDragEnd, &OnLeftSwipe, &OnRightSwipe,
+                          &OnUpSwipe, &OnDownSwipe})
         e->clear();
     for (TouchEventWithEventData* e : {&OnClick_eventData, &OnMouseDown_eventData, &OnMouseUp_eventData,
                                        &OnDragStart_eventData, &OnDragEnd_eventData})

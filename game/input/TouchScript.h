@@ -29,7 +29,7 @@ class TouchScript : public Generic::GenericSingletonClass<TouchScript>,
                     public engine::PointerUpHandler,
                     public engine::BeginDragHandler,
                     public engine::DragHandler {
-public:
+  public:
     // Unit steps along the axes and the diagonals (those of length √2).
     struct GetCardinalDirections {
         static constexpr engine::Vec2 Up{0, 1};
@@ -42,15 +42,15 @@ public:
         static constexpr engine::Vec2 DownLeft{-1, -1};
     };
 
-    bool debugEnable = false;  // authored: trace lines go to the log
+    bool debugEnable = false;      // authored: trace lines go to the log
     engine::Vec2 _firstPressPos;   // the previous drag step's position
     engine::Vec2 _secondPressPos;  // the latest drag step's position
     engine::Vec3 _currentSwipe;    // the latest step, normalised; z is 0
 
     TouchEvent OnClick, OnMouseDown, OnMouseUp, OnDragStart, OnDragEnd;
     TouchEvent OnLeftSwipe, OnRightSwipe, OnUpSwipe, OnDownSwipe;
-    TouchEventWithEventData OnClick_eventData, OnMouseDown_eventData, OnMouseUp_eventData,
-        OnDragStart_eventData, OnDragEnd_eventData;
+    TouchEventWithEventData OnClick_eventData, OnMouseDown_eventData, OnMouseUp_eventData, OnDragStart_eventData,
+        OnDragEnd_eventData;
     TouchEventForZoom OnZoom;
 
     // Classifies one drag step: a step within about 25 degrees of an axis

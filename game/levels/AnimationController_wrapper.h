@@ -12,7 +12,7 @@ class Animator;
 namespace Generic {
 
 class AnimationController_wrapper {
-public:
+  public:
     static void PlayAnim(engine::Animator& a_anim, const std::string& a_name, int a_value);
     static void PlayAnim(engine::Animator& a_anim, const std::string& a_name, float a_value);
     static void PlayAnim(engine::Animator& a_anim, const std::string& a_name, bool a_value);

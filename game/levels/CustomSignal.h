@@ -5,7 +5,7 @@
 #include "engine/core/component.h"
 
 class CustomSignal : public engine::Component {
-public:
+  public:
     void start() override {}
     void update() override {}
 };

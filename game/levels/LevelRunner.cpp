@@ -17,9 +17,13 @@ namespace {
 
 constexpr const char* kBubble = "Dialoguepopup";
 
-bool shows(const DialogueData& d) { return d.dialogueType != EnumClass::DialogueType::none; }
+bool shows(const DialogueData& d) {
+    return d.dialogueType != EnumClass::DialogueType::none;
+}
 
-LoadPanel& panels() { return *GameManager::Instance()->panelLoader; }
+LoadPanel& panels() {
+    return *GameManager::Instance()->panelLoader;
+}
 
 }  // namespace
 
@@ -54,19 +58,36 @@ void LevelRunner::InitLevel() {
 
 void LevelRunner::run(Step step) {
     switch (step) {
-        case Step::none: break;
-        case Step::playChoices_one: playChoices_one(); break;
-        case Step::playPlayables_two: playPlayables_two(); break;
-        case Step::playChoices_two: playChoices_two(); break;
-        case Step::playPlayables_three: playPlayables_three(); break;
-        case Step::scriptedMiniGame: runScriptedMiniGame(); break;
-        case Step::finishLevel: finishLevel(); break;
+        case Step::none:
+            break;
+        case Step::playChoices_one:
+            playChoices_one();
+            break;
+        case Step::playPlayables_two:
+            playPlayables_two();
+            break;
+        case Step::playChoices_two:
+            playChoices_two();
+            break;
+        case Step::playPlayables_three:
+            playPlayables_three();
+            break;
+        case Step::scriptedMiniGame:
+            runScriptedMiniGame();
+            break;
+        case Step::finishLevel:
+            finishLevel();
+            break;
     }
 }
 
-void LevelRunner::setNext(Step after) { onCompleteNext = next_[static_cast<std::size_t>(after)]; }
+void LevelRunner::setNext(Step after) {
+    onCompleteNext = next_[static_cast<std::size_t>(after)];
+}
 
-void LevelRunner::runFollowUp() { run(onCompleteNext); }
+void LevelRunner::runFollowUp() {
+    run(onCompleteNext);
+}
 
 void LevelRunner::playChoices_one() {
     setNext(Step::playChoices_one);
@@ -95,7 +116,9 @@ void LevelRunner::finishLevel() {
 
 // --- sequences -------------------------------------------------------------
 
-std::uint64_t LevelRunner::takeOver() { return ++sequence_; }
+std::uint64_t LevelRunner::takeOver() {
+    return ++sequence_;
+}
 
 void LevelRunner::startSequence(const std::vector<PlayableData>& list, const Choices* option) {
     startRoutine(PlayPlayables(list, option));
@@ -253,11 +276,17 @@ void LevelRunner::showDialogue() {
     ++timeLineDialogueIndex;
 }
 
-void LevelRunner::closeDialogue() { panels().ClosePrefab(std::string(kBubble)); }
+void LevelRunner::closeDialogue() {
+    panels().ClosePrefab(std::string(kBubble));
+}
 
-void LevelRunner::slowTime() { Time::setTimeScale(0.5f); }
+void LevelRunner::slowTime() {
+    Time::setTimeScale(0.5f);
+}
 
-void LevelRunner::normalTime() { Time::setTimeScale(1); }
+void LevelRunner::normalTime() {
+    Time::setTimeScale(1);
+}
 
 void LevelRunner::SpeakDialogue() {
     if (AudioManager* audio = AudioManager::Instance())

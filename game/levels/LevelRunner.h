@@ -30,20 +30,20 @@
 #include "game/shared/LevelData.h"
 
 class LevelRunner : public engine::Component, public ILevel {
-public:
+  public:
     // Authored in the level template; each level uses the ones its story needs.
-    engine::Handle<engine::Canvas> canvas;             // switched to the UI camera at start
-    engine::Handle<engine::TimelinePlayer> diractor;   // plays every clip of the level
-    std::vector<PlayableData> playablesList;           // the opening
-    ChoiceData choicesData;                            // the first choice point
-    std::vector<PlayableData> playablesList_two;       // the second sequence
-    ChoiceData choicesData_two;                        // the second choice point
-    std::vector<PlayableData> playablesList_three;     // the third sequence
-    std::vector<DialogueData> timeLineDialogues;       // opened in turn by showDialogue
+    engine::Handle<engine::Canvas> canvas;                                 // switched to the UI camera at start
+    engine::Handle<engine::TimelinePlayer> diractor;                       // plays every clip of the level
+    std::vector<PlayableData> playablesList;                               // the opening
+    ChoiceData choicesData;                                                // the first choice point
+    std::vector<PlayableData> playablesList_two;                           // the second sequence
+    ChoiceData choicesData_two;                                            // the second choice point
+    std::vector<PlayableData> playablesList_three;                         // the third sequence
+    std::vector<DialogueData> timeLineDialogues;                           // opened in turn by showDialogue
     EnumClass::MiniGametype miniGameType = EnumClass::MiniGametype::none;  // the scripted mini-game
-    std::vector<PlayableData> playable_minigame;       // played when it is won
-    std::vector<engine::Handle<engine::SceneObject>> enableObjects;   // active during it
-    std::vector<engine::Handle<engine::SceneObject>> disableObjects;  // inactive during it
+    std::vector<PlayableData> playable_minigame;                           // played when it is won
+    std::vector<engine::Handle<engine::SceneObject>> enableObjects;        // active during it
+    std::vector<engine::Handle<engine::SceneObject>> disableObjects;       // inactive during it
 
     // ILevel
     void InitLevel() override;
@@ -67,11 +67,11 @@ public:
     // The next entry of timeLineDialogues; past the last, nothing (one warning).
     void showDialogue();
     void closeDialogue();
-    void slowTime();    // time scale 0.5
-    void normalTime();  // time scale 1
+    void slowTime();       // time scale 0.5
+    void normalTime();     // time scale 1
     void SpeakDialogue();  // the voice line audio_lvl2_01
 
-protected:
+  protected:
     enum class Step : std::uint8_t {
         none,
         playChoices_one,
@@ -112,7 +112,7 @@ protected:
 
     int timeLineDialogueIndex = 0;
 
-private:
+  private:
     void run(Step step);
     void setNext(Step after);
     void runFollowUp();

@@ -6,9 +6,9 @@
 #include "game/levels/LevelRunner.h"
 
 class Level_1 : public LevelRunner {
-public:
+  public:
     Level_1();
 
-private:
+  private:
     static Settings settings();
 };

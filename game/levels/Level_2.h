@@ -6,13 +6,13 @@
 #include "game/levels/LevelRunner.h"
 
 class Level_2 : public LevelRunner {
-public:
+  public:
     Level_2();
     // The scripted mini-game step: pauses the cut-scene, switches the object
     // lists and runs miniGameType with "Choose the correct key."; an open
     // bubble stays open.
     void LoadMiniGame() { runScriptedMiniGame(); }
 
-private:
+  private:
     static Settings settings();
 };

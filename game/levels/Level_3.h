@@ -6,9 +6,9 @@
 #include "game/levels/LevelRunner.h"
 
 class Level_3 : public LevelRunner {
-public:
+  public:
     Level_3();
 
-private:
+  private:
     static Settings settings();
 };

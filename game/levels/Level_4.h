@@ -5,11 +5,11 @@
 #include "game/levels/LevelRunner.h"
 
 class Level_4 : public LevelRunner {
-public:
+  public:
     Level_4();
     // Bindable from the cut-scenes; this level has no scripted mini-game.
     void loadMiniGame() {}
 
-private:
+  private:
     static Settings settings();
 };

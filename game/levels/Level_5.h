@@ -7,7 +7,7 @@
 #include "game/levels/LevelRunner.h"
 
 class Level_5 : public LevelRunner {
-public:
+  public:
     Level_5();
     // The scripted mini-game step: pauses the cut-scene, closes the bubble,
     // switches the object lists and runs miniGameType with "Cut on dotted lines".
@@ -15,6 +15,6 @@ public:
     // Bindable from the cut-scenes; these levels have no timeline bubbles.
     void showDialogue() {}
 
-private:
+  private:
     static Settings settings();
 };

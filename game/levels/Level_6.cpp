@@ -2,4 +2,6 @@
 
 #include "engine/content/reflection.h"
 
-ENGINE_REFLECT_COMPONENT(Level_6) { type.base<Level_5>(); }
+ENGINE_REFLECT_COMPONENT(Level_6) {
+    type.base<Level_5>();
+}

@@ -13,7 +13,7 @@
 
 template <class T>
 class ParameterizedEmitter : public engine::SignalMarker {
-public:
+  public:
     ParameterizedEmitter() = default;
     explicit ParameterizedEmitter(const engine::SignalMarker& marker) : engine::SignalMarker(marker) {}
     T parameter{};
@@ -21,19 +21,19 @@ public:
 
 // A marker with a whole number.
 class SignalEmmiterWithInt : public ParameterizedEmitter<int> {
-public:
+  public:
     SignalEmmiterWithInt() = default;
     explicit SignalEmmiterWithInt(const engine::SignalMarker& marker);
 };
 
 // A marker with a sound id, authored by its name ("audio_lvl2_01").
 class SignalEmmiterWithSoundData : public ParameterizedEmitter<EAudio> {
-public:
+  public:
     SignalEmmiterWithSoundData() = default;
     explicit SignalEmmiterWithSoundData(const engine::SignalMarker& marker);
     // Whether the marker names a sound id that exists.
     bool namesASound() const { return known_; }
 
-private:
+  private:
     bool known_ = false;
 };

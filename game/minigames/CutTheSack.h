@@ -15,10 +15,10 @@
 class OnTriggerInvoke;
 
 class CutTheSack : public engine::Component, public IMiniGames {
-public:
+  public:
     std::function<void()> onComplete;
-    engine::Handle<CutTheSackAnimation> animController;   // on this object; found by init
-    engine::Handle<engine::SceneObject> touchableScissor;  // the scissors the player moves
+    engine::Handle<CutTheSackAnimation> animController;      // on this object; found by init
+    engine::Handle<engine::SceneObject> touchableScissor;    // the scissors the player moves
     std::vector<engine::Handle<OnTriggerInvoke>> onTrigger;  // one zone per line to cut
     engine::Handle<engine::TextMeshLabel> msg_text;
     int counter = 0;  // cuts completed

@@ -8,11 +8,9 @@
 using namespace engine;
 using CutType = CutTheSackAnimation::CutType;
 
-ENGINE_REFLECT_ENUM_AS(CutTheSackAnimation::CutType, "CutType",
-                       {{"buttom", CutType::buttom},
-                        {"left", CutType::left},
-                        {"right", CutType::right},
-                        {"coller", CutType::coller}});
+ENGINE_REFLECT_ENUM_AS(
+    CutTheSackAnimation::CutType, "CutType",
+    {{"buttom", CutType::buttom}, {"left", CutType::left}, {"right", CutType::right}, {"coller", CutType::coller}});
 
 ENGINE_REFLECT_RECORD_AS(CutTheSackAnimation::AnimDetails, "AnimDetails") {
     type.field("type", &CutTheSackAnimation::AnimDetails::type);
@@ -36,10 +34,14 @@ constexpr float kAfterClipSeconds = 0.2f;
 
 const char* nameOf(CutType t) {
     switch (t) {
-        case CutType::buttom: return "buttom";
-        case CutType::left: return "left";
-        case CutType::right: return "right";
-        case CutType::coller: return "coller";
+        case CutType::buttom:
+            return "buttom";
+        case CutType::left:
+            return "left";
+        case CutType::right:
+            return "right";
+        case CutType::coller:
+            return "coller";
     }
     return "?";
 }
@@ -67,16 +69,19 @@ void CutTheSackAnimation::StartAnimation(CutType cut) {
     director->play(entry->playClip);
     // Bound to the object and cancelled in onDestroy, so `this` is safe to
     // keep; a handle in the function would allocate at every cut.
-    finishing_ = Tween::delayedCall(object(), static_cast<float>(entry->playClip->duration()) + kAfterClipSeconds,
-                                    [this] { OnPlayFinished(); })
-                     .id();
+    finishing_ =
+        Tween::delayedCall(object(), static_cast<float>(entry->playClip->duration()) + kAfterClipSeconds, [this] {
+            OnPlayFinished();
+        }).id();
 }
 
 void CutTheSackAnimation::onDestroy() {
     if (auto* tweens = engine().findSystem<TweenSystem>(); tweens && finishing_) tweens->cancel(finishing_);
 }
 
-void CutTheSackAnimation::StartCutAnimation() { StartAnimation(type); }
+void CutTheSackAnimation::StartCutAnimation() {
+    StartAnimation(type);
+}
 
 void CutTheSackAnimation::OnPlayFinished() {
     if (onPlayCompleteAction) onPlayCompleteAction();

@@ -15,7 +15,7 @@ class TimelinePlayer;
 }
 
 class CutTheSackAnimation : public engine::Component {
-public:
+  public:
     enum class CutType : std::int32_t { buttom = 0, left = 1, right = 2, coller = 3 };
 
     // One cut line's clip. Only `type` and `playClip` take part in the game.
@@ -38,6 +38,6 @@ public:
     void StartCutAnimation();
     void OnPlayFinished();
 
-private:
-    std::int64_t finishing_ = 0;   // the delayed call of the last cut, cancelled with this component
+  private:
+    std::int64_t finishing_ = 0;  // the delayed call of the last cut, cancelled with this component
 };

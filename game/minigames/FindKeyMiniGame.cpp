@@ -50,7 +50,8 @@ void FindKeyMiniGame::AsignProperties() {
 void FindKeyMiniGame::onWrongKeyFound() {
     Log::info("wrong key found");
     // With reduced motion the corners, the sound and the haptic warn alone.
-    if (CameraShake* shake = shakeCamera.get(); shake && !ReadingComfort::ReducedMotion()) shake->shakeOnce(2, 2, 0.8f, 0.8f);
+    if (CameraShake* shake = shakeCamera.get(); shake && !ReadingComfort::ReducedMotion())
+        shake->shakeOnce(2, 2, 0.8f, 0.8f);
     AudioManager::Instance()->PlaySFX(EAudio::SFX_wrongAnswer, HapticKind::Warning);
     ShowRedCorners();
 }

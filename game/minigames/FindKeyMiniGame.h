@@ -16,7 +16,7 @@
 class OnMouseDownDetector;
 
 class FindKeyMiniGame : public engine::Component, public IMiniGames {
-public:
+  public:
     std::function<void()> OnCompleteAction;
     std::vector<engine::Handle<OnMouseDownDetector>> keys;  // every key, the right one too
     engine::Handle<engine::SceneObject> correctKey;         // one of the keys' objects

@@ -5,7 +5,7 @@
 #include <string>
 
 class IMiniGames {
-public:
+  public:
     virtual ~IMiniGames() = default;
     // `action` is what the game calls, once, when it is won; `msg` the
     // instruction text it shows.

@@ -30,9 +30,13 @@ void InfinityMinigame::AssignProperties() {
     touchHandler->OnMouseUp.add<&InfinityMinigame::OnPointerUp>(this);
 }
 
-void InfinityMinigame::OnPointerDown() { infinityUI->setActive(false); }
+void InfinityMinigame::OnPointerDown() {
+    infinityUI->setActive(false);
+}
 
-void InfinityMinigame::OnPointerUp() { infinityUI->setActive(true); }
+void InfinityMinigame::OnPointerUp() {
+    infinityUI->setActive(true);
+}
 
 void InfinityMinigame::OnDragStart() {
     if (imageFillValue < 1) {

@@ -15,14 +15,14 @@
 class TouchScript;
 
 class InfinityMinigame : public engine::Component, public IMiniGames {
-public:
-    engine::Handle<TouchScript> touchHandler;  // on this object; found at start
+  public:
+    engine::Handle<TouchScript> touchHandler;        // on this object; found at start
     engine::Handle<engine::SceneObject> infinityUI;  // the guide
     engine::Handle<engine::Image> fillImage;         // progress, 0..1
     std::function<void()> OnFillComplete;
-    float fillSpeed = 0.5f;      // progress per second of dragging
+    float fillSpeed = 0.5f;  // progress per second of dragging
     float imageFillValue = 0;
-    bool isDrag = true;          // cleared when the game is won
+    bool isDrag = true;  // cleared when the game is won
     engine::Handle<engine::TextMeshLabel> msg;
 
     void init(std::function<void()> onComplete, std::string _msg) override;
@@ -31,6 +31,6 @@ public:
     void OnPointerDown();
     void OnPointerUp();
 
-private:
+  private:
     void unsubscribe();
 };

@@ -41,9 +41,12 @@ void noteFolder(const Json& fields, Engine& engine, ScenePreparation&) {
 std::optional<std::string> MiniGameHandler::templatePath(Engine& engine, Type type) {
     if (type == Type::none) return std::nullopt;
     std::string folder;
-    if (auto* handler = engine.findObjectOfType<MiniGameHandler>()) folder = handler->fileLocation;
-    else if (listedFolder().engine == &engine) folder = listedFolder().folder;
-    else return std::nullopt;
+    if (auto* handler = engine.findObjectOfType<MiniGameHandler>())
+        folder = handler->fileLocation;
+    else if (listedFolder().engine == &engine)
+        folder = listedFolder().folder;
+    else
+        return std::nullopt;
     std::string path = folder + EnumClass::name(type);
     if (!isSafeResourcePath(path)) return std::nullopt;
     return path;
@@ -94,7 +97,8 @@ void MiniGameHandler::LoadMiniGame(Type type, std::function<void()> onCompleteEv
 }
 
 void MiniGameHandler::createPending(std::uint64_t request) {
-    auto it = std::find_if(pending_.begin(), pending_.end(), [request](const Pending& p) { return p.request == request; });
+    auto it =
+        std::find_if(pending_.begin(), pending_.end(), [request](const Pending& p) { return p.request == request; });
     if (it == pending_.end()) return;
     const Type type = it->type;
     std::function<void()> done = std::move(it->done);
@@ -105,9 +109,8 @@ void MiniGameHandler::createPending(std::uint64_t request) {
 }
 
 void MiniGameHandler::create(Type type, std::function<void()> onCompleteEvent, const std::string& msg) {
-    SceneObject* parent = (type == Type::CutTheSack_minigame || type == Type::FindKey_MINIGAME)
-                              ? gameobjectParent.get()
-                              : uiParent.get();
+    SceneObject* parent =
+        (type == Type::CutTheSack_minigame || type == Type::FindKey_MINIGAME) ? gameobjectParent.get() : uiParent.get();
     std::string path = fileLocation + EnumClass::name(type);
     // Made ready with the level that opens it; a game loaded only now makes
     // this frame long.
@@ -116,7 +119,8 @@ void MiniGameHandler::create(Type type, std::function<void()> onCompleteEvent, c
             Log::warning("Level " + std::to_string(levels->GetLevelNumber()) + " opens the mini-game " +
                          EnumClass::name(type) + ", which was not made ready with it; loading it now.");
         else
-            Log::warning("The mini-game " + EnumClass::name(type) + " was not made ready with a level; loading it now.");
+            Log::warning("The mini-game " + EnumClass::name(type) +
+                         " was not made ready with a level; loading it now.");
     }
     auto tpl = engine().resources().loadTemplate(path);
     if (!tpl) {

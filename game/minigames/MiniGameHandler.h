@@ -17,10 +17,10 @@
 #include "game/shared/EnumClass.h"
 
 class MiniGameHandler : public engine::Component {
-public:
+  public:
     EnumClass::MiniGametype miniGametype = EnumClass::MiniGametype::none;  // for the test entry
-    std::string fileLocation;  // prefix of every mini-game's resource path, separator included
-    engine::Handle<engine::SceneObject> uiParent;          // games on the screen-space UI
+    std::string fileLocation;                      // prefix of every mini-game's resource path, separator included
+    engine::Handle<engine::SceneObject> uiParent;  // games on the screen-space UI
     engine::Handle<engine::SceneObject> gameobjectParent;  // games among the scene's objects
     engine::Handle<engine::SceneObject> particle;          // replayed on every success
     engine::Handle<engine::SceneObject> activeMiniGame;    // the game created last
@@ -42,7 +42,7 @@ public:
     void awake() override;
     void onDestroy() override;
 
-private:
+  private:
     void create(EnumClass::MiniGametype type, std::function<void()> onCompleteEvent, const std::string& msg);
     void createPending(std::uint64_t request);
     // Requests waiting for their 0.2 s; their slots (and the messages'

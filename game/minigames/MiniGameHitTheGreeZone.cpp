@@ -38,8 +38,9 @@ void MiniGameHitTheGreeZone::init(std::function<void()> action, std::string _msg
 
 void MiniGameHitTheGreeZone::AsignProperties() {
     if (correctData.empty()) {
-        Log::error(object().name() + ": MiniGameHitTheGreeZone has no green zone in 'correctData', so it can never "
-                                     "be won; add at least one zone.");
+        Log::error(object().name() +
+                   ": MiniGameHitTheGreeZone has no green zone in 'correctData', so it can never "
+                   "be won; add at least one zone.");
         return;
     }
     if (currentIndex < 0 || currentIndex >= static_cast<int>(correctData.size())) {
@@ -48,8 +49,10 @@ void MiniGameHitTheGreeZone::AsignProperties() {
         currentIndex = 0;
     }
     for (const CorrectRange& zone : correctData) zone.greenImage->setActive(false);
-    if (isRotate) rotate_slider->init();
-    else move_slider->init();
+    if (isRotate)
+        rotate_slider->init();
+    else
+        move_slider->init();
     Handle<MiniGameHitTheGreeZone> self(this);
     Tween::delayedCall(object(), kTapsAfterSeconds, [self] {
         if (!self) return;
@@ -74,8 +77,10 @@ void MiniGameHitTheGreeZone::onClickDetectected() {
 void MiniGameHitTheGreeZone::increaseIndex() {
     currentIndex = (currentIndex + 1) % static_cast<int>(correctData.size());
     updateUI();
-    if (isRotate) rotate_slider->init();
-    else move_slider->init();
+    if (isRotate)
+        rotate_slider->init();
+    else
+        move_slider->init();
 }
 
 void MiniGameHitTheGreeZone::updateUI() {
@@ -84,5 +89,6 @@ void MiniGameHitTheGreeZone::updateUI() {
 }
 
 void MiniGameHitTheGreeZone::onDestroy() {
-    if (TouchScript* touch = touchHandler.get()) touch->OnClick.remove<&MiniGameHitTheGreeZone::onClickDetectected>(this);
+    if (TouchScript* touch = touchHandler.get())
+        touch->OnClick.remove<&MiniGameHitTheGreeZone::onClickDetectected>(this);
 }

@@ -17,7 +17,7 @@ class TouchScript;
 
 // One green zone.
 class CorrectRange {
-public:
+  public:
     engine::Handle<engine::SceneObject> greenImage;  // its picture on the meter
     // The largest reading that hits: local distance from the centre for the
     // sliding pointer, degrees from upright for the swinging one.
@@ -25,7 +25,7 @@ public:
 };
 
 class MiniGameHitTheGreeZone : public engine::Component, public IMiniGames {
-public:
+  public:
     std::function<void()> OnCompleteAction;
     engine::Handle<TouchScript> touchHandler;  // its clicks stop the pointer
     engine::Handle<TapToBirth> rotate_slider;

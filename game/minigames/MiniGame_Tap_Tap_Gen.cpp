@@ -50,8 +50,9 @@ void MiniGame_Tap_Tap_Gen::AssignProperties() {
     director_ = currentLevelDirector(engine());
     TimelinePlayer* d = director_.get();
     if (!d) {
-        Log::error(object().name() + ": MiniGame_Tap_Tap_Gen found no level with a timeline player to drive, so it "
-                                     "can never be won; start it while a level is loaded.");
+        Log::error(object().name() +
+                   ": MiniGame_Tap_Tap_Gen found no level with a timeline player to drive, so it "
+                   "can never be won; start it while a level is loaded.");
         return;
     }
     if (tapAmount < 1) {

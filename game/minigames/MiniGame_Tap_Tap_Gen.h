@@ -21,7 +21,7 @@ class TimelinePlayer;
 class TouchScript;
 
 class MiniGame_Tap_Tap_Gen : public engine::Component, public IMiniGames {
-public:
+  public:
     // Times are seconds of the level's timeline.
     std::function<void()> onCompleteAction;
     engine::Handle<TouchScript> touchHandler;  // its clicks move the cut-scene on
@@ -32,7 +32,7 @@ public:
     bool isTapTap = false;  // the game is running
     bool ShowBar = true;
     engine::Handle<engine::SceneObject> bar;
-    engine::Handle<engine::Image> fillbar;  // 0..1
+    engine::Handle<engine::Image> fillbar;            // 0..1
     engine::Handle<engine::ParticleSystem> confetti;  // nothing depends on it
     engine::Handle<engine::TextMeshLabel> msg_text;
     int count = 0;  // marks reached
@@ -48,7 +48,7 @@ public:
     void onDisable() override;
     void onDestroy() override;
 
-private:
+  private:
     // The current level's timeline player, found at start.
     engine::Handle<engine::TimelinePlayer> director_;
     float lastTime_ = 0;  // the cut-scene's time in the previous frame

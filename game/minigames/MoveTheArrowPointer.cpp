@@ -23,9 +23,13 @@ void MoveTheArrowPointer::init() {
     RotateLeft();
 }
 
-void MoveTheArrowPointer::RotateLeft() { leftId = slideTo(clampPos.x, &MoveTheArrowPointer::RotateRight); }
+void MoveTheArrowPointer::RotateLeft() {
+    leftId = slideTo(clampPos.x, &MoveTheArrowPointer::RotateRight);
+}
 
-void MoveTheArrowPointer::RotateRight() { rightId = slideTo(clampPos.y, &MoveTheArrowPointer::RotateLeft); }
+void MoveTheArrowPointer::RotateRight() {
+    rightId = slideTo(clampPos.y, &MoveTheArrowPointer::RotateLeft);
+}
 
 TweenId MoveTheArrowPointer::slideTo(float x, void (MoveTheArrowPointer::*then)()) {
     Handle<MoveTheArrowPointer> self(this);

@@ -8,7 +8,7 @@
 #include "engine/tween/tween.h"
 
 class MoveTheArrowPointer : public engine::Component {
-public:
+  public:
     engine::Handle<engine::SceneObject> niddle;     // moved along its local x
     engine::Handle<engine::SceneObject> meterRoot;  // shown when the pointer starts
     // Local x of the two ends: x is reached first, then y.
@@ -23,6 +23,6 @@ public:
     // Stops the needle where it is: the absolute local x, in the meter's units.
     float OnClickToStop();
 
-private:
+  private:
     engine::TweenId slideTo(float x, void (MoveTheArrowPointer::*then)());
 };

@@ -5,7 +5,9 @@
 
 using namespace engine;
 
-ENGINE_REFLECT_COMPONENT(OnTriggerInvoke) { type.field("type", &OnTriggerInvoke::type); }
+ENGINE_REFLECT_COMPONENT(OnTriggerInvoke) {
+    type.field("type", &OnTriggerInvoke::type);
+}
 
 void OnTriggerInvoke::onTriggerEnter(Collider& other) {
     if (!other.compareTag("scissor")) return;

@@ -9,7 +9,7 @@
 #include "game/minigames/CutTheSackAnimation.h"
 
 class OnTriggerInvoke : public engine::Component, public engine::TriggerReceiver {
-public:
+  public:
     std::function<void(CutTheSackAnimation::CutType)> onTrigger;  // set by the game
     CutTheSackAnimation::CutType type = CutTheSackAnimation::CutType::buttom;
 

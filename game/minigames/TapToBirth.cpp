@@ -21,9 +21,13 @@ void TapToBirth::init() {
     RotateLeft();
 }
 
-void TapToBirth::RotateLeft() { leftId = turnTo(rightSideMaxAngle, &TapToBirth::RotateRight); }
+void TapToBirth::RotateLeft() {
+    leftId = turnTo(rightSideMaxAngle, &TapToBirth::RotateRight);
+}
 
-void TapToBirth::RotateRight() { rightId = turnTo(leftSideMaxAngle, &TapToBirth::RotateLeft); }
+void TapToBirth::RotateRight() {
+    rightId = turnTo(leftSideMaxAngle, &TapToBirth::RotateLeft);
+}
 
 TweenId TapToBirth::turnTo(Vec3 angles, void (TapToBirth::*then)()) {
     Handle<TapToBirth> self(this);

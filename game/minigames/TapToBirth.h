@@ -8,16 +8,16 @@
 #include "engine/tween/tween.h"
 
 class TapToBirth : public engine::Component {
-public:
+  public:
     engine::Vec3 rightSideMaxAngle{0, 0, -60};  // Euler degrees of the first sweep's end
     engine::Vec3 leftSideMaxAngle{0, 0, 60};    // and of the second's
     engine::Handle<engine::SceneObject> niddle;
     engine::Handle<engine::SceneObject> meterRoot;  // shown when the pointer starts
-    float currentZpos = 0;   // authored; nothing depends on it
-    bool checkZValue = false;  // set while swinging; nothing depends on it
-    float moveTime = 4;      // seconds per sweep
-    engine::TweenId leftId = 0;   // the sweep towards rightSideMaxAngle
-    engine::TweenId rightId = 0;  // the sweep towards leftSideMaxAngle
+    float currentZpos = 0;                          // authored; nothing depends on it
+    bool checkZValue = false;                       // set while swinging; nothing depends on it
+    float moveTime = 4;                             // seconds per sweep
+    engine::TweenId leftId = 0;                     // the sweep towards rightSideMaxAngle
+    engine::TweenId rightId = 0;                    // the sweep towards leftSideMaxAngle
 
     // Shows the meter and swings on from where the needle is.
     void init();
@@ -26,6 +26,6 @@ public:
     // Stops the needle where it is: degrees from upright, either side.
     float OnClickToStop();
 
-private:
+  private:
     engine::TweenId turnTo(engine::Vec3 angles, void (TapToBirth::*then)());
 };

@@ -7,7 +7,9 @@ ENGINE_REFLECT_COMPONENT(AppTrackingTransparencyManager) {
     type.method("Start", &AppTrackingTransparencyManager::start);
 }
 
-void AppTrackingTransparencyManager::start() { MoveToGameInit(); }
+void AppTrackingTransparencyManager::start() {
+    MoveToGameInit();
+}
 
 void AppTrackingTransparencyManager::MoveToGameInit() {
     ConsentManager::MoveToGameInit(*functionMustCallFromMainThread, this);

@@ -5,11 +5,11 @@
 #include "game/services/ConsentManager.h"
 
 class AppTrackingTransparencyManager : public ConsentManager<AppTrackingTransparencyManager> {
-public:
+  public:
     void awake() override { registerInstance(); }
     // Also callable by other components: schedules the ready event.
     void start() override;
 
-private:
+  private:
     void MoveToGameInit();
 };

@@ -23,7 +23,8 @@ void AppTrackingTransparencyManagerWithFacebook::FacebookInit() {
         sdk.activateApp();
         return;
     }
-    sdk.initialize([sdk = &sdk, slot = functionMustCallFromMainThread, self = this] { InitCallback(*sdk, *slot, self); });
+    sdk.initialize(
+        [sdk = &sdk, slot = functionMustCallFromMainThread, self = this] { InitCallback(*sdk, *slot, self); });
 }
 
 void AppTrackingTransparencyManagerWithFacebook::InitCallback(SocialSdk& sdk, MainThreadSlot& slot,
@@ -36,4 +37,6 @@ void AppTrackingTransparencyManagerWithFacebook::InitCallback(SocialSdk& sdk, Ma
     }
 }
 
-void AppTrackingTransparencyManagerWithFacebook::StartATT() { MoveToGameInit(*functionMustCallFromMainThread, this); }
+void AppTrackingTransparencyManagerWithFacebook::StartATT() {
+    MoveToGameInit(*functionMustCallFromMainThread, this);
+}

@@ -11,12 +11,11 @@ namespace engine {
 class SocialSdk;
 }
 
-class AppTrackingTransparencyManagerWithFacebook
-    : public ConsentManager<AppTrackingTransparencyManagerWithFacebook> {
-public:
+class AppTrackingTransparencyManagerWithFacebook : public ConsentManager<AppTrackingTransparencyManagerWithFacebook> {
+  public:
     void awake() override;
 
-private:
+  private:
     void FacebookInit();
     // On the social SDK's thread: touches only the SDK, the log and the slot.
     static void InitCallback(engine::SocialSdk& sdk, engine::MainThreadSlot& slot,

@@ -14,11 +14,10 @@
 
 template <class T>
 class ConsentManager : public engine::Component {
-public:
+  public:
     engine::CallbackList onGameReadyToInit;  // authored
     // Shared with the social SDK's callback, which may outlive this component.
-    std::shared_ptr<engine::MainThreadSlot> functionMustCallFromMainThread =
-        std::make_shared<engine::MainThreadSlot>();
+    std::shared_ptr<engine::MainThreadSlot> functionMustCallFromMainThread = std::make_shared<engine::MainThreadSlot>();
 
     // The live instance, or null.
     static T* Instance() { return instance_.get(); }
@@ -27,7 +26,7 @@ public:
         if (auto pending = functionMustCallFromMainThread->take()) pending();
     }
 
-protected:
+  protected:
     // False, with this component on its way out, when another is alive.
     bool registerInstance() {
         if (instance_ && instance_.get() != this) {
@@ -45,6 +44,6 @@ protected:
         slot.store([self] { self->onGameReadyToInit.invoke(); });
     }
 
-private:
+  private:
     static inline engine::Handle<T> instance_;
 };

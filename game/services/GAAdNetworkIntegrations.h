@@ -12,36 +12,36 @@
 class GAAdMobIntegration {};
 
 class GAAequusIntegration {
-public:
+  public:
     static void ListenForImpressions(std::function<void(std::string, std::string)>) {}
 };
 
 class GAFyberIntegration {
-public:
+  public:
     static void ListenForImpressions(std::function<void(std::string)>) {}
 };
 
 class GAHyperBidIntegration : public engine::Component {
-public:
+  public:
     static void ListenForImpressions(std::function<void(std::string)>) {}
 };
 
 class GAIronSourceIntegration {
-public:
+  public:
     static void ListenForImpressions(std::function<void(std::string)>) {}
 };
 
 class GAMaxIntegration {
-public:
+  public:
     static void ListenForImpressions(std::function<void(std::string)>) {}
 };
 
 class GAMopubIntegration {
-public:
+  public:
     static void ListenForImpressions(std::function<void(std::string)>) {}
 };
 
 class GATopOnIntegration {
-public:
+  public:
     static void ListenForImpressions(std::function<void(std::string)>) {}
 };

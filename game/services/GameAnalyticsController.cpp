@@ -15,7 +15,9 @@ namespace {
 bool g_initialized = false;
 AppStateType g_appState = AppStateType::Normal_Open;
 
-engine::AnalyticsSdk& sdk() { return engine::Services::current().analytics(); }
+engine::AnalyticsSdk& sdk() {
+    return engine::Services::current().analytics();
+}
 
 // Zero-padded to three digits, the sign ahead of the digits.
 std::string threeDigits(int n) {
@@ -25,7 +27,9 @@ std::string threeDigits(int n) {
     return (n < 0 ? "-" : "") + std::string(buf);
 }
 
-std::string stageId(int stage) { return "stage_" + threeDigits(stage); }
+std::string stageId(int stage) {
+    return "stage_" + threeDigits(stage);
+}
 
 bool equalsIgnoringCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -44,9 +48,11 @@ void checkStageLevel(int stage, int level) {
 void captureLaunchState() {
     const std::string key = engine::Application::identifier() + "_version_0987654321";
     const std::string& version = engine::Application::version();
-    if (!engine::Prefs::hasKey(key)) g_appState = AppStateType::First_Open;
-    else g_appState = equalsIgnoringCase(engine::Prefs::getString(key), version) ? AppStateType::Normal_Open
-                                                                                  : AppStateType::Version_Update;
+    if (!engine::Prefs::hasKey(key))
+        g_appState = AppStateType::First_Open;
+    else
+        g_appState = equalsIgnoringCase(engine::Prefs::getString(key), version) ? AppStateType::Normal_Open
+                                                                                : AppStateType::Version_Update;
     engine::Prefs::setString(key, version);
 }
 
@@ -66,18 +72,28 @@ std::string enumText(E v, std::initializer_list<const char*> names) {
     return std::to_string(static_cast<std::int32_t>(v));
 }
 
-float realTime() { return engine::Time::realtimeSinceStartup(); }
-float gameTime() { return engine::Time::time(); }
+float realTime() {
+    return engine::Time::realtimeSinceStartup();
+}
+float gameTime() {
+    return engine::Time::time();
+}
 
 }  // namespace
 
-std::string toString(AppStateType v) { return enumText(v, {"Normal_Open", "First_Open", "Version_Update"}); }
-std::string toString(GameplayStateType v) { return enumText(v, {"Default", "Start", "End", "Resume"}); }
+std::string toString(AppStateType v) {
+    return enumText(v, {"Normal_Open", "First_Open", "Version_Update"});
+}
+std::string toString(GameplayStateType v) {
+    return enumText(v, {"Default", "Start", "End", "Resume"});
+}
 std::string toString(BuildVariant v) {
     return enumText(v, {"Control", "Variant1", "Variant2", "Variant3", "Variant4", "Variant5", "Variant6"});
 }
 
-void GameAnalyticsController::Setup() { initialiseOnce(); }
+void GameAnalyticsController::Setup() {
+    initialiseOnce();
+}
 
 bool GameAnalyticsController::IsInitialized() {
     initialiseOnce();
@@ -92,7 +108,8 @@ AppStateType GameAnalyticsController::AppState() {
 void GameAnalyticsController::CheckGAInit() {
     initialiseOnce();
     if (!g_initialized)
-        throw AnalyticsNotInitializedError("GameAnalytics is not initialized yet. Call GAEventManager.Init() to init the GA");
+        throw AnalyticsNotInitializedError(
+            "GameAnalytics is not initialized yet. Call GAEventManager.Init() to init the GA");
 }
 
 void GameAnalyticsController::ResetForTests() {

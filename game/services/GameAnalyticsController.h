@@ -15,19 +15,25 @@
 #include <string>
 
 class AnalyticsArgumentError : public std::invalid_argument {
-public:
+  public:
     using std::invalid_argument::invalid_argument;
 };
 
 class AnalyticsNotInitializedError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 enum class AppStateType : std::int32_t { Normal_Open = 0, First_Open = 1, Version_Update = 2 };
 enum class GameplayStateType : std::int32_t { Default = 0, Start = 1, End = 2, Resume = 3 };
 enum class BuildVariant : std::int32_t {
-    Control = 0, Variant1 = 1, Variant2 = 2, Variant3 = 3, Variant4 = 4, Variant5 = 5, Variant6 = 6
+    Control = 0,
+    Variant1 = 1,
+    Variant2 = 2,
+    Variant3 = 3,
+    Variant4 = 4,
+    Variant5 = 5,
+    Variant6 = 6
 };
 
 // A level start: the 1-based level and the real time (seconds since the
@@ -54,21 +60,21 @@ struct AnalyticsData {
 };
 
 class GameAnalyticsController {
-public:
+  public:
     // The one-time initialisation, if it has not happened yet.
     static void Setup();
     static bool IsInitialized();
     static AppStateType AppState();
 
     class StageLevelBasedProgressionRelated {
-    public:
+      public:
         static void LogStageLevelStartEvent(int stage, int level);
         static void LogStageLevelEndEvent(int stage, int level);
         static void LogStageLevelFailEvent(int stage, int level);
     };
 
     class LevelBasedProgressionRelated {
-    public:
+      public:
         static void LogLevelStartEvent(int level);
         static void LogLevelEndEvent(int level);
         static void LogLevelFailEvent(int level);
@@ -80,24 +86,25 @@ public:
     };
 
     class InfiniteGameProgressionRelated {
-    public:
+      public:
         static void LogInfiniteGameStartEvent(const std::string& levelName, int score);
         static void LogInfiniteGameEndEvent(const std::string& levelName, int score);
-        static InfiniteLevelProgressTimeData LogInfiniteGameStartEventWithTimer(const std::string& levelName, int score);
+        static InfiniteLevelProgressTimeData LogInfiniteGameStartEventWithTimer(const std::string& levelName,
+                                                                                int score);
         static void LogInfiniteGameEndEventWithTimer(InfiniteLevelProgressTimeData data, int score);
         // The record made by the last LogInfiniteGameStartEventWithTimer.
         static inline InfiniteLevelProgressTimeData infiniteLevelProgressTimeData;
     };
 
     class TutorialRelated {
-    public:
+      public:
         static void LogTutorialStartEvent(const std::string& tutorialtype);
         static void LogTutorialEndEvent(const std::string& tutorialtype);
         static void LogTutorialEvent(int tutorialStep);
     };
 
     class AdvertisementRelated {
-    public:
+      public:
         static void LogRewardAdCloseEvent(const std::string& placement);
         static void LogRewardAdCloseEventWithLevel(const std::string& placement, const std::string& level);
         static void LogRewardAdCloseEventWithLevel(const std::string& placement, int level);
@@ -110,7 +117,7 @@ public:
     };
 
     class Miscellaneous {
-    public:
+      public:
         static void LogAbTestVariantEvent(BuildVariant buildVariant);
         static void LogAppBootEvent(AppStateType appState1);
         static void LogGameplayStatusEvent(const std::string& levelName, GameplayStateType gameplayStateType);
@@ -120,7 +127,7 @@ public:
     };
 
     class Utility {
-    public:
+      public:
         // "level_" and the number with at least three digits: level_007, level_-001.
         static std::string GetLevelNumberInEventFormat(int level);
     };
@@ -129,7 +136,7 @@ public:
     // process would. For tests only.
     static void ResetForTests();
 
-private:
+  private:
     static void CheckGAInit();
 };
 

@@ -5,4 +5,6 @@
 
 ENGINE_REFLECT_COMPONENT(GameAnalyticsIntegration) {}
 
-void GameAnalyticsIntegration::start() { engine::Services::current().analytics().initialize(); }
+void GameAnalyticsIntegration::start() {
+    engine::Services::current().analytics().initialize();
+}

@@ -18,7 +18,9 @@ ENGINE_REFLECT_COMPONENT(GameInit) {
     type.method("ClearAll", &GameInit::ClearAll);
 }
 
-void GameInit::start() { startRoutine(StartUp()); }
+void GameInit::start() {
+    startRoutine(StartUp());
+}
 
 Routine GameInit::StartUp() {
     co_await wait::nextFrame();
@@ -42,13 +44,17 @@ void GameInit::GameStart() {
     asyncOperation = SceneManager::loadSceneAsync(1);
 }
 
-void GameInit::InitGame() { GameStart(); }
+void GameInit::InitGame() {
+    GameStart();
+}
 
 void GameInit::VersionText() {
     Log::info("Quorvel SDK Verison : " + std::string(Quorvel::Games::QuorvelSDKVersion::Version));
 }
 
-void GameInit::ClearAll() { Prefs::deleteAll(); }
+void GameInit::ClearAll() {
+    Prefs::deleteAll();
+}
 
 void GameInit::onGUI() {
     if (!progressSlider) return;

@@ -12,12 +12,12 @@
 #include "engine/ui/image.h"
 
 class GameInit : public engine::Component {
-public:
+  public:
     // The running GameInit, set by its start-up routine; nothing reads it.
     static inline engine::Handle<GameInit> instance;
 
     std::shared_ptr<const engine::AsyncSceneLoad> asyncOperation;  // empty until the load starts
-    engine::Handle<engine::Image> progressSlider;                   // optional
+    engine::Handle<engine::Image> progressSlider;                  // optional
 
     void GameStart();
     void InitGame();
@@ -27,6 +27,6 @@ public:
     void start() override;
     void onGUI() override;
 
-private:
+  private:
     engine::Routine StartUp();
 };

@@ -4,7 +4,7 @@
 #include "engine/core/component.h"
 
 class GeneralManager : public engine::Component {
-public:
+  public:
     // Reachable over the carrier's data network or a local-area network.
     static bool CheckInternetConnection();
 };

@@ -15,11 +15,15 @@ ENGINE_REFLECT_COMPONENT(LoadScene_loadingPanel) {
 }
 
 void LoadScene_loadingPanel::start() {
-    if (GeneralManager::CheckInternetConnection()) startRoutine(LoadYourAsyncScene());
-    else noInternetCheckPanel->setActive(true);
+    if (GeneralManager::CheckInternetConnection())
+        startRoutine(LoadYourAsyncScene());
+    else
+        noInternetCheckPanel->setActive(true);
 }
 
-void LoadScene_loadingPanel::LoadSceneByName(std::string SceneName) { SceneManager::loadScene(SceneName); }
+void LoadScene_loadingPanel::LoadSceneByName(std::string SceneName) {
+    SceneManager::loadScene(SceneName);
+}
 
 Routine LoadScene_loadingPanel::LoadYourAsyncScene() {
     auto load = SceneManager::loadSceneAsync("GamePlay");

@@ -12,7 +12,7 @@
 #include "engine/ui/text.h"
 
 class LoadScene_loadingPanel : public engine::Component {
-public:
+  public:
     engine::Handle<engine::Image> _fillImage;
     engine::Handle<engine::Text> _loding;
     engine::Handle<engine::SceneObject> noInternetCheckPanel;  // inactive at first
@@ -22,6 +22,6 @@ public:
 
     void start() override;
 
-private:
+  private:
     engine::Routine LoadYourAsyncScene();
 };

@@ -5,6 +5,6 @@
 #include "engine/core/component.h"
 
 class ObjectSwitch : public engine::Component {
-public:
+  public:
     void SetActive(bool active);
 };

@@ -6,7 +6,7 @@
 namespace Quorvel::Games {
 
 class QuorvelSDKVersion {
-public:
+  public:
     static constexpr std::string_view Version = "1.0.0";
 };
 

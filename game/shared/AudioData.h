@@ -9,7 +9,7 @@
 
 // One catalogue entry.
 class AudioData {
-public:
+  public:
     enum class EAudio : std::int32_t {
         BackgroundMusic_default = 0,
         SFX_ButtonClick = 1,
@@ -32,13 +32,13 @@ using EAudio = AudioData::EAudio;
 // The catalogue, a data asset. Ids need not be unique: the first entry with
 // an id is the one used.
 class SoundData {
-public:
+  public:
     std::vector<AudioData> AudioDatas;
 };
 
 // What one throw-away player plays.
 class AudioPlayerData {
-public:
+  public:
     bool oneShot = true;  // as a one-shot rather than as the source's own clip
     bool loop = false;    // for players that are not one-shot
     engine::Asset<engine::AudioClip> audioClip;

@@ -13,5 +13,9 @@ std::string nameOf(E value) {
 }
 }  // namespace
 
-std::string EnumClass::name(MiniGametype type) { return nameOf(type); }
-std::string EnumClass::name(DialogueType type) { return nameOf(type); }
+std::string EnumClass::name(MiniGametype type) {
+    return nameOf(type);
+}
+std::string EnumClass::name(DialogueType type) {
+    return nameOf(type);
+}

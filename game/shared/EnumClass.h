@@ -9,7 +9,7 @@
 #include "engine/content/field_traits.h"
 
 class EnumClass {
-public:
+  public:
     enum class DialogueType : std::int32_t {
         none = 0,
         left_speechBubble = 1,

@@ -13,7 +13,7 @@ namespace Generic {
 
 template <class T>
 class GenericSingletonClass : public engine::Component {
-public:
+  public:
     // The shared instance; never null after the call.
     static T* Instance() {
         if (!instance) instance = engine::Engine::current().findObjectOfType<T>();
@@ -29,7 +29,7 @@ public:
         if (!instance) instance = static_cast<T*>(this);
     }
 
-private:
+  private:
     // A destroyed instance reads as empty.
     static inline engine::Handle<T> instance;
 };

@@ -8,7 +8,7 @@ class TimelinePlayer;
 }  // namespace engine
 
 class ILevel {
-public:
+  public:
     virtual ~ILevel() = default;
     // Starts the level; called once, right after the level object is made.
     virtual void InitLevel() = 0;

@@ -6,7 +6,7 @@
 class ILevel;
 
 class ILevelManager {
-public:
+  public:
     virtual ~ILevelManager() = default;
     // The level script of the level object loaded last, or null.
     virtual ILevel* currentLevel() const = 0;

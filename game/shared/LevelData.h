@@ -16,7 +16,7 @@ class SceneObject;
 
 // One speech or thought bubble.
 class DialogueData {
-public:
+  public:
     EnumClass::DialogueType dialogueType = EnumClass::DialogueType::none;
     std::string speakerName;
     std::string speakerDialogue;
@@ -30,7 +30,7 @@ public:
 
 // One cut-scene clip of a sequence, with an optional bubble.
 class PlayableData {
-public:
+  public:
     engine::Asset<engine::TimelineAsset> playableClip;
     float dialogueDelay = 0;  // seconds of scaled time after the clip starts
     float dialogueHold = 0;   // seconds of scaled time beyond the clip's duration
@@ -39,7 +39,7 @@ public:
 
 // One option of a choice point.
 class Choices {
-public:
+  public:
     int index = 0;  // position after the last shuffle; set by the runner
     std::string choiceText;
     bool isCorrectOption = false;  // authored; nothing reads it
@@ -52,7 +52,7 @@ public:
 
 // One choice point.
 class ChoiceData {
-public:
+  public:
     DialogueData dialogueData;
     std::vector<Choices> choices;
 };

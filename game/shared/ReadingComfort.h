@@ -11,7 +11,7 @@
 #include <string>
 
 class ReadingComfort {
-public:
+  public:
     static inline const std::string textSizeKey = "TextSize";
     static inline const std::string reducedMotionKey = "ReducedMotion";
     static inline const std::string tapFinishesLineKey = "TapFinishesLine";

@@ -14,7 +14,7 @@
 
 template <class T>
 class Singleton : public engine::Component {
-public:
+  public:
     // The shared instance, or null once the application is quitting.
     static T* Instance() {
         if (applicationIsQuitting) {
@@ -45,7 +45,7 @@ public:
 
     void onDestroy() override { applicationIsQuitting = true; }
 
-private:
+  private:
     static inline engine::Handle<T> _instance;
     static inline std::mutex _lock;
     static inline bool applicationIsQuitting = false;

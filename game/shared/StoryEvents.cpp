@@ -10,7 +10,8 @@ using engine::Events;
 namespace {
 std::string titleOf(const engine::SceneObject& level) {
     for (const auto* label : level.getComponentsInChildren<engine::TextMeshLabel>(true)) {
-        if (label->object().name() != "Title" && (!label->object().parent() || label->object().parent()->name() != "Title"))
+        if (label->object().name() != "Title" &&
+            (!label->object().parent() || label->object().parent()->name() != "Title"))
             continue;
         // In English whatever the language shown: what the events tell stays comparable.
         std::string text = label->line().empty() ? label->text() : label->line().source;
@@ -28,12 +29,14 @@ void StoryEvents::LevelStart(int levelNumber, const engine::SceneObject& level) 
     Events::report("level_start", {{"level", levelNumber}, {"title", titleOf(level)}});
 }
 
-void StoryEvents::LevelComplete(int levelNumber) { Events::report("level_complete", {{"level", levelNumber}}); }
+void StoryEvents::LevelComplete(int levelNumber) {
+    Events::report("level_complete", {{"level", levelNumber}});
+}
 
 void StoryEvents::Bubble(const DialogueData& data) {
-    Events::report("bubble", {{"kind", EnumClass::name(data.dialogueType)},
-                              {"speaker", data.speakerName},
-                              {"text", data.speakerDialogue}});
+    Events::report(
+        "bubble",
+        {{"kind", EnumClass::name(data.dialogueType)}, {"speaker", data.speakerName}, {"text", data.speakerDialogue}});
 }
 
 void StoryEvents::ChoiceShown(const std::vector<std::string>& options) {
@@ -52,6 +55,10 @@ void StoryEvents::MiniGameWon(EnumClass::MiniGametype type) {
     Events::report("minigame_won", {{"type", EnumClass::name(type)}});
 }
 
-void StoryEvents::PanelOpen(const std::string& name) { Events::report("panel_open", {{"name", name}}); }
+void StoryEvents::PanelOpen(const std::string& name) {
+    Events::report("panel_open", {{"name", name}});
+}
 
-void StoryEvents::PanelClose(const std::string& name) { Events::report("panel_close", {{"name", name}}); }
+void StoryEvents::PanelClose(const std::string& name) {
+    Events::report("panel_close", {{"name", name}});
+}

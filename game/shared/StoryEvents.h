@@ -18,7 +18,7 @@ class SceneObject;
 }
 
 class StoryEvents {
-public:
+  public:
     // The title is the text of the level's label named "Title" (a leading
     // "1 · " dropped), else the level object's name without "(Clone)".
     static void LevelStart(int levelNumber, const engine::SceneObject& level);

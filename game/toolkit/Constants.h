@@ -8,7 +8,7 @@
 namespace Generic {
 
 class Constants {
-public:
+  public:
     Constants() = delete;
 
     static inline const std::string Panel_LevelComplete = "LevelCompletePanel";

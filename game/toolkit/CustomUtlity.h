@@ -12,7 +12,7 @@
 #include "engine/core/random.h"
 
 class CustomUtlity {
-public:
+  public:
     CustomUtlity() = delete;
 
     // In place: while n > 1, draw k from [0, n), decrease n, swap items k and
@@ -45,8 +45,9 @@ public:
     template <class T>
     static T Random(std::span<const T> items) {
         if (items.empty()) {
-            engine::Log::error("CustomUtlity.Random was given an empty list; returning a default value. "
-                               "Check that the list has items before picking one.");
+            engine::Log::error(
+                "CustomUtlity.Random was given an empty list; returning a default value. "
+                "Check that the list has items before picking one.");
             return T{};
         }
         int i = engine::Random::range(0, static_cast<int>(items.size()));

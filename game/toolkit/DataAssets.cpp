@@ -11,7 +11,9 @@
 #include "game/toolkit/YourScriptableObject.h"
 
 ENGINE_REFLECT_RECORD(ChestData) {}
-ENGINE_REFLECT_RECORD(ChestLvlAndReward) { type.field("lvlIndex", &ChestLvlAndReward::lvlIndex); }
+ENGINE_REFLECT_RECORD(ChestLvlAndReward) {
+    type.field("lvlIndex", &ChestLvlAndReward::lvlIndex);
+}
 ENGINE_REFLECT_ENUM_AS(ChestLvlAndReward::rewardType, "rewardType", {});
 ENGINE_REFLECT_RECORD(ItemDefaultData) {}
 ENGINE_REFLECT_RECORD(CollectionData) {

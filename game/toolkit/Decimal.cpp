@@ -12,7 +12,9 @@ __extension__ typedef unsigned __int128 u128;
 
 constexpr u128 kLimit = static_cast<u128>(1) << 96;  // one above the largest integer
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 u128 integerOf(std::uint32_t lo, std::uint32_t mid, std::uint32_t hi) {
     return (static_cast<u128>(hi) << 64) | (static_cast<u128>(mid) << 32) | lo;
@@ -43,7 +45,7 @@ ParseResult parse(std::string_view text, u128& value, int& scale, bool& negative
     scale = 0;
     int digits = 0;
     bool point = false, dropped = false;
-    int firstDropped = -1;     // the first digit that did not fit, for rounding
+    int firstDropped = -1;       // the first digit that did not fit, for rounding
     bool stickyDropped = false;  // any non-zero digit after it
     for (; i < end; ++i) {
         char c = text[i];
@@ -91,8 +93,7 @@ ParseResult parse(std::string_view text, u128& value, int& scale, bool& negative
 
 Decimal::Decimal(std::int64_t value) {
     negative_ = value < 0;
-    std::uint64_t magnitude =
-        negative_ ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value);
+    std::uint64_t magnitude = negative_ ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value);
     lo_ = static_cast<std::uint32_t>(magnitude);
     mid_ = static_cast<std::uint32_t>(magnitude >> 32);
 }
@@ -100,11 +101,9 @@ Decimal::Decimal(std::int64_t value) {
 Decimal::Decimal(std::uint64_t value)
     : lo_(static_cast<std::uint32_t>(value)), mid_(static_cast<std::uint32_t>(value >> 32)) {}
 
-Decimal Decimal::FromParts(std::uint32_t lo, std::uint32_t mid, std::uint32_t hi, bool negative,
-                           int scale) {
+Decimal Decimal::FromParts(std::uint32_t lo, std::uint32_t mid, std::uint32_t hi, bool negative, int scale) {
     if (scale < 0 || scale > kMaxScale)
-        throw Generic::InvalidArgumentError("A decimal's scale is 0 to 28; " + std::to_string(scale) +
-                                            " was given.");
+        throw Generic::InvalidArgumentError("A decimal's scale is 0 to 28; " + std::to_string(scale) + " was given.");
     Decimal d;
     d.lo_ = lo;
     d.mid_ = mid;
@@ -129,7 +128,8 @@ Decimal Decimal::Parse(std::string_view text) {
     int scale;
     bool negative;
     switch (parse(text, value, scale, negative)) {
-        case ParseResult::Ok: break;
+        case ParseResult::Ok:
+            break;
         case ParseResult::NotANumber:
             throw Generic::FormatError("\"" + std::string(text) + "\" is not a decimal number such as -12.50.");
         case ParseResult::TooLarge:

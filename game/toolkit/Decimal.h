@@ -12,15 +12,14 @@
 #include <string_view>
 
 class Decimal {
-public:
+  public:
     static constexpr int kMaxScale = 28;
 
     constexpr Decimal() = default;
     Decimal(std::int64_t value);
     explicit Decimal(std::uint64_t value);
     // From its parts; raises Generic::InvalidArgumentError for a scale above 28.
-    static Decimal FromParts(std::uint32_t lo, std::uint32_t mid, std::uint32_t hi, bool negative,
-                             int scale);
+    static Decimal FromParts(std::uint32_t lo, std::uint32_t mid, std::uint32_t hi, bool negative, int scale);
 
     // Reads [spaces][+|-]digits[.digits][spaces] or [spaces][+|-].digits[spaces]
     // with a point as the decimal separator. Digits beyond what 96 bits and a
@@ -49,7 +48,7 @@ public:
     // Numeric equality: 1.5 equals 1.50, and 0 equals -0.
     friend bool operator==(const Decimal& a, const Decimal& b);
 
-private:
+  private:
     std::uint32_t lo_ = 0, mid_ = 0, hi_ = 0;
     std::uint8_t scale_ = 0;
     bool negative_ = false;

@@ -46,15 +46,19 @@ bool ButtonInspector::mark(const char* component, const char* method, ButtonInsp
     return true;
 }
 
-const std::vector<ButtonInspector::Marked>& ButtonInspector::marks() { return registry(); }
+const std::vector<ButtonInspector::Marked>& ButtonInspector::marks() {
+    return registry();
+}
 
 bool ButtonInspector::offeredInGame(ButtonWorkMode mode) {
     switch (mode) {
         case ButtonWorkMode::RuntimeOnly:
         case ButtonWorkMode::RuntimeOnlyAndAsk:
         case ButtonWorkMode::Both:
-        case ButtonWorkMode::BothAndAsk: return true;
-        default: return false;
+        case ButtonWorkMode::BothAndAsk:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -63,8 +67,10 @@ bool ButtonInspector::offeredInTools(ButtonWorkMode mode) {
         case ButtonWorkMode::EditorOnly:
         case ButtonWorkMode::EditorOnlyAndAsk:
         case ButtonWorkMode::Both:
-        case ButtonWorkMode::BothAndAsk: return true;
-        default: return false;
+        case ButtonWorkMode::BothAndAsk:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -86,17 +92,18 @@ std::vector<ButtonInspector::Marked> ButtonInspector::buttonsFor(const engine::C
 
 bool ButtonInspector::press(engine::Component& component, const Marked& button) {
     const engine::ComponentType* type = typeOf(component);
-    std::string where = component.object().displayText() + ": developer button " + button.component + "." +
-                        button.method;
+    std::string where =
+        component.object().displayText() + ": developer button " + button.component + "." + button.method;
     if (!type || type->name != button.component) {
-        engine::Log::error(where + " does not belong to this component (" + (type ? type->name : "unreflected") +
-                           ").");
+        engine::Log::error(where + " does not belong to this component (" + (type ? type->name : "unreflected") + ").");
         return false;
     }
     const engine::MethodInfo* method = type->findMethod(button.method);
     if (!method || method->argument != engine::ArgumentKind::None) {
-        engine::Log::error(where + " is not a reflected method without arguments; reflect it with "
-                                   "type.method(\"" + button.method + "\", ...).");
+        engine::Log::error(where +
+                           " is not a reflected method without arguments; reflect it with "
+                           "type.method(\"" +
+                           button.method + "\", ...).");
         return false;
     }
     method->invoke(static_cast<void*>(&component), {});

@@ -22,8 +22,8 @@ class Component;
 }
 
 class ButtonInspector {
-public:
-    std::string buttonName;                 // shown instead of the method name when set
+  public:
+    std::string buttonName;  // shown instead of the method name when set
     ButtonWorkMode mode = ButtonWorkMode::Both;
     std::vector<std::any> args;
 
@@ -69,6 +69,6 @@ struct ButtonInspector::Marked {
 
 #define BUTTON_INSPECTOR_CAT_(a, b) a##b
 #define BUTTON_INSPECTOR_CAT(a, b) BUTTON_INSPECTOR_CAT_(a, b)
-#define BUTTON_INSPECTOR(Type, method, ...)                                              \
+#define BUTTON_INSPECTOR(Type, method, ...)                                                   \
     [[maybe_unused]] static const bool BUTTON_INSPECTOR_CAT(buttonInspectorMark_, __LINE__) = \
         ::ButtonInspector::mark(#Type, #method, ::ButtonInspector(__VA_ARGS__))

@@ -45,8 +45,7 @@ std::string describe(const IdleCurrency& c) {
 }
 
 [[noreturn]] void infiniteMantissa(const char* operation) {
-    throw Generic::OverflowError(std::string(operation) +
-                                 ": an infinite mantissa has no place in an IdleCurrency.");
+    throw Generic::OverflowError(std::string(operation) + ": an infinite mantissa has no place in an IdleCurrency.");
 }
 
 // The scaling rule: divide by 10 until below 1, counting the divisions.
@@ -181,12 +180,20 @@ IdleCurrency::IdleCurrency(std::uint16_t x) : IdleCurrency(fromUnsigned(x)) {}
 IdleCurrency::IdleCurrency(std::uint32_t x) : IdleCurrency(fromUnsigned(x)) {}
 IdleCurrency::IdleCurrency(std::uint64_t x) : IdleCurrency(fromUnsigned(x)) {}
 IdleCurrency::IdleCurrency(float x) : IdleCurrency(fromFloat(x)) {}
-IdleCurrency::IdleCurrency(double x) { ConvertFromDouble(x); }
-IdleCurrency::IdleCurrency(const Decimal& x) { ConvertFromDouble(x.ToDouble()); }
+IdleCurrency::IdleCurrency(double x) {
+    ConvertFromDouble(x);
+}
+IdleCurrency::IdleCurrency(const Decimal& x) {
+    ConvertFromDouble(x.ToDouble());
+}
 
-void IdleCurrency::ConvertFromDouble(double d) { *this = d >= 1 ? scaled(d) : IdleCurrency(d, 0); }
+void IdleCurrency::ConvertFromDouble(double d) {
+    *this = d >= 1 ? scaled(d) : IdleCurrency(d, 0);
+}
 
-void IdleCurrency::Simplify() { *this = normalised(Value, Exp); }
+void IdleCurrency::Simplify() {
+    *this = normalised(Value, Exp);
+}
 
 double IdleCurrency::RealValue() const {
     if (Exp > 307) return std::numeric_limits<double>::max();
@@ -215,24 +222,41 @@ IdleCurrency IdleCurrency::Add(IdleCurrency a, IdleCurrency b) {
         m = b.Value + a.Value / pow10(static_cast<std::int32_t>(-gap));
         e = b.Exp;
     }
-    if (std::isinf(m) && std::isfinite(a.Value) && std::isfinite(b.Value))
-        return Add(belowOne(a), belowOne(b));
+    if (std::isinf(m) && std::isfinite(a.Value) && std::isfinite(b.Value)) return Add(belowOne(a), belowOne(b));
     return normalised(m, e);
 }
 
 IdleCurrency IdleCurrency::Add(IdleCurrency a, std::int64_t b) {
     return Add(a, fromFloat(static_cast<float>(b)));
 }
-IdleCurrency IdleCurrency::Add(IdleCurrency a, float b) { return Add(a, fromFloat(b)); }
-IdleCurrency IdleCurrency::Add(float a, IdleCurrency b) { return Add(fromFloat(a), b); }
-IdleCurrency IdleCurrency::Add(IdleCurrency a, std::int32_t b) { return Add(a, fromSigned(b)); }
-IdleCurrency IdleCurrency::Add(std::int32_t a, IdleCurrency b) { return Add(fromSigned(a), b); }
+IdleCurrency IdleCurrency::Add(IdleCurrency a, float b) {
+    return Add(a, fromFloat(b));
+}
+IdleCurrency IdleCurrency::Add(float a, IdleCurrency b) {
+    return Add(fromFloat(a), b);
+}
+IdleCurrency IdleCurrency::Add(IdleCurrency a, std::int32_t b) {
+    return Add(a, fromSigned(b));
+}
+IdleCurrency IdleCurrency::Add(std::int32_t a, IdleCurrency b) {
+    return Add(fromSigned(a), b);
+}
 
-IdleCurrency IdleCurrency::Subtract(IdleCurrency a, IdleCurrency b) { return Add(a, IdleCurrency(-b.Value, b.Exp)); }
-IdleCurrency IdleCurrency::Subtract(IdleCurrency a, float b) { return Subtract(a, fromFloat(b)); }
-IdleCurrency IdleCurrency::Subtract(float a, IdleCurrency b) { return Subtract(fromFloat(a), b); }
-IdleCurrency IdleCurrency::Subtract(IdleCurrency a, std::int32_t b) { return Subtract(a, fromSigned(b)); }
-IdleCurrency IdleCurrency::Subtract(std::int32_t a, IdleCurrency b) { return Subtract(fromSigned(a), b); }
+IdleCurrency IdleCurrency::Subtract(IdleCurrency a, IdleCurrency b) {
+    return Add(a, IdleCurrency(-b.Value, b.Exp));
+}
+IdleCurrency IdleCurrency::Subtract(IdleCurrency a, float b) {
+    return Subtract(a, fromFloat(b));
+}
+IdleCurrency IdleCurrency::Subtract(float a, IdleCurrency b) {
+    return Subtract(fromFloat(a), b);
+}
+IdleCurrency IdleCurrency::Subtract(IdleCurrency a, std::int32_t b) {
+    return Subtract(a, fromSigned(b));
+}
+IdleCurrency IdleCurrency::Subtract(std::int32_t a, IdleCurrency b) {
+    return Subtract(fromSigned(a), b);
+}
 
 IdleCurrency IdleCurrency::Multiply(IdleCurrency a, IdleCurrency b) {
     double m = a.Value * b.Value;
@@ -243,10 +267,18 @@ IdleCurrency IdleCurrency::Multiply(IdleCurrency a, IdleCurrency b) {
     }
     return normalised(m, wrapAdd(a.Exp, b.Exp));
 }
-IdleCurrency IdleCurrency::Multiply(IdleCurrency a, float b) { return Multiply(a, fromFloat(b)); }
-IdleCurrency IdleCurrency::Multiply(float a, IdleCurrency b) { return Multiply(fromFloat(a), b); }
-IdleCurrency IdleCurrency::Multiply(IdleCurrency a, std::int32_t b) { return Multiply(a, fromSigned(b)); }
-IdleCurrency IdleCurrency::Multiply(std::int32_t a, IdleCurrency b) { return Multiply(fromSigned(a), b); }
+IdleCurrency IdleCurrency::Multiply(IdleCurrency a, float b) {
+    return Multiply(a, fromFloat(b));
+}
+IdleCurrency IdleCurrency::Multiply(float a, IdleCurrency b) {
+    return Multiply(fromFloat(a), b);
+}
+IdleCurrency IdleCurrency::Multiply(IdleCurrency a, std::int32_t b) {
+    return Multiply(a, fromSigned(b));
+}
+IdleCurrency IdleCurrency::Multiply(std::int32_t a, IdleCurrency b) {
+    return Multiply(fromSigned(a), b);
+}
 
 IdleCurrency IdleCurrency::Divide(IdleCurrency dividend, IdleCurrency divisor) {
     // Compare(divisor, zero) is 0 exactly when the mantissa is zero.
@@ -266,8 +298,12 @@ IdleCurrency IdleCurrency::Divide(IdleCurrency dividend, IdleCurrency divisor) {
     }
     return normalised(m, wrapSubtract(dividend.Exp, divisor.Exp));
 }
-IdleCurrency IdleCurrency::Divide(IdleCurrency dividend, float divisor) { return Divide(dividend, fromFloat(divisor)); }
-IdleCurrency IdleCurrency::Divide(float dividend, IdleCurrency divisor) { return Divide(fromFloat(dividend), divisor); }
+IdleCurrency IdleCurrency::Divide(IdleCurrency dividend, float divisor) {
+    return Divide(dividend, fromFloat(divisor));
+}
+IdleCurrency IdleCurrency::Divide(float dividend, IdleCurrency divisor) {
+    return Divide(fromFloat(dividend), divisor);
+}
 IdleCurrency IdleCurrency::Divide(IdleCurrency dividend, std::int32_t divisor) {
     return Divide(dividend, fromSigned(divisor));
 }
@@ -275,25 +311,35 @@ IdleCurrency IdleCurrency::Divide(std::int32_t dividend, IdleCurrency divisor) {
     return Divide(fromSigned(dividend), divisor);
 }
 
-IdleCurrency& IdleCurrency::operator++() { return *this = Add(*this, 1); }
+IdleCurrency& IdleCurrency::operator++() {
+    return *this = Add(*this, 1);
+}
 IdleCurrency IdleCurrency::operator++(int) {
     IdleCurrency before = *this;
     ++*this;
     return before;
 }
-IdleCurrency& IdleCurrency::operator--() { return *this = Subtract(*this, 1); }
+IdleCurrency& IdleCurrency::operator--() {
+    return *this = Subtract(*this, 1);
+}
 IdleCurrency IdleCurrency::operator--(int) {
     IdleCurrency before = *this;
     --*this;
     return before;
 }
 
-IdleCurrency IdleCurrency::Abs(IdleCurrency value) { return {std::fabs(value.Value), value.Exp}; }
-IdleCurrency IdleCurrency::ToAbs() const { return Abs(*this); }
+IdleCurrency IdleCurrency::Abs(IdleCurrency value) {
+    return {std::fabs(value.Value), value.Exp};
+}
+IdleCurrency IdleCurrency::ToAbs() const {
+    return Abs(*this);
+}
 
 // --- comparison ---------------------------------------------------------------
 
-void IdleCurrency::Format() { toDisplayForm(Value, Exp); }
+void IdleCurrency::Format() {
+    toDisplayForm(Value, Exp);
+}
 
 IdleCurrency IdleCurrency::Format(IdleCurrency a) {
     a.Format();
@@ -323,20 +369,34 @@ std::int32_t IdleCurrency::CompareObject(IdleCurrency left, const std::any& righ
     const std::type_info& t = right.type();
     auto as = [&](auto sample) { return std::any_cast<decltype(sample)>(right); };
     IdleCurrency r;
-    if (t == typeid(IdleCurrency)) r = as(IdleCurrency());
-    else if (t == typeid(bool)) r = IdleCurrency(as(false));
-    else if (t == typeid(std::uint8_t)) r = IdleCurrency(as(std::uint8_t()));
-    else if (t == typeid(char16_t)) r = IdleCurrency(as(char16_t()));
-    else if (t == typeid(Decimal)) r = IdleCurrency(as(Decimal()));
-    else if (t == typeid(double)) r = IdleCurrency(as(0.0));
-    else if (t == typeid(std::int16_t)) r = IdleCurrency(as(std::int16_t()));
-    else if (t == typeid(std::int32_t)) r = IdleCurrency(as(std::int32_t()));
-    else if (t == typeid(std::int64_t)) r = IdleCurrency(as(std::int64_t()));
-    else if (t == typeid(std::int8_t)) r = IdleCurrency(as(std::int8_t()));
-    else if (t == typeid(float)) r = IdleCurrency(as(0.0f));
-    else if (t == typeid(std::uint16_t)) r = IdleCurrency(as(std::uint16_t()));
-    else if (t == typeid(std::uint32_t)) r = IdleCurrency(as(std::uint32_t()));
-    else if (t == typeid(std::uint64_t)) r = IdleCurrency(as(std::uint64_t()));
+    if (t == typeid(IdleCurrency))
+        r = as(IdleCurrency());
+    else if (t == typeid(bool))
+        r = IdleCurrency(as(false));
+    else if (t == typeid(std::uint8_t))
+        r = IdleCurrency(as(std::uint8_t()));
+    else if (t == typeid(char16_t))
+        r = IdleCurrency(as(char16_t()));
+    else if (t == typeid(Decimal))
+        r = IdleCurrency(as(Decimal()));
+    else if (t == typeid(double))
+        r = IdleCurrency(as(0.0));
+    else if (t == typeid(std::int16_t))
+        r = IdleCurrency(as(std::int16_t()));
+    else if (t == typeid(std::int32_t))
+        r = IdleCurrency(as(std::int32_t()));
+    else if (t == typeid(std::int64_t))
+        r = IdleCurrency(as(std::int64_t()));
+    else if (t == typeid(std::int8_t))
+        r = IdleCurrency(as(std::int8_t()));
+    else if (t == typeid(float))
+        r = IdleCurrency(as(0.0f));
+    else if (t == typeid(std::uint16_t))
+        r = IdleCurrency(as(std::uint16_t()));
+    else if (t == typeid(std::uint32_t))
+        r = IdleCurrency(as(std::uint32_t()));
+    else if (t == typeid(std::uint64_t))
+        r = IdleCurrency(as(std::uint64_t()));
     else
         throw Generic::InvalidArgumentError(std::string("IdleCurrency.Compare takes an IdleCurrency or a "
                                                         "built-in number, not a value of type ") +
@@ -362,9 +422,15 @@ std::int32_t IdleCurrency::GetHashCode() const {
 
 // --- conversions out ------------------------------------------------------------
 
-IdleCurrency::operator std::uint8_t() const { return toInteger<std::uint8_t>(*this, 0, 255, "byte", true); }
-IdleCurrency::operator char16_t() const { return toInteger<char16_t>(*this, 0, 65535, "char", true); }
-IdleCurrency::operator std::uint16_t() const { return toInteger<std::uint16_t>(*this, 0, 65535, "ushort", true); }
+IdleCurrency::operator std::uint8_t() const {
+    return toInteger<std::uint8_t>(*this, 0, 255, "byte", true);
+}
+IdleCurrency::operator char16_t() const {
+    return toInteger<char16_t>(*this, 0, 65535, "char", true);
+}
+IdleCurrency::operator std::uint16_t() const {
+    return toInteger<std::uint16_t>(*this, 0, 65535, "ushort", true);
+}
 IdleCurrency::operator std::int16_t() const {
     return toInteger<std::int16_t>(*this, -32768, 32767, "short", true);
 }
@@ -391,7 +457,7 @@ IdleCurrency::operator float() const {
     constexpr double kHalfStep = 0x1p103;  // half the gap between the two largest floats
     if (std::fabs(r) > kMax) {
         float edge = std::fabs(r) < kMax + kHalfStep ? std::numeric_limits<float>::max()
-                                                      : std::numeric_limits<float>::infinity();
+                                                     : std::numeric_limits<float>::infinity();
         return r < 0 ? -edge : edge;
     }
     return static_cast<float>(r);

@@ -30,7 +30,7 @@
 #include "game/toolkit/Decimal.h"
 
 struct IdleCurrency {
-    double Value = 0;    // the mantissa
+    double Value = 0;      // the mantissa
     std::int32_t Exp = 0;  // the power of ten
 
     // Zero, (0, 0).
@@ -43,7 +43,7 @@ struct IdleCurrency {
     // count; others are stored as (x, 0). The floating and decimal forms are
     // explicit; an infinite double raises OverflowError.
     template <class B>
-        requires std::same_as<B, bool>
+    requires std::same_as<B, bool>
     constexpr IdleCurrency(B x) : Value(x ? 1.0 : 0.0) {}
     IdleCurrency(std::uint8_t x);
     IdleCurrency(char16_t x);
@@ -101,10 +101,8 @@ struct IdleCurrency {
     // of the built-in numbers above, converted by its construction rule.
     // Raises InvalidArgumentError when `right` is empty or holds another type.
     template <class Object>
-        requires std::same_as<Object, std::any>
-    static std::int32_t Compare(IdleCurrency left, const Object& right) {
-        return CompareObject(left, right);
-    }
+    requires std::same_as<Object, std::any>
+    static std::int32_t Compare(IdleCurrency left, const Object& right) { return CompareObject(left, right); }
     std::int32_t CompareTo(IdleCurrency value) const { return Compare(*this, value); }
 
     // The same stored pair (not merely the same number): (0.5, 1) and (5, 0)
@@ -213,7 +211,7 @@ struct IdleCurrency {
     friend bool operator<=(const IdleCurrency& a, const IdleCurrency& b) { return Compare(a, b) <= 0; }
     friend bool operator>=(const IdleCurrency& a, const IdleCurrency& b) { return Compare(a, b) >= 0; }
 
-private:
+  private:
     void ConvertFromDouble(double d);
     void Negate() { Value = -Value; }
     void Simplify();

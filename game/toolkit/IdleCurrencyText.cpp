@@ -20,24 +20,86 @@ using Generic::detail::DigitPattern;
 using Generic::detail::parsePattern;
 
 // One name per power of a thousand, 10^3 to 10^240.
-constexpr std::array<std::string_view, 80> kScaleNames = {
-    "Thousand", "Million", "Billion", "Trillion", "Quadrillion", "Quintillion", "Sextillion", "Septillion",
-    "Octillion", "Nonillion", "Decillion", "Undecillion", "Duodecillion", "Tredecillion", "Quattuordecillion",
-    "Quindecillion", "Sexdecillion", "Septendecillion", "Octodecillion", "Novemdecillion", "Vigintillion",
-    "Unvigintillion", "Duovigintillion", "Trevigintillion", "Quattuorvigintillion", "Quinvigintillion",
-    "Sexvigintillion", "Septenvigintillion", "Octovigintillion", "Novemvigintillion", "Trigintillion",
-    "Untrigintillion", "Duotrigintillion", "Tretrigintillion", "Quattuortrigintillion", "Quintrigintillion",
-    "Sextrigintillion", "Septentrigintillion", "Octotrigintillion", "Novemtrigintillion", "Quadragintillion",
-    "Unquadragintillion", "Duoquadragintillion", "Trequadragintillion", "Quattuorquadragintillion",
-    "Quinquadragintillion", "Sexquadragintillion", "Septenquadragintillion", "Octaquadragintillion",
-    "Novemquadragintillion", "Quinragintillion", "Unquinquagintillion", "Duoquinquagintillion",
-    "Trequinquagintillion", "Quattuorquinquagintillion", "Quinquinquagintillion", "Sexquinquagintillion",
-    "Septenquinquagintillion", "Octoquinquagintillion", "Novemquinquagintillion", "Sexagintillion",
-    "Unsexagintillion", "Duosexagintillion", "Tresexagintillion", "Quattuorsexagintillion", "Quinsexagintillion",
-    "Sexsexagintillion", "Septsexagintillion", "Octosexagintillion", "Novemsexagintillion", "Septuagintillion",
-    "Unseptuagintillion", "Duoseptuagintillion", "Treseptuagintillion", "Quattuorseptuagintillion",
-    "Quinseptuagintillion", "Sexseptuagintillion", "Septseptuagintillion", "Octoseptuagintillion",
-    "Novemseptuagintillion"};
+constexpr std::array<std::string_view, 80> kScaleNames = {"Thousand",
+                                                          "Million",
+                                                          "Billion",
+                                                          "Trillion",
+                                                          "Quadrillion",
+                                                          "Quintillion",
+                                                          "Sextillion",
+                                                          "Septillion",
+                                                          "Octillion",
+                                                          "Nonillion",
+                                                          "Decillion",
+                                                          "Undecillion",
+                                                          "Duodecillion",
+                                                          "Tredecillion",
+                                                          "Quattuordecillion",
+                                                          "Quindecillion",
+                                                          "Sexdecillion",
+                                                          "Septendecillion",
+                                                          "Octodecillion",
+                                                          "Novemdecillion",
+                                                          "Vigintillion",
+                                                          "Unvigintillion",
+                                                          "Duovigintillion",
+                                                          "Trevigintillion",
+                                                          "Quattuorvigintillion",
+                                                          "Quinvigintillion",
+                                                          "Sexvigintillion",
+                                                          "Septenvigintillion",
+                                                          "Octovigintillion",
+                                                          "Novemvigintillion",
+                                                          "Trigintillion",
+                                                          "Untrigintillion",
+                                                          "Duotrigintillion",
+                                                          "Tretrigintillion",
+                                                          "Quattuortrigintillion",
+                                                          "Quintrigintillion",
+                                                          "Sextrigintillion",
+                                                          "Septentrigintillion",
+                                                          "Octotrigintillion",
+                                                          "Novemtrigintillion",
+                                                          "Quadragintillion",
+                                                          "Unquadragintillion",
+                                                          "Duoquadragintillion",
+                                                          "Trequadragintillion",
+                                                          "Quattuorquadragintillion",
+                                                          "Quinquadragintillion",
+                                                          "Sexquadragintillion",
+                                                          "Septenquadragintillion",
+                                                          "Octaquadragintillion",
+                                                          "Novemquadragintillion",
+                                                          "Quinragintillion",
+                                                          "Unquinquagintillion",
+                                                          "Duoquinquagintillion",
+                                                          "Trequinquagintillion",
+                                                          "Quattuorquinquagintillion",
+                                                          "Quinquinquagintillion",
+                                                          "Sexquinquagintillion",
+                                                          "Septenquinquagintillion",
+                                                          "Octoquinquagintillion",
+                                                          "Novemquinquagintillion",
+                                                          "Sexagintillion",
+                                                          "Unsexagintillion",
+                                                          "Duosexagintillion",
+                                                          "Tresexagintillion",
+                                                          "Quattuorsexagintillion",
+                                                          "Quinsexagintillion",
+                                                          "Sexsexagintillion",
+                                                          "Septsexagintillion",
+                                                          "Octosexagintillion",
+                                                          "Novemsexagintillion",
+                                                          "Septuagintillion",
+                                                          "Unseptuagintillion",
+                                                          "Duoseptuagintillion",
+                                                          "Treseptuagintillion",
+                                                          "Quattuorseptuagintillion",
+                                                          "Quinseptuagintillion",
+                                                          "Sexseptuagintillion",
+                                                          "Septseptuagintillion",
+                                                          "Octoseptuagintillion",
+                                                          "Novemseptuagintillion"};
 
 constexpr std::int32_t kLargestNamedExp = 240;
 constexpr std::int32_t kLargestLetterExp = 480;
@@ -64,9 +126,13 @@ void appendSuffix(std::string& out, std::int32_t n) {
 }
 
 // The display-form test shared by the short, long and exponent forms.
-bool showsAsZero(const IdleCurrency& c) { return c.Exp == 0 && c.Value < 0.001; }
+bool showsAsZero(const IdleCurrency& c) {
+    return c.Exp == 0 && c.Value < 0.001;
+}
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string quoted(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
 
 double mantissaOf(std::string_view part, std::string_view whole, const char* where) {
     double v;
@@ -201,4 +267,6 @@ IdleCurrency IdleCurrency::GetIdleCurrency(std::string_view key, float defaultVa
     return GetIdleCurrency(key, IdleCurrency(defaultValue));
 }
 
-IdleCurrency IdleCurrency::GetIdleCurrency(std::string_view key) { return GetIdleCurrency(key, IdleCurrency()); }
+IdleCurrency IdleCurrency::GetIdleCurrency(std::string_view key) {
+    return GetIdleCurrency(key, IdleCurrency());
+}

@@ -6,6 +6,6 @@
 #include "engine/core/component.h"
 
 class NewBehaviourScript : public engine::Component {
-public:
+  public:
     void start() override {}
 };

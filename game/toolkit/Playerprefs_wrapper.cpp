@@ -8,7 +8,9 @@
 
 namespace Generic {
 
-bool Playerprefs_wrapper::IsExist(std::string_view key) { return engine::Prefs::hasKey(key); }
+bool Playerprefs_wrapper::IsExist(std::string_view key) {
+    return engine::Prefs::hasKey(key);
+}
 
 void Playerprefs_wrapper::SetIdleCurrency(std::string_view key, IdleCurrency idleCurrency) {
     IdleCurrency::SetIdleCurrency(key, idleCurrency);
@@ -27,9 +29,13 @@ IdleCurrency Playerprefs_wrapper::GetIdleCurrency(std::string_view key, IdleCurr
     return idleCurrency;
 }
 
-IdleCurrency Playerprefs_wrapper::GetIdleCurrency(std::string_view key) { return GetIdleCurrency(key, IdleCurrency()); }
+IdleCurrency Playerprefs_wrapper::GetIdleCurrency(std::string_view key) {
+    return GetIdleCurrency(key, IdleCurrency());
+}
 
-void Playerprefs_wrapper::SetBool(std::string_view key, bool value) { engine::Prefs::setInt(key, boolToInt(value)); }
+void Playerprefs_wrapper::SetBool(std::string_view key, bool value) {
+    engine::Prefs::setInt(key, boolToInt(value));
+}
 
 bool Playerprefs_wrapper::GetBool(std::string_view key, bool defaultValue) {
     if (!engine::Prefs::hasKey(key)) return defaultValue;

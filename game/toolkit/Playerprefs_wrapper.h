@@ -10,7 +10,7 @@
 namespace Generic {
 
 class Playerprefs_wrapper {
-public:
+  public:
     Playerprefs_wrapper() = delete;
 
     // Whether the store has an entry of any kind under `key`.
@@ -30,7 +30,7 @@ public:
     // Any stored integer but 0 is true; `defaultValue` when the key is absent.
     static bool GetBool(std::string_view key, bool defaultValue);
 
-private:
+  private:
     static std::int32_t boolToInt(bool value) { return value ? 1 : 0; }
     static bool intToBool(std::int32_t value) { return value != 0; }
 };

@@ -2,9 +2,13 @@
 
 #include "engine/content/reflection.h"
 
-ENGINE_REFLECT_RECORD(SerializableDecimal) { type.field("data", &SerializableDecimal::data); }
+ENGINE_REFLECT_RECORD(SerializableDecimal) {
+    type.field("data", &SerializableDecimal::data);
+}
 
-void SerializableDecimal::onBeforeSerialize() { data = value.ToString(); }
+void SerializableDecimal::onBeforeSerialize() {
+    data = value.ToString();
+}
 
 void SerializableDecimal::onAfterDeserialize() {
     Decimal read;

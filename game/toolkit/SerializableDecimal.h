@@ -7,7 +7,7 @@
 #include "game/toolkit/Decimal.h"
 
 class SerializableDecimal {
-public:
+  public:
     Decimal value;
     std::string data;
 

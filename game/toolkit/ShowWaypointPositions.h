@@ -17,7 +17,7 @@
 namespace Generic {
 
 class ShowWaypointPositions : public engine::Component, public engine::DebugDrawer {
-public:
+  public:
     engine::Color rayColor{1, 1, 1, 1};
     std::vector<engine::Handle<engine::SceneObject>> path_objs;  // the waypoints, refreshed by each drawing
     std::vector<engine::Handle<engine::SceneObject>> theArray;   // this object and the active ones below it

@@ -14,22 +14,22 @@
 #include "engine/core/routine.h"
 
 class Timer : public engine::Component {
-public:
+  public:
     // A parameterless task. Copies of one task are the same task, which is
     // how deSchedule finds what Schedule started.
     class Task {
-    public:
+      public:
         Task() = default;
         template <class F>
-            requires(std::invocable<F&> && !std::same_as<std::remove_cvref_t<F>, Task>)
-        Task(F f) : fn_(std::make_shared<std::function<void()>>(std::move(f))) {}
+        requires(std::invocable<F&> && !std::same_as<std::remove_cvref_t<F>, Task>) Task(F f)
+            : fn_(std::make_shared<std::function<void()>>(std::move(f))) {}
         void operator()() const {
             if (fn_ && *fn_) (*fn_)();
         }
         explicit operator bool() const { return fn_ && *fn_; }
         bool operator==(const Task& other) const { return fn_ == other.fn_; }
 
-    private:
+      private:
         std::shared_ptr<std::function<void()>> fn_;
     };
 
@@ -44,7 +44,7 @@ public:
     // `_behaviour`, whatever its delay.
     static void deSchedule(engine::Component& _behaviour, float delay, Task task);
 
-private:
+  private:
     static engine::Routine DoTask(Task task, float delay);
 
     struct Scheduled {

@@ -10,32 +10,32 @@ namespace Generic {
 
 // A number does not fit the type it is converted to.
 class OverflowError : public std::overflow_error {
-public:
+  public:
     using std::overflow_error::overflow_error;
 };
 
 // A division by a number whose mantissa is zero.
 class DivisionByZeroError : public std::domain_error {
-public:
+  public:
     using std::domain_error::domain_error;
 };
 
 // An argument that is missing or of a kind the operation does not take.
 class InvalidArgumentError : public std::invalid_argument {
-public:
+  public:
     using std::invalid_argument::invalid_argument;
 };
 
 // A text that does not read as the number it should hold, or a display
 // pattern with a feature that is not supported.
 class FormatError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // An index outside the items it refers to.
 class IndexError : public std::out_of_range {
-public:
+  public:
     using std::out_of_range::out_of_range;
 };
 

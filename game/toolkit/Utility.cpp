@@ -36,14 +36,18 @@ int wholeSeconds(float time) {
 }  // namespace
 
 std::mt19937& Utility::rng() {
-    static std::mt19937 generator(static_cast<std::mt19937::result_type>(
-        std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+    static std::mt19937 generator(
+        static_cast<std::mt19937::result_type>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
     return generator;
 }
 
-float Utility::GetRandom(float mix, float man) { return engine::Random::range(mix, man); }
+float Utility::GetRandom(float mix, float man) {
+    return engine::Random::range(mix, man);
+}
 
-int Utility::GetRandom(int min, int max) { return engine::Random::range(min, max); }
+int Utility::GetRandom(int min, int max) {
+    return engine::Random::range(min, max);
+}
 
 int Utility::GetRandomNumberExcludingPerticualrIndex(int v, int length, int lastLoadIndex) {
     std::int64_t size = static_cast<std::int64_t>(length) - v;
@@ -92,7 +96,9 @@ std::string Utility::FormatTime(float time, int returnType) {
     return out;
 }
 
-void Utility::Enable_Disable_Debug(bool value) { engine::Log::setEnabled(value); }
+void Utility::Enable_Disable_Debug(bool value) {
+    engine::Log::setEnabled(value);
+}
 
 std::vector<int> Utility::MagicNumberGenerate(int total, int count) {
     if (count < 0)

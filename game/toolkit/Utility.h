@@ -23,7 +23,7 @@ class SceneObject;
 namespace Generic {
 
 class Utility {
-public:
+  public:
     Utility() = delete;
 
     // A general-purpose generator of its own, made on first use and seeded
@@ -95,7 +95,7 @@ public:
         return out;
     }
 
-private:
+  private:
     static std::string recordName(const std::type_info& type);
 };
 

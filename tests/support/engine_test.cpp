@@ -15,9 +15,8 @@ engine::EngineConfig testConfig(std::shared_ptr<engine::RecordingLogSink> log) {
 }
 
 EngineTest::EngineTest() {
-    previousHandler_ = engine::setAssertHandler([](const char*, int, const std::string& message) {
-        throw AssertionFailed(message);
-    });
+    previousHandler_ =
+        engine::setAssertHandler([](const char*, int, const std::string& message) { throw AssertionFailed(message); });
     engine_ = std::make_unique<engine::Engine>(testConfig(log_));
 }
 

@@ -21,7 +21,7 @@ struct AssertionFailed : std::logic_error {
 engine::EngineConfig testConfig(std::shared_ptr<engine::RecordingLogSink> log);
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     EngineTest();
     ~EngineTest() override;
 
@@ -40,7 +40,7 @@ protected:
     std::vector<std::string> events;
     std::unique_ptr<engine::Engine> engine_;
 
-private:
+  private:
     engine::AssertHandler previousHandler_;
 };
 

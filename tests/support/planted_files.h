@@ -34,9 +34,13 @@ inline std::vector<PlantedCase> plantedCases() {
             {"Folder", Planted::Folder, "folder"}};
 }
 
-inline void PrintTo(const PlantedCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const PlantedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-inline std::string plantedName(const ::testing::TestParamInfo<PlantedCase>& info) { return info.param.name; }
+inline std::string plantedName(const ::testing::TestParamInfo<PlantedCase>& info) {
+    return info.param.name;
+}
 
 // The file outside the folder that the links lead to.
 constexpr const char* kOutsideText = "not the game's\n";
@@ -60,10 +64,16 @@ inline bool plant(Planted what, const std::filesystem::path& path, const std::fi
             std::ofstream(outside, std::ios::binary) << kOutsideText;
             fs::create_symlink(outside, path);
             return true;
-        case Planted::DanglingLink: fs::create_symlink(outside, path); return true;
-        case Planted::Fifo: return ::mkfifo(path.c_str(), 0600) == 0;
-        case Planted::Device: return ::mknod(path.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;  // a null device
-        case Planted::Folder: fs::create_directories(path / "inside"); return true;
+        case Planted::DanglingLink:
+            fs::create_symlink(outside, path);
+            return true;
+        case Planted::Fifo:
+            return ::mkfifo(path.c_str(), 0600) == 0;
+        case Planted::Device:
+            return ::mknod(path.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;  // a null device
+        case Planted::Folder:
+            fs::create_directories(path / "inside");
+            return true;
     }
     return false;
 }

@@ -22,14 +22,12 @@ std::vector<std::string> RecordingLogSink::texts(LogLevel level) const {
 }
 
 int RecordingLogSink::count(std::string_view text) const {
-    return static_cast<int>(
-        std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.text == text; }));
+    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.text == text; }));
 }
 
 int RecordingLogSink::countContaining(std::string_view part) const {
-    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) {
-        return l.text.find(part) != std::string::npos;
-    }));
+    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
+                                          [&](const Line& l) { return l.text.find(part) != std::string::npos; }));
 }
 
 }  // namespace engine

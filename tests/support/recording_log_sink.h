@@ -11,7 +11,7 @@
 namespace engine {
 
 class RecordingLogSink final : public LogSink {
-public:
+  public:
     struct Line {
         LogLevel level;
         std::string text;
@@ -27,7 +27,7 @@ public:
     int countContaining(std::string_view part) const;
     void clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<Line> lines_;
 };
 

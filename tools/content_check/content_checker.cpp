@@ -34,8 +34,10 @@ struct Kind {
 bool leftAlone(const fs::path& file) {
     std::string name = file.filename().string();
     std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower == "readme.md" || lower.find("licen") != std::string::npos || lower.find("copying") != std::string::npos;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower == "readme.md" || lower.find("licen") != std::string::npos ||
+           lower.find("copying") != std::string::npos;
 }
 
 // The data asset's record type, named by its "asset" key.
@@ -68,11 +70,16 @@ ContentReport checkContent(Engine& engine) {
     ResourceStore& store = engine.resources();
     const fs::path root = engine.contentDir();
     const std::vector<Kind> kinds = {
-        {"Scenes", typeid(Template), {".json"}},       {"Prefabs", typeid(Template), {".json"}},
-        {"Levels", typeid(Template), {".json"}},       {"Panel", typeid(Template), {".json"}},
-        {"Sprites", typeid(Sprite), {".json", ".png"}}, {"Images", typeid(Texture), {".png"}},
-        {"Timelines", typeid(TimelineAsset), {".json"}}, {"Sounds", typeid(AudioClip), {".wav", ".ogg"}},
-        {"Fonts", typeid(Font), {".ttf"}},             {"Data", typeid(void), {".json"}},
+        {"Scenes", typeid(Template), {".json"}},
+        {"Prefabs", typeid(Template), {".json"}},
+        {"Levels", typeid(Template), {".json"}},
+        {"Panel", typeid(Template), {".json"}},
+        {"Sprites", typeid(Sprite), {".json", ".png"}},
+        {"Images", typeid(Texture), {".png"}},
+        {"Timelines", typeid(TimelineAsset), {".json"}},
+        {"Sounds", typeid(AudioClip), {".wav", ".ogg"}},
+        {"Fonts", typeid(Font), {".ttf"}},
+        {"Data", typeid(void), {".json"}},
     };
     auto problem = [&](const std::string& text) { report.problems.push_back(text); };
     std::vector<LoadedTemplate> templates;
@@ -107,9 +114,8 @@ ContentReport checkContent(Engine& engine) {
             problem(store.displayName(rel) + ": not a kind of content file the game knows (see tools/content_check)");
             continue;
         }
-        std::string path = relative.parent_path().empty()
-                               ? relative.stem().string()
-                               : (relative.parent_path() / relative.stem()).generic_string();
+        std::string path = relative.parent_path().empty() ? relative.stem().string()
+                                                          : (relative.parent_path() / relative.stem()).generic_string();
         std::type_index type = kind->type;
         if (type == typeid(void)) {
             std::string why;
@@ -121,7 +127,8 @@ ContentReport checkContent(Engine& engine) {
             type = t->type;
         }
         auto attempt = store.tryLoad(type, path);
-        if (!attempt.asset) problem(attempt.error);
+        if (!attempt.asset)
+            problem(attempt.error);
         else if (type == typeid(Template))
             templates.push_back({path, std::static_pointer_cast<const Template>(attempt.asset)});
     }
@@ -131,11 +138,14 @@ ContentReport checkContent(Engine& engine) {
     // The build list: every scene must be there and be a scene.
     auto text = store.readFile("build.json");
     ++report.filesChecked;
-    if (!text) problem(store.displayName("build.json") + ": missing; it lists the scenes of the game");
-    else if (!engine.buildSettingsProblem().empty()) problem(engine.buildSettingsProblem());
+    if (!text)
+        problem(store.displayName("build.json") + ": missing; it lists the scenes of the game");
+    else if (!engine.buildSettingsProblem().empty())
+        problem(engine.buildSettingsProblem());
     for (const std::string& scene : engine.scenes().buildList()) {
         auto attempt = store.tryLoad(typeid(Template), scene);
-        if (!attempt.asset) problem(attempt.error);
+        if (!attempt.asset)
+            problem(attempt.error);
         else if (!std::static_pointer_cast<const Template>(attempt.asset)->isScene())
             problem(store.displayName(scene + ".json") + ": listed as a scene in build.json, but it is a template");
     }

@@ -34,8 +34,8 @@ bool readByPlayer(const std::string& text) {
     });
 }
 
-void collectLines(const Json& j, const std::string& file, const std::string& pointer, std::map<std::string, Source>& lines,
-                  std::vector<std::string>& problems) {
+void collectLines(const Json& j, const std::string& file, const std::string& pointer,
+                  std::map<std::string, Source>& lines, std::vector<std::string>& problems) {
     if (j.is_object()) {
         for (const char* field : kTextFields) {
             auto it = j.find(field);
@@ -53,9 +53,11 @@ void collectLines(const Json& j, const std::string& file, const std::string& poi
                 problems.push_back(at + "_line: the line " + known->first + " is \"" + known->second.text + "\" at " +
                                    known->second.at + ", here \"" + text + "\"; one id stands for one text");
         }
-        for (auto it = j.begin(); it != j.end(); ++it) collectLines(it.value(), file, pointer + "/" + it.key(), lines, problems);
+        for (auto it = j.begin(); it != j.end(); ++it)
+            collectLines(it.value(), file, pointer + "/" + it.key(), lines, problems);
     } else if (j.is_array()) {
-        for (std::size_t i = 0; i < j.size(); ++i) collectLines(j[i], file, pointer + "/" + std::to_string(i), lines, problems);
+        for (std::size_t i = 0; i < j.size(); ++i)
+            collectLines(j[i], file, pointer + "/" + std::to_string(i), lines, problems);
     }
 }
 
@@ -73,8 +75,10 @@ std::string codePointName(char32_t c) {
 
 std::string utf8Of(char32_t c) {
     std::string out;
-    if (c < 0x80) out.push_back(static_cast<char>(c));
-    else if (c < 0x800) out += {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+    if (c < 0x80)
+        out.push_back(static_cast<char>(c));
+    else if (c < 0x800)
+        out += {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
     else
         out += {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
                 static_cast<char>(0x80 | (c & 0x3F))};
@@ -119,7 +123,8 @@ int checkLanguages(Engine& engine, const std::vector<LoadedTemplate>& templates,
     std::map<std::string, Source> lines;
     for (const LoadedTemplate& t : templates) {
         if (t.tpl->isScene() && std::find(build.begin(), build.end(), t.path) == build.end()) continue;
-        for (const auto& root : t.tpl->roots()) collectLines(root, store.displayName(t.path + ".json"), lines, report.problems);
+        for (const auto& root : t.tpl->roots())
+            collectLines(root, store.displayName(t.path + ".json"), lines, report.problems);
     }
     if (auto text = store.readFile(kCodeLines)) {
         ++files;
@@ -169,8 +174,8 @@ int checkLanguages(Engine& engine, const std::vector<LoadedTemplate>& templates,
                 continue;
             }
             if (language.code == Localization::kSource && shown != source.text)
-                problem(file + ": /" + id + ": \"" + shown + "\", but the content says \"" + source.text + "\" (" + source.at +
-                        "); tools/lines/lines.py english writes the table again");
+                problem(file + ": /" + id + ": \"" + shown + "\", but the content says \"" + source.text + "\" (" +
+                        source.at + "); tools/lines/lines.py english writes the table again");
             if (placeholdersOf(shown) != placeholdersOf(source.text)) {
                 std::string want;
                 for (const auto& p : placeholdersOf(source.text)) want += (want.empty() ? "" : " ") + p;
@@ -185,7 +190,8 @@ int checkLanguages(Engine& engine, const std::vector<LoadedTemplate>& templates,
                 if (!lines.count(id))
                     problem(file + ": /" + id + ": no text of the content has this line id; remove the entry");
     }
-    for (const auto& [id, source] : lines) checkCharacters(pseudoText(source.text), "the pseudo-language of " + source.at);
+    for (const auto& [id, source] : lines)
+        checkCharacters(pseudoText(source.text), "the pseudo-language of " + source.at);
 
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(fs::path(engine.contentDir()) / "Languages", ec)) {

@@ -8,12 +8,12 @@
 #include <set>
 #include <tuple>
 
-#include "engine/core/engine.h"
-#include "engine/text/localization.h"
 #include "engine/content/reflection.h"
 #include "engine/content/resources.h"
 #include "engine/content/scene_loader.h"
 #include "engine/content/template.h"
+#include "engine/core/engine.h"
+#include "engine/text/localization.h"
 #include "engine/timeline/timeline_asset.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -78,18 +78,20 @@ void collect(const Json& j, const Place& at, StoryData& out) {
             ChoicePoint cp{at, {}};
             for (std::size_t i = 0; i < choices->size(); ++i)
                 cp.options.push_back({{at.file, at.pointer + "/choices/" + std::to_string(i) + "/choiceText"},
-                                      str((*choices)[i], "choiceText"), str((*choices)[i], "choiceText_line")});
+                                      str((*choices)[i], "choiceText"),
+                                      str((*choices)[i], "choiceText_line")});
             out.choicePoints.push_back(std::move(cp));
         }
         std::string option = str(j, "minigame");
         if (j.contains("choiceText") && !option.empty() && option != "none")
             out.miniGames.push_back({{at.file, at.pointer + "/minigame"}, option});
         std::string scripted = str(j, "miniGameType");
-        if (!scripted.empty() && scripted != "none") out.miniGames.push_back({{at.file, at.pointer + "/miniGameType"}, scripted});
+        if (!scripted.empty() && scripted != "none")
+            out.miniGames.push_back({{at.file, at.pointer + "/miniGameType"}, scripted});
         std::string kind = str(j, "dialogueType");
         if (!kind.empty() && kind != "none")
-            out.bubbles.push_back({at, kind, str(j, "speakerName"), str(j, "speakerDialogue"), str(j, "speakerName_line"),
-                                   str(j, "speakerDialogue_line")});
+            out.bubbles.push_back({at, kind, str(j, "speakerName"), str(j, "speakerDialogue"),
+                                   str(j, "speakerName_line"), str(j, "speakerDialogue_line")});
         for (auto it = j.begin(); it != j.end(); ++it) collect(it.value(), {at.file, at.pointer + "/" + it.key()}, out);
     } else if (j.is_array()) {
         for (std::size_t i = 0; i < j.size(); ++i) collect(j[i], {at.file, at.pointer + "/" + std::to_string(i)}, out);
@@ -150,9 +152,11 @@ void timelineRefs(const Json& j, const Place& at, std::vector<std::pair<Place, s
         std::string v = j.get<std::string>();
         if (v.rfind("Timelines/", 0) == 0) out.push_back({at, v});
     } else if (j.is_object()) {
-        for (auto it = j.begin(); it != j.end(); ++it) timelineRefs(it.value(), {at.file, at.pointer + "/" + it.key()}, out);
+        for (auto it = j.begin(); it != j.end(); ++it)
+            timelineRefs(it.value(), {at.file, at.pointer + "/" + it.key()}, out);
     } else if (j.is_array()) {
-        for (std::size_t i = 0; i < j.size(); ++i) timelineRefs(j[i], {at.file, at.pointer + "/" + std::to_string(i)}, out);
+        for (std::size_t i = 0; i < j.size(); ++i)
+            timelineRefs(j[i], {at.file, at.pointer + "/" + std::to_string(i)}, out);
     }
 }
 
@@ -178,7 +182,8 @@ void checkTimelines(ResourceStore& store, const Template& tpl, const std::string
                         "), which this template does not have below its timeline player");
         for (const SignalMarker& m : timeline.markers())
             if (!side.signals.count(m.signal) && told.insert(path + " signal " + m.signal).second)
-                problem(place.at() + ": " + path + " signals '" + m.signal + "' at " + std::to_string(m.time).substr(0, 5) +
+                problem(place.at() + ": " + path + " signals '" + m.signal + "' at " +
+                        std::to_string(m.time).substr(0, 5) +
                         " s, which no binding of the SignalReceiver beside the timeline player answers");
     }
 }
@@ -186,7 +191,7 @@ void checkTimelines(ResourceStore& store, const Template& tpl, const std::string
 // Copies of the panels under an inactive canvas: laid out for a screen
 // without waking anything (no hooks run, nothing is drawn), then removed.
 class PanelBench {
-public:
+  public:
     explicit PanelBench(Engine& engine) : engine_(engine) {
         holder_ = &engine.createObject("ContentCheckBench");
         holder_->setActive(false);
@@ -204,7 +209,7 @@ public:
         for (TextSizeFit* fit : holder_->getComponentsInChildren<TextSizeFit>(true)) fit->Apply(step);
     }
 
-private:
+  private:
     Engine& engine_;
     SceneObject* holder_ = nullptr;
     Canvas* canvas_ = nullptr;
@@ -223,7 +228,7 @@ float overflow(TextMeshLabel& label, const std::string& text) {
 // Laying out is the costly part, and most screen shapes give a label the
 // same box: each label, text, box and font size is laid out once.
 class OverflowMemo {
-public:
+  public:
     float operator()(TextMeshLabel& label, const std::string& text) {
         Vec2 box = UIRect::of(label.object()).size();
         Key key{&label, text, box.x, box.y, label.fontSize()};
@@ -232,12 +237,14 @@ public:
         return it->second;
     }
 
-private:
+  private:
     using Key = std::tuple<const TextMeshLabel*, std::string, float, float, float>;
     std::map<Key, float> seen_;
 };
 
-std::string units(float v) { return std::to_string(static_cast<int>(std::ceil(v))); }
+std::string units(float v) {
+    return std::to_string(static_cast<int>(std::ceil(v)));
+}
 
 }  // namespace
 
@@ -259,7 +266,8 @@ bool holdsGameInit(const TemplateNode& node) {
     if (node.nested)
         for (const auto& root : node.nested->roots())
             if (holdsGameInit(root)) return true;
-    return std::any_of(node.children.begin(), node.children.end(), [](const TemplateNode& n) { return holdsGameInit(n); });
+    return std::any_of(node.children.begin(), node.children.end(),
+                       [](const TemplateNode& n) { return holdsGameInit(n); });
 }
 
 // GameInit loads build index 1 as the scene after the boot scene: a scene
@@ -297,7 +305,8 @@ void checkStory(Engine& engine, const std::vector<LoadedTemplate>& templates, Co
         if (t.path == kDialoguePanel) dialogueTpl = t.tpl;
     }
 
-    for (const LoadedTemplate& t : templates) checkTimelines(store, *t.tpl, store.displayName(t.path + ".json"), problem);
+    for (const LoadedTemplate& t : templates)
+        checkTimelines(store, *t.tpl, store.displayName(t.path + ".json"), problem);
     checkBootScene(engine, templates, problem);
 
     // Mini-games: each type used needs its template where the handler looks.
@@ -311,25 +320,30 @@ void checkStory(Engine& engine, const std::vector<LoadedTemplate>& templates, Co
     // The choice panel: enough buttons, an image for each, options that fit.
     ChoicePanel* panel = nullptr;
     if (!data.choicePoints.empty()) {
-        if (!choiceTpl) problem(store.displayName(std::string(kChoicePanel) + ".json") + ": missing; the levels show choices on it");
-        else if (SceneObject* o = bench.place(*choiceTpl)) panel = o->getComponent<ChoicePanel>();
+        if (!choiceTpl)
+            problem(store.displayName(std::string(kChoicePanel) + ".json") +
+                    ": missing; the levels show choices on it");
+        else if (SceneObject* o = bench.place(*choiceTpl))
+            panel = o->getComponent<ChoicePanel>();
     }
     if (panel) {
         std::string file = store.displayName(std::string(kChoicePanel) + ".json");
         if (panel->btn_images.size() < panel->choice_btns.size())
-            problem(file + ": the choice panel has " + std::to_string(panel->choice_btns.size()) + " buttons but only " +
-                    std::to_string(panel->btn_images.size()) + " button images; it needs one per button");
+            problem(file + ": the choice panel has " + std::to_string(panel->choice_btns.size()) +
+                    " buttons but only " + std::to_string(panel->btn_images.size()) +
+                    " button images; it needs one per button");
         for (const ChoicePoint& cp : data.choicePoints)
             if (cp.options.size() > panel->choice_btns.size())
-                problem(cp.place.at() + ": " + std::to_string(cp.options.size()) + " options, but the choice panel (" + file +
-                        ") has " + std::to_string(panel->choice_btns.size()) + " buttons");
+                problem(cp.place.at() + ": " + std::to_string(cp.options.size()) + " options, but the choice panel (" +
+                        file + ") has " + std::to_string(panel->choice_btns.size()) + " buttons");
     }
 
     // Bubbles by kind, from the dialogue panel.
     std::map<std::string, POPupTypeClass*> kinds;
     if (!data.bubbles.empty()) {
         if (!dialogueTpl)
-            problem(store.displayName(std::string(kDialoguePanel) + ".json") + ": missing; the levels show bubbles in it");
+            problem(store.displayName(std::string(kDialoguePanel) + ".json") +
+                    ": missing; the levels show bubbles in it");
         else if (SceneObject* o = bench.place(*dialogueTpl))
             for (POPupTypeClass* k : o->getComponentsInChildren<POPupTypeClass>(true))
                 kinds[EnumClass::name(k->popup_type)] = k;
@@ -341,7 +355,9 @@ void checkStory(Engine& engine, const std::vector<LoadedTemplate>& templates, Co
     const std::string languageBefore = localization.language();
     for (const std::string& language : checkedLanguages(engine)) {
         localization.setLanguage(language, false);
-        auto shown = [&](const std::string& line, const std::string& source) { return localization.text({line, source, {}}); };
+        auto shown = [&](const std::string& line, const std::string& source) {
+            return localization.text({line, source, {}});
+        };
         const std::string in = language == Localization::kSource ? "" : " (" + language + ")";
         // The pseudo-language stands in for a longer translation at the usual
         // text size; the real languages fit at every size.
@@ -354,9 +370,9 @@ void checkStory(Engine& engine, const std::vector<LoadedTemplate>& templates, Co
                 // A text another language leaves in English was told in English.
                 auto tell = [&](const std::string& where, const std::string& what, float over, bool english) {
                     if ((!in.empty() && english) || over <= 0 || !reported.insert(where + in).second) return;
-                    problem(where + ": " + what + in + " runs " + units(over) + " units out of its label on a " + shape.name +
-                            " screen (" + std::to_string(shape.width) + "x" + std::to_string(shape.height) + ")" + size +
-                            "; shorten it or give the label more room");
+                    problem(where + ": " + what + in + " runs " + units(over) + " units out of its label on a " +
+                            shape.name + " screen (" + std::to_string(shape.width) + "x" +
+                            std::to_string(shape.height) + ")" + size + "; shorten it or give the label more room");
                 };
                 // Options are shuffled onto the buttons: each must fit on every one.
                 if (panel)
@@ -377,12 +393,14 @@ void checkStory(Engine& engine, const std::vector<LoadedTemplate>& templates, Co
                     if (k == kinds.end()) {
                         if (reported.insert(b.place.at() + "/dialogueType").second)
                             problem(b.place.at() + "/dialogueType: the dialogue panel (" +
-                                    store.displayName(std::string(kDialoguePanel) + ".json") + ") has no " + b.kind + " bubble");
+                                    store.displayName(std::string(kDialoguePanel) + ".json") + ") has no " + b.kind +
+                                    " bubble");
                         continue;
                     }
                     std::string text = shown(b.textLine, b.text), speaker = shown(b.speakerLine, b.speaker);
                     if (TextMeshLabel* line = k->second->dialogueText.get())
-                        tell(b.place.at() + "/speakerDialogue", "the line \"" + text + "\"", fits(*line, text), text == b.text);
+                        tell(b.place.at() + "/speakerDialogue", "the line \"" + text + "\"", fits(*line, text),
+                             text == b.text);
                     if (TextMeshLabel* name = k->second->speekerNameText.get())
                         tell(b.place.at() + "/speakerName", "the name \"" + speaker + "\"", fits(*name, speaker),
                              speaker == b.speaker);

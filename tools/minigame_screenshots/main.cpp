@@ -14,15 +14,15 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/text/localization.h"
-#include "engine/core/engine.h"
-#include "engine/storage/preferences.h"
 #include "engine/content/scene_loader.h"
-#include "engine/timeline/timeline_player.h"
+#include "engine/core/engine.h"
 #include "engine/input/input_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/offscreen_backend.h"
 #include "engine/render/render_system.h"
+#include "engine/storage/preferences.h"
+#include "engine/text/localization.h"
+#include "engine/timeline/timeline_player.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/GameManager.h"

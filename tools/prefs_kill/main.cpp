@@ -53,7 +53,7 @@ int write(const std::string& file, long bytes) {
 
 // Counts the error and warning lines the store writes while it reads.
 class Problems final : public LogSink {
-public:
+  public:
     int count = 0;
     std::string first;
     void write(LogLevel level, std::string_view text) override {

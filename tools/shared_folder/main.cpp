@@ -25,7 +25,7 @@ namespace {
 
 // Counts the SDK's errors.
 class Errors final : public LogSink {
-public:
+  public:
     int count = 0;
     void write(LogLevel level, std::string_view) override {
         if (level == LogLevel::Error) ++count;  // the terminal shows it too

@@ -11,48 +11,49 @@
 namespace {
 
 void usage(std::FILE* out) {
-    std::fprintf(out,
-                 "usage: portlumen [options]\n"
-                 "Plays Port Lumen in a window, or headless where there is no display.\n"
-                 "\n"
-                 "  --headless               no window: a fixed 60 Hz clock, run as fast as possible\n"
-                 "  --frames N               stop after N frames (headless default: 600, or with\n"
-                 "                           --autoplay until the story is back at its first level)\n"
-                 "  --autoplay               a built-in player reads the bubbles, makes the choices and\n"
-                 "                           wins the mini-games, through simulated touches only\n"
-                 "  --seed N                 the random seed (default: fixed when headless, the time otherwise)\n"
-                 "  --level K                start at level K (1-6), as a player who got there would\n"
-                 "  --reset                  forget the progress first: start at level 1\n"
-                 "  --data DIR               where preferences, analytics and the log are kept\n"
-                 "                           (default: $XDG_DATA_HOME or ~/.local/share, then com.portlumen.story)\n"
-                 "  --content DIR            where the game's content is (default: the source tree's content/)\n"
-                 "  --cache DIR              where drawn sprites are kept between runs\n"
-                 "                           (default: $XDG_CACHE_HOME or ~/.cache, then com.portlumen.story/drawings)\n"
-                 "  --stats FILE             write each frame's time and heap allocations to FILE\n"
-                 "                           (bench/game/game_bench.py reads it)\n"
-                 "  --scene SCENE            start in this entry of content/build.json (\"Scenes/GamePlay\"),\n"
-                 "                           or in a developer scene of content/Scenes/ outside it (\"Demo\")\n"
-                 "  --size WxH               headless screen size in pixels (default 1080x1920)\n"
-                 "  --screenshot FRAME:FILE  save the screen after that frame as PNG (repeatable; in a\n"
-                 "                           window too, which then runs on the fixed clock)\n"
-                 "  --screenshot FILE --at SECONDS\n"
-                 "                           save it once that much game time has passed\n"
-                 "  --tap FRAME:X,Y          headless: tap there (pixels from the top left, as in a\n"
-                 "                           screenshot) before that frame (repeatable)\n"
-                 "  --trace FILE             write one JSON line per event (levels, bubbles, choices,\n"
-                 "                           mini-games, panels, sounds, haptics, analytics)\n"
-                 "  --record FILE            write every input with its frame (runs on the fixed clock)\n"
-                 "  --replay FILE            play a recording back instead of live input\n"
-                 "  --watch                  reload the level when a content file changes (window)\n"
-                 "  --explore N              N random walks over all levels, on each supported screen\n"
-                 "                           shape in turn (--size: on that one); reports what they reached\n"
-                 "                           and exits non-zero on a stuck level or an error in the log\n"
-                 "  --jobs N                 walk in N processes at once (default: one per core, at most 8)\n"
-                 "  --lang CODE              show the texts in this language for this run: en, es, or\n"
-                 "                           pseudo (every text accented, longer and bracketed, to see\n"
-                 "                           clipped texts); default: the settings' choice, at first the device's\n"
-                 "  --verbose                every log line on the terminal too (they always go to the log file)\n"
-                 "  --help                   this text\n");
+    std::fprintf(
+        out,
+        "usage: portlumen [options]\n"
+        "Plays Port Lumen in a window, or headless where there is no display.\n"
+        "\n"
+        "  --headless               no window: a fixed 60 Hz clock, run as fast as possible\n"
+        "  --frames N               stop after N frames (headless default: 600, or with\n"
+        "                           --autoplay until the story is back at its first level)\n"
+        "  --autoplay               a built-in player reads the bubbles, makes the choices and\n"
+        "                           wins the mini-games, through simulated touches only\n"
+        "  --seed N                 the random seed (default: fixed when headless, the time otherwise)\n"
+        "  --level K                start at level K (1-6), as a player who got there would\n"
+        "  --reset                  forget the progress first: start at level 1\n"
+        "  --data DIR               where preferences, analytics and the log are kept\n"
+        "                           (default: $XDG_DATA_HOME or ~/.local/share, then com.portlumen.story)\n"
+        "  --content DIR            where the game's content is (default: the source tree's content/)\n"
+        "  --cache DIR              where drawn sprites are kept between runs\n"
+        "                           (default: $XDG_CACHE_HOME or ~/.cache, then com.portlumen.story/drawings)\n"
+        "  --stats FILE             write each frame's time and heap allocations to FILE\n"
+        "                           (bench/game/game_bench.py reads it)\n"
+        "  --scene SCENE            start in this entry of content/build.json (\"Scenes/GamePlay\"),\n"
+        "                           or in a developer scene of content/Scenes/ outside it (\"Demo\")\n"
+        "  --size WxH               headless screen size in pixels (default 1080x1920)\n"
+        "  --screenshot FRAME:FILE  save the screen after that frame as PNG (repeatable; in a\n"
+        "                           window too, which then runs on the fixed clock)\n"
+        "  --screenshot FILE --at SECONDS\n"
+        "                           save it once that much game time has passed\n"
+        "  --tap FRAME:X,Y          headless: tap there (pixels from the top left, as in a\n"
+        "                           screenshot) before that frame (repeatable)\n"
+        "  --trace FILE             write one JSON line per event (levels, bubbles, choices,\n"
+        "                           mini-games, panels, sounds, haptics, analytics)\n"
+        "  --record FILE            write every input with its frame (runs on the fixed clock)\n"
+        "  --replay FILE            play a recording back instead of live input\n"
+        "  --watch                  reload the level when a content file changes (window)\n"
+        "  --explore N              N random walks over all levels, on each supported screen\n"
+        "                           shape in turn (--size: on that one); reports what they reached\n"
+        "                           and exits non-zero on a stuck level or an error in the log\n"
+        "  --jobs N                 walk in N processes at once (default: one per core, at most 8)\n"
+        "  --lang CODE              show the texts in this language for this run: en, es, or\n"
+        "                           pseudo (every text accented, longer and bracketed, to see\n"
+        "                           clipped texts); default: the settings' choice, at first the device's\n"
+        "  --verbose                every log line on the terminal too (they always go to the log file)\n"
+        "  --help                   this text\n");
 }
 
 // Digits with at most one decimal point ("12", "12.5"): no sign, exponent,
@@ -139,15 +140,18 @@ std::optional<Options> parseOptions(int argc, char** argv) {
                 return fail("--frames needs a whole number from 1 to 100000000");
         } else if (a == "--screenshot") {
             auto v = value("--screenshot");
-            if (!v || v->empty()) return fail("--screenshot needs FRAME:FILE or FILE --at SECONDS, for example 300:choice.png");
+            if (!v || v->empty())
+                return fail("--screenshot needs FRAME:FILE or FILE --at SECONDS, for example 300:choice.png");
             std::size_t colon = v->find(':');
             long frame = 0;
             if (colon != std::string_view::npos && wholeNumber(v->substr(0, colon), 1, 100'000'000, frame)) {
-                if (colon + 1 >= v->size()) return fail("--screenshot " + std::string(*v) + " names no file after the colon");
+                if (colon + 1 >= v->size())
+                    return fail("--screenshot " + std::string(*v) + " names no file after the colon");
                 o.screenshots.push_back({frame, 0, std::string(v->substr(colon + 1))});
             } else {
                 if (i + 2 >= argc || std::string_view(argv[i + 1]) != "--at")
-                    return fail("--screenshot " + std::string(*v) + " needs --at SECONDS after it, or the form FRAME:FILE");
+                    return fail("--screenshot " + std::string(*v) +
+                                " needs --at SECONDS after it, or the form FRAME:FILE");
                 ++i;
                 auto at = value("--at");
                 double seconds = 0;
@@ -180,7 +184,8 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             o.sizeGiven = true;
         } else if (a == "--scene") {
             auto v = value("--scene");
-            if (!v || v->empty()) return fail("--scene needs an entry of content/build.json, for example Scenes/GamePlay");
+            if (!v || v->empty())
+                return fail("--scene needs an entry of content/build.json, for example Scenes/GamePlay");
             o.scene = std::string(*v);
         } else if (a == "--level") {
             auto v = value("--level");
@@ -198,7 +203,8 @@ std::optional<Options> parseOptions(int argc, char** argv) {
         } else if (a == "--explore") {
             auto v = value("--explore");
             long walks = 0;
-            if (!v || !wholeNumber(*v, 1, 100'000, walks)) return fail("--explore needs a number of walks from 1 to 100000");
+            if (!v || !wholeNumber(*v, 1, 100'000, walks))
+                return fail("--explore needs a number of walks from 1 to 100000");
             o.explore = static_cast<int>(walks);
         } else if (a == "--jobs") {
             auto v = value("--jobs");
@@ -223,7 +229,8 @@ std::optional<Options> parseOptions(int argc, char** argv) {
         } else if (a == "--seed") {
             auto v = value("--seed");
             long seed = 0;
-            if (!v || !wholeNumber(*v, 0, 2'000'000'000, seed)) return fail("--seed needs a whole number from 0 to 2000000000");
+            if (!v || !wholeNumber(*v, 0, 2'000'000'000, seed))
+                return fail("--seed needs a whole number from 0 to 2000000000");
             o.seed = static_cast<unsigned long>(seed);
         } else {
             return fail("unknown argument '" + std::string(a) + "'");

@@ -22,7 +22,7 @@ struct Options {
     long frames = 0;  // 0: until the window closes; headless: see usage
     bool autoplay = false;
     std::vector<Screenshot> screenshots;
-    std::vector<Tap> taps;  // headless only
+    std::vector<Tap> taps;            // headless only
     int width = 1080, height = 1920;  // headless screen, pixels
     bool sizeGiven = false;           // --size: --explore walks on that screen alone
     std::string contentDir;           // empty: the built-in default

@@ -78,13 +78,16 @@ bool faceOnScreen(Engine& e, const std::string& speaker, Box& out) {
 
 BubbleFaceCheck::BubbleFaceCheck(Engine& engine) : engine_(engine), hub_(engine.system<EventHub>()) {
     id_ = hub_.addListener([this](const GameEvent& e) {
-        if (e.kind == "level_start") level_ = e.fields.value("level", 0);
+        if (e.kind == "level_start")
+            level_ = e.fields.value("level", 0);
         else if (e.kind == "bubble")
             pending_.push_back({level_, e.fields.value("speaker", ""), e.fields.value("text", "")});
     });
 }
 
-BubbleFaceCheck::~BubbleFaceCheck() { hub_.removeListener(id_); }
+BubbleFaceCheck::~BubbleFaceCheck() {
+    hub_.removeListener(id_);
+}
 
 void BubbleFaceCheck::afterFrame() {
     if (!pending_.empty()) {
@@ -105,6 +108,7 @@ void BubbleFaceCheck::afterFrame() {
     if (shown_.speaker.empty() || !faceOnScreen(engine_, shown_.speaker, face)) return;
     if (face.area() <= 0 || overlap(bubble, face).area() < face.area() / 3) return;
     std::string what = "level " + std::to_string(shown_.level) + ": the bubble of " + shown_.speaker + " \"" +
-                       shown_.text + "\" covers " + shown_.speaker + "'s face; move its anchor (screenPos) or the speaker";
+                       shown_.text + "\" covers " + shown_.speaker +
+                       "'s face; move its anchor (screenPos) or the speaker";
     if (seen_.insert(what).second) problems_.push_back(what);
 }

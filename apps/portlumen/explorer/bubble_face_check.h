@@ -14,7 +14,7 @@
 #include "engine/events/events.h"
 
 class BubbleFaceCheck {
-public:
+  public:
     explicit BubbleFaceCheck(engine::Engine& engine);
     ~BubbleFaceCheck();
     BubbleFaceCheck(const BubbleFaceCheck&) = delete;
@@ -25,7 +25,7 @@ public:
     // "level 2: the bubble of Tomas "Who goes there?" covers Tomas's face", each once.
     const std::vector<std::string>& problems() const { return problems_; }
 
-private:
+  private:
     struct Pending {
         int level;
         std::string speaker, text;

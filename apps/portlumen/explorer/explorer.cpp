@@ -51,7 +51,7 @@ struct WalkResult {
 
 // Keeps the error lines of a walk, each once.
 class ErrorLines final : public LogSink {
-public:
+  public:
     void write(LogLevel level, std::string_view text) override {
         if (level != LogLevel::Error) return;
         std::lock_guard lock(mutex_);
@@ -63,7 +63,7 @@ public:
         return lines_;
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::vector<std::string> lines_;
 };
@@ -129,7 +129,7 @@ std::string walkName(const Options& o, int walkIndex, std::uint64_t seed) {
 // A walk's frames: the player's touches before each, then the look at the
 // bubble and whether the walk is over.
 class WalkTool final : public FrameLoop::Tool {
-public:
+  public:
     WalkTool(AutoPlayer& player, BubbleFaceCheck& faces, ProgressWatch& progress, WalkResult& result)
         : player_(player), faces_(faces), progress_(progress), result_(result) {}
 
@@ -145,14 +145,14 @@ public:
             return false;
         }
         if (progress_.levelsCompleted() > kLevelsAtMost) {
-            result_.failures.push_back("the story did not come back to level 1 after " +
-                                       std::to_string(kLevelsAtMost) + " levels");
+            result_.failures.push_back("the story did not come back to level 1 after " + std::to_string(kLevelsAtMost) +
+                                       " levels");
             return false;
         }
         return true;
     }
 
-private:
+  private:
     AutoPlayer& player_;
     BubbleFaceCheck& faces_;
     ProgressWatch& progress_;
@@ -176,11 +176,16 @@ WalkResult walk(const Options& o, std::uint64_t seed, const ScreenShape& screen,
     }
     int level = 0;
     auto id = e.system<EventHub>().addListener([&](const GameEvent& ev) {
-        if (ev.kind == "level_start") level = ev.fields.value("level", 0);
-        else if (ev.kind == "level_complete") ++result.levels;
-        else if (ev.kind == "choice_picked") result.picked[level].insert(ev.fields.value("text", ""));
-        else if (ev.kind == "minigame_start") result.miniGames.insert(ev.fields.value("type", ""));
-        else if (ev.kind == "minigame_won") result.won.insert(ev.fields.value("type", ""));
+        if (ev.kind == "level_start")
+            level = ev.fields.value("level", 0);
+        else if (ev.kind == "level_complete")
+            ++result.levels;
+        else if (ev.kind == "choice_picked")
+            result.picked[level].insert(ev.fields.value("text", ""));
+        else if (ev.kind == "minigame_start")
+            result.miniGames.insert(ev.fields.value("type", ""));
+        else if (ev.kind == "minigame_won")
+            result.won.insert(ev.fields.value("type", ""));
     });
     ProgressWatch progress(e, kLevelLimitSeconds);
     if (e.scenes().buildList().empty() || !e.scenes().loadSceneNow(0)) {
@@ -211,8 +216,13 @@ std::string quoteList(const std::vector<std::string>& items) {
 
 // A walk's result travels from a worker process as one JSON line.
 std::string toLine(int walkIndex, std::uint64_t seed, const WalkResult& r) {
-    nlohmann::json j = {{"walk", walkIndex}, {"seed", seed}, {"levels", r.levels}, {"started", r.miniGames},
-                        {"won", r.won}, {"failures", r.failures}, {"picked", nlohmann::json::object()}};
+    nlohmann::json j = {{"walk", walkIndex},
+                        {"seed", seed},
+                        {"levels", r.levels},
+                        {"started", r.miniGames},
+                        {"won", r.won},
+                        {"failures", r.failures},
+                        {"picked", nlohmann::json::object()}};
     for (const auto& [level, texts] : r.picked) j["picked"][std::to_string(level)] = texts;
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
@@ -312,7 +322,8 @@ std::vector<Reported> walkInWorkers(const Options& o, int jobs, std::uint64_t fi
                     const Reported& last = results.back();
                     failed += last.result.failures.empty() ? 0 : 1;
                     if (out && (results.size() % 10 == 0 || static_cast<int>(results.size()) == o.explore))
-                        std::fprintf(out, "%zu of %d walks done, %d with failures\n", results.size(), o.explore, failed);
+                        std::fprintf(out, "%zu of %d walks done, %d with failures\n", results.size(), o.explore,
+                                     failed);
                 }
                 c.buffer.erase(0, nl + 1);
             }
@@ -399,8 +410,11 @@ int runExplorer(const Options& o, std::FILE* out) {
     }
     std::vector<std::string> games(offer.miniGames.begin(), offer.miniGames.end()), gamesWon;
     for (const auto& g : games) {
-        if (won.count(g)) gamesWon.push_back(g);
-        else gaps.push_back(std::string(started.count(g) ? "the mini-game (started, never won) " : "the mini-game ") + g);
+        if (won.count(g))
+            gamesWon.push_back(g);
+        else
+            gaps.push_back(std::string(started.count(g) ? "the mini-game (started, never won) " : "the mini-game ") +
+                           g);
     }
     if (out) {
         std::fprintf(out, "Mini-games won: %s\n", quoteList(gamesWon).c_str());

@@ -47,9 +47,13 @@ AutoPlayer::AutoPlayer(Engine& engine, std::uint64_t seed) : AutoPlayer(engine, 
 AutoPlayer::AutoPlayer(Engine& engine, std::uint64_t seed, Style style)
     : engine_(engine), input_(engine.system<InputSystem>().simulator()), random_(seed), style_(style) {}
 
-double AutoPlayer::now() const { return engine_.time().unscaledTime; }
+double AutoPlayer::now() const {
+    return engine_.time().unscaledTime;
+}
 
-int AutoPlayer::pick(int count) { return static_cast<int>(std::uniform_int_distribution<int>(0, count - 1)(random_)); }
+int AutoPlayer::pick(int count) {
+    return static_cast<int>(std::uniform_int_distribution<int>(0, count - 1)(random_));
+}
 
 void AutoPlayer::tap(Vec2 at) {
     input_.tap(at);
@@ -132,8 +136,10 @@ void AutoPlayer::fool(SceneObject& game) {
     for (int attempt = 0; attempt < 12; ++attempt) {
         Vec2 from = randomPoint();
         if (!onTheGame(from)) continue;
-        if (pick(2) == 0) input_.tap(from);
-        else input_.drag(from, randomPoint(), 4 + pick(12));
+        if (pick(2) == 0)
+            input_.tap(from);
+        else
+            input_.drag(from, randomPoint(), 4 + pick(12));
         return;
     }
 }

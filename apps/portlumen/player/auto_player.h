@@ -18,9 +18,9 @@
 #include "engine/input/input_simulator.h"
 
 class AutoPlayer {
-public:
+  public:
     struct Style {
-        double glanceSeconds = 0.8;       // before answering any panel
+        double glanceSeconds = 0.8;  // before answering any panel
         double readingSecondsPerChar = 0.03;
         // Random taps and drags on each mini-game before playing it properly
         // (the explorer's walks); 0 plays it straight away.
@@ -33,7 +33,7 @@ public:
     // Looks at the screen and queues the next touches; call before each step.
     void beforeFrame();
 
-private:
+  private:
     engine::SceneObject* panelOnScreen() const;
     void answer(engine::SceneObject& panel);
     // One random tap or drag on the game.

@@ -11,11 +11,11 @@
 class MiniGameHandler;
 
 class MiniGamePlayer {
-public:
+  public:
     // True while a game is being played.
     bool update(engine::Engine& e);
 
-private:
+  private:
     engine::Handle<MiniGameHandler> handler_;
     engine::Handle<engine::SceneObject> game_;
     double startedAt_ = 0;

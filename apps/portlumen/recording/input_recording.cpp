@@ -1,6 +1,5 @@
 #include "apps/portlumen/recording/input_recording.h"
 
-
 #include "engine/content/content_error.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/physics_system.h"
@@ -68,7 +67,9 @@ void InputRecorder::finish() {
     file_.close();
 }
 
-InputRecorder::~InputRecorder() { finish(); }
+InputRecorder::~InputRecorder() {
+    finish();
+}
 
 InputReplayer::InputReplayer(Engine& engine, Recording recording) : engine_(engine), recording_(std::move(recording)) {
     engine_.system<InputSystem>().setEventObserver([this](std::uint64_t frame, const PointerEvent& e) {
@@ -85,12 +86,14 @@ InputReplayer::InputReplayer(Engine& engine, Recording recording) : engine_(engi
         if (e.kind != PointerEvent::Kind::Down) return;
         std::string now = pressTarget(engine_, e.position);
         if (now != want.on)
-            mismatch_ = describe(want) + " landed on '" + want.on + "' when it was recorded and now lands on '" + now +
-                        "'";
+            mismatch_ =
+                describe(want) + " landed on '" + want.on + "' when it was recorded and now lands on '" + now + "'";
     });
 }
 
-InputReplayer::~InputReplayer() { engine_.system<InputSystem>().setEventObserver(nullptr); }
+InputReplayer::~InputReplayer() {
+    engine_.system<InputSystem>().setEventObserver(nullptr);
+}
 
 void InputReplayer::beforeFrame() {
     std::uint64_t coming = engine_.time().frameCount + 1;
@@ -99,4 +102,6 @@ void InputReplayer::beforeFrame() {
         input.feed(recording_.inputs[nextFeed_++].event);
 }
 
-bool InputReplayer::done() const { return engine_.time().frameCount >= recording_.endFrame; }
+bool InputReplayer::done() const {
+    return engine_.time().frameCount >= recording_.endFrame;
+}

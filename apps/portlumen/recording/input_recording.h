@@ -6,8 +6,8 @@
 // trace, is the same; once the content has changed, the first press that
 // lands elsewhere stops the replay with a message saying where.
 
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,7 +22,7 @@
 std::string pressTarget(engine::Engine& engine, engine::Vec2 screen);
 
 class InputRecorder {
-public:
+  public:
     // Starts writing; false with the reason in `error`.
     bool start(engine::Engine& engine, const std::string& path, const RecordingHeader& header, std::string& error);
     ~InputRecorder();
@@ -31,13 +31,13 @@ public:
     // A write that failed (a full disk) is kept here: the run says so and fails.
     const engine::OutputFile& output() const { return file_; }
 
-private:
+  private:
     engine::Engine* engine_ = nullptr;
     engine::OutputFile file_;
 };
 
 class InputReplayer {
-public:
+  public:
     InputReplayer(engine::Engine& engine, Recording recording);
     ~InputReplayer();
     // Feeds the events of the coming frame; call before each step.
@@ -47,7 +47,7 @@ public:
     // The first press that landed elsewhere, said for a person.
     const std::optional<std::string>& mismatch() const { return mismatch_; }
 
-private:
+  private:
     engine::Engine& engine_;
     Recording recording_;
     std::size_t nextFeed_ = 0;   // next input to feed

@@ -29,7 +29,8 @@ constexpr double kFarthestPosition = 100'000;
 constexpr std::size_t kMaxRecordingBytes = 256 * 1024 * 1024;
 
 std::optional<PointerEvent::Kind> kindNamed(const std::string& s) {
-    for (auto k : {PointerEvent::Kind::Down, PointerEvent::Kind::Move, PointerEvent::Kind::Up, PointerEvent::Kind::Cancel})
+    for (auto k :
+         {PointerEvent::Kind::Down, PointerEvent::Kind::Move, PointerEvent::Kind::Up, PointerEvent::Kind::Cancel})
         if (s == pointerKindName(k)) return k;
     return std::nullopt;
 }
@@ -40,7 +41,7 @@ struct LineProblem {
 
 // The fields of one line, each of its kind and in its range or a LineProblem.
 class Fields {
-public:
+  public:
     explicit Fields(const engine::Json& j) : j_(j) {}
 
     bool has(const char* name) const { return j_.contains(name); }
@@ -58,7 +59,8 @@ public:
     std::int64_t signedWhole(const char* name) const {
         const engine::Json& v = at(name);
         if (v.is_number_integer() && !v.is_number_unsigned()) return v.get<std::int64_t>();
-        if (!v.is_number_unsigned() || v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+        if (!v.is_number_unsigned() ||
+            v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
             wrong(name, "a whole number", v);
         return static_cast<std::int64_t>(v.get<std::uint64_t>());
     }
@@ -79,7 +81,7 @@ public:
         return v.get<bool>();
     }
 
-private:
+  private:
     [[noreturn]] static void wrong(const char* name, const std::string& expected, const engine::Json& found) {
         throw LineProblem{std::string("the field '") + name + "' must be " + expected + ", not " +
                           engine::describeJson(found)};
@@ -93,7 +95,8 @@ RecordingHeader readHeader(const engine::Json& j) {
     Fields f(j);
     const engine::Json& version = f.at("version");
     if (!version.is_number_integer() || version != kVersion)
-        throw LineProblem{"a recording of version " + (version.is_number() ? version.dump() : engine::describeJson(version)) +
+        throw LineProblem{"a recording of version " +
+                          (version.is_number() ? version.dump() : engine::describeJson(version)) +
                           "; this program reads version " + std::to_string(kVersion)};
     RecordingHeader h;
     h.seed = f.whole("seed", 0, std::numeric_limits<std::uint64_t>::max());
@@ -118,34 +121,48 @@ RecordedInput readInput(const Fields& f) {
     return e;
 }
 
-bool blank(std::string_view line) { return line.find_first_not_of(" \t\r") == std::string_view::npos; }
+bool blank(std::string_view line) {
+    return line.find_first_not_of(" \t\r") == std::string_view::npos;
+}
 
 }  // namespace
 
 const char* pointerKindName(PointerEvent::Kind k) {
     switch (k) {
-        case PointerEvent::Kind::Down: return "down";
-        case PointerEvent::Kind::Move: return "move";
-        case PointerEvent::Kind::Up: return "up";
-        case PointerEvent::Kind::Cancel: return "cancel";
+        case PointerEvent::Kind::Down:
+            return "down";
+        case PointerEvent::Kind::Move:
+            return "move";
+        case PointerEvent::Kind::Up:
+            return "up";
+        case PointerEvent::Kind::Cancel:
+            return "cancel";
     }
     return "?";
 }
 
 std::string recordingHeaderLine(const RecordingHeader& h) {
-    OJson head = {{"recording", kMagic}, {"version", kVersion}, {"seed", h.seed},   {"width", h.width},
-                  {"height", h.height},  {"scene", h.scene},     {"preferences", h.preferences}};
+    OJson head = {{"recording", kMagic},
+                  {"version", kVersion},
+                  {"seed", h.seed},
+                  {"width", h.width},
+                  {"height", h.height},
+                  {"scene", h.scene},
+                  {"preferences", h.preferences}};
     return head.dump(-1, ' ', false, OJson::error_handler_t::replace);
 }
 
 std::string recordedInputLine(const RecordedInput& in) {
-    OJson j = {{"frame", in.frame},      {"kind", pointerKindName(in.event.kind)}, {"touch", in.event.isTouch},
-               {"id", in.event.id},      {"x", in.event.position.x},             {"y", in.event.position.y}};
+    OJson j = {{"frame", in.frame},         {"kind", pointerKindName(in.event.kind)},
+               {"touch", in.event.isTouch}, {"id", in.event.id},
+               {"x", in.event.position.x},  {"y", in.event.position.y}};
     if (in.event.kind == PointerEvent::Kind::Down) j["on"] = in.on;
     return j.dump(-1, ' ', false, OJson::error_handler_t::replace);
 }
 
-std::string recordingEndLine(std::uint64_t frame) { return OJson({{"end", frame}}).dump(); }
+std::string recordingEndLine(std::uint64_t frame) {
+    return OJson({{"end", frame}}).dump();
+}
 
 std::optional<Recording> parseRecording(std::string_view text, const std::string& name, std::string& error) {
     Recording r;
@@ -174,7 +191,8 @@ std::optional<Recording> parseRecording(std::string_view text, const std::string
                 continue;
             }
             if (ended) return bad("nothing may follow the end line");
-            if (!j.is_object()) return bad("not a line of a recording: expected an object, found " + engine::describeJson(j));
+            if (!j.is_object())
+                return bad("not a line of a recording: expected an object, found " + engine::describeJson(j));
             Fields f(j);
             if (f.has("end")) {
                 r.endFrame = f.whole("end", 0, kLastFrame);

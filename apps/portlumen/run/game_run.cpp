@@ -44,7 +44,9 @@ namespace {
 // Unscaled game time a level may take before an unattended run calls it stuck.
 constexpr double kLevelTimeLimit = 600;
 
-void complain(const std::string& what) { std::fprintf(stderr, "portlumen: %s\n", what.c_str()); }
+void complain(const std::string& what) {
+    std::fprintf(stderr, "portlumen: %s\n", what.c_str());
+}
 
 // A file we are asked to write goes into a folder that is already there:
 // the program never makes folders outside its data folder.
@@ -59,7 +61,8 @@ std::optional<std::string> folderMissing(const std::string& file, const char* op
 std::optional<std::string> checkFiles(const Options& o) {
     std::error_code ec;
     if (!o.contentDir.empty() && !fs::is_directory(o.contentDir, ec))
-        return "there is no content folder at '" + o.contentDir + "' (--content); give the folder that holds build.json";
+        return "there is no content folder at '" + o.contentDir +
+               "' (--content); give the folder that holds build.json";
     for (const Screenshot& s : o.screenshots)
         if (auto m = folderMissing(s.file, "--screenshot")) return m;
     if (!o.traceFile.empty())
@@ -71,7 +74,7 @@ std::optional<std::string> checkFiles(const Options& o) {
 
 // A folder of our own under the system's temporary folder, removed with it.
 class TemporaryFolder {
-public:
+  public:
     std::string make() {
         std::string pattern = (fs::temp_directory_path() / "portlumen-XXXXXX").string();
         if (::mkdtemp(pattern.data())) path_ = pattern;
@@ -82,7 +85,7 @@ public:
         if (!path_.empty()) fs::remove_all(path_, ec);
     }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -100,11 +103,18 @@ std::string defaultCacheDir(const Engine& e) {
 // files' check, and whether the run is over (a replay that went elsewhere,
 // the story back where it began, a level stuck).
 class RunTool final : public FrameLoop::Tool {
-public:
-    RunTool(const Options& o, Engine& e, Platform& platform, std::FILE* story, FrameStats& stats,
-            OutputCheck& outputs, int& result)
-        : o_(o), e_(e), platform_(platform), story_(story), stats_(stats), outputs_(outputs), result_(result),
-          shots_(o.screenshots), progress_(e, kLevelTimeLimit) {}
+  public:
+    RunTool(const Options& o, Engine& e, Platform& platform, std::FILE* story, FrameStats& stats, OutputCheck& outputs,
+            int& result)
+        : o_(o),
+          e_(e),
+          platform_(platform),
+          story_(story),
+          stats_(stats),
+          outputs_(outputs),
+          result_(result),
+          shots_(o.screenshots),
+          progress_(e, kLevelTimeLimit) {}
 
     std::unique_ptr<ContentWatch> watch;
     std::unique_ptr<InputReplayer> replayer;
@@ -153,7 +163,7 @@ public:
 
     const Screenshots& shots() const { return shots_; }
 
-private:
+  private:
     const Options& o_;
     Engine& e_;
     Platform& platform_;
@@ -208,8 +218,7 @@ int play(const Options& o, Platform& platform, std::FILE* story, FrameStats& sta
 
     // Runs that must come out the same every time step a fixed clock: a
     // window's screenshots then show what the same run headless shows.
-    const bool fixedClock =
-        platform.fixedClock() || recording || !o.recordFile.empty() || !o.screenshots.empty();
+    const bool fixedClock = platform.fixedClock() || recording || !o.recordFile.empty() || !o.screenshots.empty();
     EngineConfig config;
     std::uint64_t seed = recording ? recording->header.seed
                          : o.seed  ? *o.seed

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <string>
 
-void OutputCheck::watch(const char* option, const engine::OutputFile& file) { files_.push_back({option, &file, false}); }
+void OutputCheck::watch(const char* option, const engine::OutputFile& file) {
+    files_.push_back({option, &file, false});
+}
 
 void OutputCheck::forget(const engine::OutputFile& file) {
     for (Watched& w : files_)

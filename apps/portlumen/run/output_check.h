@@ -8,7 +8,7 @@
 #include "engine/storage/output_file.h"
 
 class OutputCheck {
-public:
+  public:
     // `option` ("--trace") names the file in the message; both outlive the check.
     void watch(const char* option, const engine::OutputFile& file);
     // Before the file goes; what was said of it still fails the run.
@@ -16,7 +16,7 @@ public:
     // False once a file has failed.
     bool check();
 
-private:
+  private:
     struct Watched {
         const char* option;
         const engine::OutputFile* file;

@@ -11,14 +11,14 @@
 #include "engine/storage/file_log_sink.h"
 
 class ProgramLog final : public engine::LogSink {
-public:
+  public:
     explicit ProgramLog(bool everythingOnTerminal) : everything_(everythingOnTerminal) {}
     // Starts the file (folder made when missing); false when it cannot be written.
     bool openFile(const std::string& path);
     void write(engine::LogLevel level, std::string_view text) override;
     int errors() const { return errors_; }
 
-private:
+  private:
     bool everything_;
     engine::TerminalLogSink terminal_;
     std::unique_ptr<engine::FileLogSink> file_;

@@ -13,8 +13,9 @@ using namespace engine;
 int sceneIndex(Engine& e, const std::string& wanted, std::string& error) {
     const auto& list = e.scenes().buildList();
     if (list.empty()) {
-        error = !e.buildSettingsProblem().empty() ? e.buildSettingsProblem()
-                                                  : e.resources().displayName("build.json") + " is missing or lists no scenes";
+        error = !e.buildSettingsProblem().empty()
+                    ? e.buildSettingsProblem()
+                    : e.resources().displayName("build.json") + " is missing or lists no scenes";
         return -1;
     }
     if (wanted.empty()) return 0;

@@ -18,8 +18,10 @@ bool Screenshots::afterFrame(Engine& e, Platform& platform) {
         if (!due) continue;
         taken_[i] = true;
         const bool saved = platform.saveScreen(s.file);
-        if (saved) Log::info("screenshot: " + s.file);
-        else Log::error("The screenshot could not be written to " + s.file + ".");
+        if (saved)
+            Log::info("screenshot: " + s.file);
+        else
+            Log::error("The screenshot could not be written to " + s.file + ".");
         ok = saved && ok;
     }
     return ok;

@@ -13,7 +13,7 @@ class Platform;
 }  // namespace engine
 
 class Screenshots {
-public:
+  public:
     explicit Screenshots(std::vector<Screenshot> shots);
 
     // Saves the shots that are due after this frame; false when one failed.
@@ -21,7 +21,7 @@ public:
     // The files of the shots not taken.
     std::vector<std::string> missed() const;
 
-private:
+  private:
     std::vector<Screenshot> shots_;
     std::vector<bool> taken_;
 };

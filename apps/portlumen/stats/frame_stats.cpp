@@ -4,9 +4,9 @@
 #include <chrono>
 #include <cstdio>
 
+#include "engine/content/scene_loader.h"
 #include "engine/core/engine.h"
 #include "engine/events/events.h"
-#include "engine/content/scene_loader.h"
 #include "engine/input/input_system.h"
 #include "engine/render/render_system.h"
 #include "tools/alloc_counter/alloc_counter.h"
@@ -19,7 +19,7 @@ std::int64_t steadyNanoseconds() {
 }
 
 class StatsLogSink final : public engine::LogSink {
-public:
+  public:
     StatsLogSink(engine::OutputFile& file, const long& frame) : file_(file), frame_(frame) {}
     void write(engine::LogLevel, std::string_view text) override {
         file_.print("log %ld ", frame_ + 1);
@@ -27,7 +27,7 @@ public:
         file_.write("\n");
     }
 
-private:
+  private:
     engine::OutputFile& file_;
     const long& frame_;
 };
@@ -52,9 +52,8 @@ void FrameStats::listen(engine::Engine& engine) {
     if (!file_.isOpen()) return;
     engine::OutputFile& file = file_;
     const long& frame = frame_;
-    engine.system<engine::EventHub>().addListener([&file, &frame](const engine::GameEvent& e) {
-        file.print("event %ld %s\n", frame + 1, e.kind.c_str());
-    });
+    engine.system<engine::EventHub>().addListener(
+        [&file, &frame](const engine::GameEvent& e) { file.print("event %ld %s\n", frame + 1, e.kind.c_str()); });
 }
 
 void FrameStats::frameStarted() {
@@ -69,8 +68,8 @@ void FrameStats::frameEnded(engine::Engine& engine) {
     if (!file_.isOpen()) return;
     const bool loading = engine.scenes().lastLoadWorkFrame() == engine.time().frameCount;
     file_.print("frame %ld %lld %lld %llu %d %s\n", frame_, static_cast<long long>(end),
-                 static_cast<long long>(end - startedAt_), static_cast<unsigned long long>(allocations),
-                 loading ? 1 : 0, engine.scenes().activeSceneName().c_str());
+                static_cast<long long>(end - startedAt_), static_cast<unsigned long long>(allocations), loading ? 1 : 0,
+                engine.scenes().activeSceneName().c_str());
     if (const auto* input = engine.findSystem<engine::InputSystem>()) {
         const auto& touches = input->touches();
         if (std::any_of(touches.begin(), touches.end(), [](const engine::Touch& t) {
@@ -81,8 +80,7 @@ void FrameStats::frameEnded(engine::Engine& engine) {
     }
     if (const engine::RenderSystem* render = engine.findSystem<engine::RenderSystem>()) {
         const std::size_t held = render->backend().heldTextureBytes();
-        if (held != heldTextureBytes_)
-            file_.print("textures %ld %zu\n", frame_, held);
+        if (held != heldTextureBytes_) file_.print("textures %ld %zu\n", frame_, held);
         heldTextureBytes_ = held;
     }
 }
@@ -109,4 +107,6 @@ void FrameStats::close() {
     file_.close();
 }
 
-FrameStats::~FrameStats() { close(); }
+FrameStats::~FrameStats() {
+    close();
+}

@@ -34,7 +34,7 @@ class Engine;
 }
 
 class FrameStats {
-public:
+  public:
     // Opens the file and notes the start; false (with a message on standard
     // error) when it cannot be written.
     bool open(const std::string& file);
@@ -53,7 +53,7 @@ public:
     // A write that failed (a full disk) is kept here: the run says so and fails.
     const engine::OutputFile& output() const { return file_; }
 
-private:
+  private:
     engine::OutputFile file_;
     long frame_ = 0;
     std::int64_t startedAt_ = 0;

@@ -17,7 +17,7 @@ constexpr std::string_view kLevelStart = "Init level called : ";
 
 // Notes the level named by the game's start line; read by update().
 class LevelReport::StartListener final : public LogSink {
-public:
+  public:
     explicit StartListener(Engine& e) : engine_(e) {}
     void write(LogLevel, std::string_view text) override {
         if (!text.starts_with(kLevelStart)) return;
@@ -32,7 +32,7 @@ public:
         return std::exchange(pending_, {});
     }
 
-private:
+  private:
     Engine& engine_;
     std::mutex mutex_;  // lines may come from a service's thread
     std::string pending_;
@@ -44,15 +44,16 @@ void LevelReport::awake() {
     engine().logger().addSink(listener_);
 }
 
-void LevelReport::onDestroy() { engine().logger().removeSink(listener_.get()); }
+void LevelReport::onDestroy() {
+    engine().logger().removeSink(listener_.get());
+}
 
 void LevelReport::update() {
     Engine& e = engine();
     // A start noted in an earlier frame: the level before went at its end.
     if (std::string level = listener_->take(e.time().frameCount); !level.empty()) {
-        Log::info("level start " + std::to_string(++starts_) + ": " + level +
-                  " objects=" + std::to_string(e.objectCount()) +
-                  " tweens=" + std::to_string(e.system<TweenSystem>().activeCount()) +
+        Log::info("level start " + std::to_string(++starts_) + ": " + level + " objects=" +
+                  std::to_string(e.objectCount()) + " tweens=" + std::to_string(e.system<TweenSystem>().activeCount()) +
                   " routines=" + std::to_string(e.routines().activeCount()) +
                   " sounds=" + std::to_string(e.system<AudioSystem>().mixer().voiceCount()));
     }

@@ -15,12 +15,12 @@
 #include "engine/core/log.h"
 
 class LevelReport : public engine::Component {
-public:
+  public:
     void awake() override;
     void onDestroy() override;
     void update() override;
 
-private:
+  private:
     class StartListener;
     std::shared_ptr<StartListener> listener_;
     engine::Handle<engine::SceneObject> completePanel_;

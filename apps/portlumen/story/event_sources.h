@@ -16,13 +16,13 @@ void reportServiceEvents(engine::Engine& engine);
 
 // Reports every sound start while it lives.
 class SoundEventSource {
-public:
+  public:
     explicit SoundEventSource(engine::Engine& engine);
     ~SoundEventSource();
     SoundEventSource(const SoundEventSource&) = delete;
     SoundEventSource& operator=(const SoundEventSource&) = delete;
 
-private:
+  private:
     engine::AudioSystem& audio_;
     engine::AudioSystem::ListenerId id_;
 };

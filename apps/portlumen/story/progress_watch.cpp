@@ -8,8 +8,10 @@ ProgressWatch::ProgressWatch(engine::Engine& engine, double limitSeconds)
     id_ = hub_.addListener([this](const engine::GameEvent& e) {
         auto level = e.fields.value("level", 0);
         if (e.kind == "level_start") {
-            if (first_ == 0) first_ = level;
-            else if (level == first_ && completed_ > 0) wrapped_ = true;
+            if (first_ == 0)
+                first_ = level;
+            else if (level == first_ && completed_ > 0)
+                wrapped_ = true;
             current_ = level;
             since_ = engine_.time().unscaledTime;
         } else if (e.kind == "level_complete") {
@@ -20,7 +22,9 @@ ProgressWatch::ProgressWatch(engine::Engine& engine, double limitSeconds)
     });
 }
 
-ProgressWatch::~ProgressWatch() { hub_.removeListener(id_); }
+ProgressWatch::~ProgressWatch() {
+    hub_.removeListener(id_);
+}
 
 std::optional<std::string> ProgressWatch::overdue() const {
     double spent = engine_.time().unscaledTime - since_;

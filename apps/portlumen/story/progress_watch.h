@@ -9,7 +9,7 @@
 #include "engine/events/events.h"
 
 class ProgressWatch {
-public:
+  public:
     // `limitSeconds`: unscaled game time a level may take from its start to
     // its end (and the boot to the first level).
     ProgressWatch(engine::Engine& engine, double limitSeconds);
@@ -25,12 +25,12 @@ public:
     // Set once a level (or the boot) has run past the limit: what is stuck.
     std::optional<std::string> overdue() const;
 
-private:
+  private:
     engine::Engine& engine_;
     engine::EventHub& hub_;
     engine::EventHub::ListenerId id_;
     double limit_;
-    double since_ = 0;      // unscaled time the current stretch began
+    double since_ = 0;  // unscaled time the current stretch began
     int first_ = 0, current_ = 0, completed_ = 0;
     bool wrapped_ = false;
 };

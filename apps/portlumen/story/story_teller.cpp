@@ -16,7 +16,9 @@ std::string number(const GameEvent& e, const char* key) {
     return it != e.fields.end() && it->is_number_integer() ? std::to_string(it->get<long long>()) : "?";
 }
 
-std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
+std::string inQuotes(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
 std::string clock(double seconds) {
     long whole = static_cast<long>(std::floor(seconds));
@@ -62,14 +64,19 @@ std::optional<std::string> StoryTeller::line(const GameEvent& e) {
         return clock(e.time) + "Level " + number(e, "level") + (title.empty() ? "" : ": " + title);
     }
     if (e.kind == "level_complete") return clock(e.time) + "Level " + number(e, "level") + " complete.";
-    if (e.kind == "bubble") body = bubble(e);
-    else if (e.kind == "choice_shown") body = options(e);
-    else if (e.kind == "choice_picked") body = "Picked: " + inQuotes(text(e, "text"));
+    if (e.kind == "bubble")
+        body = bubble(e);
+    else if (e.kind == "choice_shown")
+        body = options(e);
+    else if (e.kind == "choice_picked")
+        body = "Picked: " + inQuotes(text(e, "text"));
     else if (e.kind == "minigame_start") {
         std::string message = text(e, "message");
         body = "Mini-game: " + miniGameTitle(text(e, "type")) + (message.empty() ? "" : " - " + inQuotes(message));
-    } else if (e.kind == "minigame_won") body = "Won: " + miniGameTitle(text(e, "type")) + ".";
-    else return std::nullopt;
+    } else if (e.kind == "minigame_won")
+        body = "Won: " + miniGameTitle(text(e, "type")) + ".";
+    else
+        return std::nullopt;
     return clock(e.time) + "  " + body;
 }
 
@@ -82,4 +89,6 @@ StoryTeller::StoryTeller(engine::Engine& engine, std::FILE* out) : hub_(engine.s
     });
 }
 
-StoryTeller::~StoryTeller() { hub_.removeListener(id_); }
+StoryTeller::~StoryTeller() {
+    hub_.removeListener(id_);
+}

@@ -15,7 +15,7 @@
 #include "engine/events/events.h"
 
 class StoryTeller {
-public:
+  public:
     // The line for an event, or nothing for events that are not story
     // (sounds, panels, ...).
     static std::optional<std::string> line(const engine::GameEvent& event);
@@ -26,7 +26,7 @@ public:
     StoryTeller(const StoryTeller&) = delete;
     StoryTeller& operator=(const StoryTeller&) = delete;
 
-private:
+  private:
     engine::EventHub& hub_;
     engine::EventHub::ListenerId id_;
 };

@@ -21,4 +21,6 @@ void TraceFile::close() {
     file_.close();
 }
 
-TraceFile::~TraceFile() { close(); }
+TraceFile::~TraceFile() {
+    close();
+}

@@ -10,14 +10,14 @@
 #include "engine/storage/output_file.h"
 
 class TraceFile {
-public:
+  public:
     // Opens (replaces) the file; false with the reason in `error`.
     bool open(engine::Engine& engine, const std::string& path, std::string& error);
     ~TraceFile();
     void close();
     const engine::OutputFile& output() const { return file_; }
 
-private:
+  private:
     engine::EventHub* hub_ = nullptr;
     engine::EventHub::ListenerId id_ = 0;
     engine::OutputFile file_;

@@ -49,8 +49,8 @@ ContentWatch::ContentWatch(Engine& engine) : engine_(engine) {
 ContentWatch::Stamps ContentWatch::stamps() const {
     Stamps out;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(engine_.contentDir(), ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(engine_.contentDir(), ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
         std::uintmax_t size = it->file_size(ec);
         auto when = it->last_write_time(ec);

@@ -16,7 +16,7 @@
 #include "engine/core/handle.h"
 
 class ContentWatch {
-public:
+  public:
     explicit ContentWatch(engine::Engine& engine);
     // Between frames: looks at the files a few times a second.
     void poll();
@@ -24,7 +24,7 @@ public:
     // look. Returns whether it did either.
     bool checkNow();
 
-private:
+  private:
     using Stamps = std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>>;
     Stamps stamps() const;
     void reload();

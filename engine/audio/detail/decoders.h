@@ -29,8 +29,7 @@ std::int16_t toPcm16(float level);
 
 // Interleaved `channels` samples at `fromRate`, low-passed so that they can
 // be played at `toRate` without aliasing; unchanged when toRate >= fromRate.
-std::vector<std::int16_t> bandLimit(std::vector<std::int16_t> in, int channels, int fromRate,
-                                    int toRate);
+std::vector<std::int16_t> bandLimit(std::vector<std::int16_t> in, int channels, int fromRate, int toRate);
 
 // How many frames at `toRate` last as long as `frames` at `fromRate` (at least 1).
 std::int64_t framesAtRate(std::int64_t frames, int fromRate, int toRate);
@@ -39,7 +38,7 @@ std::int64_t framesAtRate(std::int64_t frames, int fromRate, int toRate);
 // interleaved `channels`) as heard at toRate, times `gain` (on levels, as
 // AudioClip::kSampleScale makes them), to interleaved stereo `out`: cubic
 // interpolation; mono goes to both sides.
-void mixResampled(const std::int16_t* in, std::int64_t inFrames, int channels, int fromRate,
-                  int toRate, std::int64_t first, std::size_t count, float gain, float* out);
+void mixResampled(const std::int16_t* in, std::int64_t inFrames, int channels, int fromRate, int toRate,
+                  std::int64_t first, std::size_t count, float gain, float* out);
 
 }  // namespace engine::detail

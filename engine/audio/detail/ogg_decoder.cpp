@@ -54,18 +54,14 @@ DecodedAudio decodeOggVorbis(std::string_view bytes) {
     int error = 0;
     stb_vorbis* v = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
                                            static_cast<int>(bytes.size()), &error, nullptr);
-    if (!v)
-        throw ContentError("byte 0",
-                           describe(error) + " (decoder error " + std::to_string(error) + ")");
+    if (!v) throw ContentError("byte 0", describe(error) + " (decoder error " + std::to_string(error) + ")");
     Closer closer{v};
 
     stb_vorbis_info info = stb_vorbis_get_info(v);
     if (info.channels != 1 && info.channels != 2)
-        throw ContentError("byte 0", std::to_string(info.channels) +
-                                         " channels; only mono and stereo are supported");
+        throw ContentError("byte 0", std::to_string(info.channels) + " channels; only mono and stereo are supported");
     if (info.sample_rate < 1000 || info.sample_rate > 768000)
-        throw ContentError("byte 0", "sample rate " + std::to_string(info.sample_rate) +
-                                         " is outside 1000..768000 Hz");
+        throw ContentError("byte 0", "sample rate " + std::to_string(info.sample_rate) + " is outside 1000..768000 Hz");
 
     DecodedAudio out;
     out.channels = info.channels;
@@ -78,16 +74,13 @@ DecodedAudio decodeOggVorbis(std::string_view bytes) {
     constexpr int kChunkFrames = 4096;
     short chunk[kChunkFrames * 2];
     while (true) {
-        int frames = stb_vorbis_get_samples_short_interleaved(v, info.channels, chunk,
-                                                              kChunkFrames * info.channels);
+        int frames = stb_vorbis_get_samples_short_interleaved(v, info.channels, chunk, kChunkFrames * info.channels);
         if (frames <= 0) break;
-        out.samples.insert(out.samples.end(), chunk,
-                           chunk + static_cast<std::size_t>(frames) * channels);
+        out.samples.insert(out.samples.end(), chunk, chunk + static_cast<std::size_t>(frames) * channels);
     }
     std::size_t decodedFrames = out.samples.size() / channels;
     error = stb_vorbis_get_error(v);
-    if (error != VORBIS__no_error && error != VORBIS_need_more_data &&
-        error != VORBIS_unexpected_eof)
+    if (error != VORBIS__no_error && error != VORBIS_need_more_data && error != VORBIS_unexpected_eof)
         throw ContentError("sample " + std::to_string(decodedFrames),
                            describe(error) + " (decoder error " + std::to_string(error) + ")");
     if (decodedFrames == 0) throw ContentError("byte 0", "the stream holds no samples");

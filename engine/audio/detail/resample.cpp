@@ -19,8 +19,7 @@ std::int16_t toPcm16(float level) {
     return static_cast<std::int16_t>(std::min(v, 32767.0f));
 }
 
-std::vector<std::int16_t> bandLimit(std::vector<std::int16_t> in, int channelCount, int fromRate,
-                                    int toRate) {
+std::vector<std::int16_t> bandLimit(std::vector<std::int16_t> in, int channelCount, int fromRate, int toRate) {
     if (toRate >= fromRate || in.empty()) return in;
     const double cutoff = 0.45 * toRate / fromRate;  // a fraction of the input rate, below 0.5
     constexpr int kHalf = 16;
@@ -56,8 +55,8 @@ std::int64_t framesAtRate(std::int64_t frames, int fromRate, int toRate) {
     return std::max<std::int64_t>(1, (frames * toRate + fromRate / 2) / fromRate);
 }
 
-void mixResampled(const std::int16_t* in, std::int64_t inFrames, int channelCount, int fromRate,
-                  int toRate, std::int64_t first, std::size_t count, float gain, float* out) {
+void mixResampled(const std::int16_t* in, std::int64_t inFrames, int channelCount, int fromRate, int toRate,
+                  std::int64_t first, std::size_t count, float gain, float* out) {
     const auto channels = static_cast<std::size_t>(channelCount);
     auto sample = [&](std::int64_t frame, std::size_t c) {
         frame = std::clamp(frame, std::int64_t{0}, inFrames - 1);

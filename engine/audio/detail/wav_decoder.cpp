@@ -29,13 +29,10 @@ class Reader {
     explicit Reader(std::string_view bytes) : bytes_(bytes) {}
     std::size_t size() const { return bytes_.size(); }
     std::uint8_t u8(std::size_t o) const { return static_cast<std::uint8_t>(bytes_[o]); }
-    std::uint16_t u16(std::size_t o) const {
-        return static_cast<std::uint16_t>(u8(o) | (u8(o + 1) << 8));
-    }
+    std::uint16_t u16(std::size_t o) const { return static_cast<std::uint16_t>(u8(o) | (u8(o + 1) << 8)); }
     std::uint32_t u32(std::size_t o) const {
         return static_cast<std::uint32_t>(u8(o)) | (static_cast<std::uint32_t>(u8(o + 1)) << 8) |
-               (static_cast<std::uint32_t>(u8(o + 2)) << 16) |
-               (static_cast<std::uint32_t>(u8(o + 3)) << 24);
+               (static_cast<std::uint32_t>(u8(o + 2)) << 16) | (static_cast<std::uint32_t>(u8(o + 3)) << 24);
     }
     bool tagIs(std::size_t o, const char* tag) const { return bytes_.compare(o, 4, tag) == 0; }
     std::string tag(std::size_t o) const {
@@ -58,9 +55,7 @@ struct Format {
 };
 
 Format readFormat(const Reader& r, std::size_t body, std::uint32_t size) {
-    if (size < 16)
-        throw ContentError(at(body),
-                           "the fmt chunk is " + std::to_string(size) + " bytes; it needs 16");
+    if (size < 16) throw ContentError(at(body), "the fmt chunk is " + std::to_string(size) + " bytes; it needs 16");
     Format f;
     f.tag = r.u16(body);
     f.channels = r.u16(body + 2);
@@ -70,31 +65,25 @@ Format readFormat(const Reader& r, std::size_t body, std::uint32_t size) {
     if (f.tag == kFormatExtensible) {
         // The real format is the first two bytes of the sub-format GUID.
         if (size < 40)
-            throw ContentError(at(body), "the extensible fmt chunk is " + std::to_string(size) +
-                                             " bytes; it needs 40");
+            throw ContentError(at(body), "the extensible fmt chunk is " + std::to_string(size) + " bytes; it needs 40");
         f.tag = r.u16(body + 24);
     }
     bool pcm = f.tag == kFormatPcm && (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
     bool flt = f.tag == kFormatFloat && (f.bits == 32 || f.bits == 64);
     if (!pcm && !flt)
-        throw ContentError(at(body),
-                           "format " + std::to_string(f.tag) + " with " + std::to_string(f.bits) +
-                               "-bit samples is not supported; save as PCM 8, 16, 24 or 32-bit, or "
-                               "32-bit float");
+        throw ContentError(at(body), "format " + std::to_string(f.tag) + " with " + std::to_string(f.bits) +
+                                         "-bit samples is not supported; save as PCM 8, 16, 24 or 32-bit, or "
+                                         "32-bit float");
     if (f.channels != 1 && f.channels != 2)
-        throw ContentError(at(body + 2), std::to_string(f.channels) +
-                                             " channels; only mono and stereo are supported");
+        throw ContentError(at(body + 2), std::to_string(f.channels) + " channels; only mono and stereo are supported");
     if (rate < 1000 || rate > 768000)
-        throw ContentError(at(body + 4),
-                           "sample rate " + std::to_string(rate) + " is outside 1000..768000 Hz");
+        throw ContentError(at(body + 4), "sample rate " + std::to_string(rate) + " is outside 1000..768000 Hz");
     f.sampleRate = static_cast<int>(rate);
-    std::size_t expectedAlign =
-        static_cast<std::size_t>(f.channels) * static_cast<std::size_t>(f.bits / 8);
+    std::size_t expectedAlign = static_cast<std::size_t>(f.channels) * static_cast<std::size_t>(f.bits / 8);
     if (f.blockAlign != expectedAlign)
-        throw ContentError(at(body + 12), "block align " + std::to_string(f.blockAlign) +
-                                              " does not match " + std::to_string(f.channels) +
-                                              " channels of " + std::to_string(f.bits) + " bits (" +
-                                              std::to_string(expectedAlign) + ")");
+        throw ContentError(at(body + 12), "block align " + std::to_string(f.blockAlign) + " does not match " +
+                                              std::to_string(f.channels) + " channels of " + std::to_string(f.bits) +
+                                              " bits (" + std::to_string(expectedAlign) + ")");
     return f;
 }
 
@@ -109,21 +98,18 @@ float sampleAt(const Reader& r, std::size_t o, const Format& f) {
             std::uint32_t u = (static_cast<std::uint32_t>(r.u8(o)) << 8) |
                               (static_cast<std::uint32_t>(r.u8(o + 1)) << 16) |
                               (static_cast<std::uint32_t>(r.u8(o + 2)) << 24);
-            return static_cast<float>(static_cast<double>(static_cast<std::int32_t>(u)) /
-                                      2147483648.0);
+            return static_cast<float>(static_cast<double>(static_cast<std::int32_t>(u)) / 2147483648.0);
         }
         case 32: {
             std::uint32_t u = r.u32(o);
             if (f.tag == kFormatPcm)
-                return static_cast<float>(static_cast<double>(static_cast<std::int32_t>(u)) /
-                                          2147483648.0);
+                return static_cast<float>(static_cast<double>(static_cast<std::int32_t>(u)) / 2147483648.0);
             float v;
             std::memcpy(&v, &u, sizeof v);
             return v;
         }
         default: {
-            std::uint64_t u = static_cast<std::uint64_t>(r.u32(o)) |
-                              (static_cast<std::uint64_t>(r.u32(o + 4)) << 32);
+            std::uint64_t u = static_cast<std::uint64_t>(r.u32(o)) | (static_cast<std::uint64_t>(r.u32(o + 4)) << 32);
             double v;
             std::memcpy(&v, &u, sizeof v);
             return static_cast<float>(v);
@@ -145,16 +131,14 @@ DecodedAudio decodeWav(std::string_view bytes) {
         std::uint32_t size = r.u32(pos + 4);
         std::size_t body = pos + 8;
         if (size > r.size() - body)
-            throw ContentError(at(pos), "the '" + r.tag(pos) + "' chunk declares " +
-                                            std::to_string(size) + " bytes but only " +
-                                            std::to_string(r.size() - body) +
+            throw ContentError(at(pos), "the '" + r.tag(pos) + "' chunk declares " + std::to_string(size) +
+                                            " bytes but only " + std::to_string(r.size() - body) +
                                             " follow; the file is cut short");
         if (r.tagIs(pos, "fmt ")) {
             format = readFormat(r, body, size);
             haveFormat = true;
         } else if (r.tagIs(pos, "data")) {
-            if (!haveFormat)
-                throw ContentError(at(pos), "the data chunk comes before the fmt chunk");
+            if (!haveFormat) throw ContentError(at(pos), "the data chunk comes before the fmt chunk");
             std::size_t frames = size / format.blockAlign;
             if (frames == 0) throw ContentError(at(pos), "the data chunk holds no samples");
             DecodedAudio out;
@@ -170,13 +154,11 @@ DecodedAudio decodeWav(std::string_view bytes) {
                     return out;
                 }
                 out.samples.resize(count);
-                for (std::size_t i = 0; i < count; ++i)
-                    out.samples[i] = static_cast<std::int16_t>(r.u16(body + 2 * i));
+                for (std::size_t i = 0; i < count; ++i) out.samples[i] = static_cast<std::int16_t>(r.u16(body + 2 * i));
                 return out;
             }
             out.samples.resize(count);
-            for (std::size_t i = 0; i < count; ++i)
-                out.samples[i] = toPcm16(sampleAt(r, body + i * step, format));
+            for (std::size_t i = 0; i < count; ++i) out.samples[i] = toPcm16(sampleAt(r, body + i * step, format));
             return out;
         }
         pos = body + size + (size & 1u);  // chunks are padded to an even size

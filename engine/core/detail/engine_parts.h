@@ -28,7 +28,7 @@ class SceneLoader;
 namespace detail {
 
 class EnginePart {
-public:
+  public:
     virtual ~EnginePart() = default;
     // At the end of every frame, after the frame's destructions; parts in
     // rank order.
@@ -51,7 +51,7 @@ struct EngineSetup {
     ApplicationInfo& application;  // the build settings may change it
     std::string& contentDir;
     std::string& buildSettingsProblem;
-    std::string& dataDir;          // config.dataDir until a part decides
+    std::string& dataDir;  // config.dataDir until a part decides
     ResourceStore*& resources;
     SceneLoader*& scenes;
     PreferenceStore*& preferences;

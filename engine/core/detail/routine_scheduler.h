@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/slot_pool.h"
 #include "engine/core/routine.h"
+#include "engine/core/slot_pool.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -16,7 +16,7 @@ class Component;
 namespace engine::detail {
 
 class RoutineScheduler {
-public:
+  public:
     explicit RoutineScheduler(const TimeState& time) : time_(time) {}
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -33,7 +33,7 @@ public:
     void waitFrame(std::uint32_t slot);
     void waitRoutine(std::uint32_t slot, const RoutineHandle& target);
 
-private:
+  private:
     struct SlotRef {
         std::uint32_t slot, generation;
     };
@@ -69,12 +69,12 @@ private:
 
     const TimeState& time_;
     SlotPool<Slot> slots_;
-    std::vector<Timed> scaled_;    // min-heaps by resume time
+    std::vector<Timed> scaled_;  // min-heaps by resume time
     std::vector<Timed> unscaled_;
     std::vector<Due> nextFrame_;
-    std::vector<Due> ready_;       // woken by the end of a routine they waited for
-    std::vector<Due> due_;         // scratch, reused every frame
-    std::vector<Timed> held_;      // scratch
+    std::vector<Due> ready_;   // woken by the end of a routine they waited for
+    std::vector<Due> due_;     // scratch, reused every frame
+    std::vector<Timed> held_;  // scratch
     std::uint64_t seq_ = 0;
 };
 

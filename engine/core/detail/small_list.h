@@ -11,16 +11,18 @@ namespace engine::detail {
 
 template <class T, std::size_t N>
 class SmallList {
-public:
+  public:
     void push_back(T item) {
-        if (size_ < N) few_[size_] = std::move(item);
-        else more_.push_back(std::move(item));
+        if (size_ < N)
+            few_[size_] = std::move(item);
+        else
+            more_.push_back(std::move(item));
         ++size_;
     }
     T& operator[](std::size_t i) { return i < N ? few_[i] : more_[i - N]; }
     std::size_t size() const { return size_; }
 
-private:
+  private:
     T few_[N]{};
     std::vector<T> more_;
     std::size_t size_ = 0;

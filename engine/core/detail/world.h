@@ -18,7 +18,7 @@ struct ComponentType;
 namespace engine::detail {
 
 class World {
-public:
+  public:
     // Room for a few delayed destructions (a sound's player let go when its
     // clip ends), so that the first of them in play allocates nothing.
     explicit World(Engine& engine) : engine_(engine) { delayed_.reserve(16); }
@@ -32,8 +32,8 @@ public:
     // Puts a finished detached tree under `parent` (or the root), keeping its
     // local placement, and activates it: awake and onEnable run now.
     void attachTree(SceneObject& root, SceneObject* parent);
-    Component* attach(SceneObject& object, std::unique_ptr<Component> component,
-                      const ComponentType* type, std::uint8_t hooks);
+    Component* attach(SceneObject& object, std::unique_ptr<Component> component, const ComponentType* type,
+                      std::uint8_t hooks);
 
     void setActive(SceneObject& object, bool active);
     void setEnabled(Component& component, bool enabled);
@@ -58,7 +58,7 @@ public:
     const std::vector<SceneObject*>& roots() const { return roots_; }
     std::size_t objectCount() const { return objects_.size(); }
 
-private:
+  private:
     void propagateActive(SceneObject& object, bool active);
     void refreshLive(Component& c);
     void awaken(Component& c);

@@ -15,7 +15,9 @@ DesktopPlatform::DesktopPlatform(SdlWindowBackend::Options window) : windowOptio
 DesktopPlatform::DesktopPlatform() : DesktopPlatform(SdlWindowBackend::Options{}) {}
 DesktopPlatform::~DesktopPlatform() = default;
 
-std::string DesktopPlatform::locale() const { return environmentLocale(); }
+std::string DesktopPlatform::locale() const {
+    return environmentLocale();
+}
 
 std::unique_ptr<RenderBackend> DesktopPlatform::makeSurface(const SurfaceRequest& request) {
     SdlWindowBackend::Options options = windowOptions_;
@@ -29,7 +31,9 @@ std::unique_ptr<RenderBackend> DesktopPlatform::makeSurface(const SurfaceRequest
     return window;
 }
 
-std::unique_ptr<AudioBackend> DesktopPlatform::makeAudio() { return std::make_unique<SdlAudioBackend>(); }
+std::unique_ptr<AudioBackend> DesktopPlatform::makeAudio() {
+    return std::make_unique<SdlAudioBackend>();
+}
 
 void DesktopPlatform::readEvents(std::vector<PointerEvent>& pointers) {
     if (!window_ || !input_) return;
@@ -43,7 +47,9 @@ void DesktopPlatform::readEvents(std::vector<PointerEvent>& pointers) {
     pointers.insert(pointers.end(), events.pointers.begin(), events.pointers.end());
 }
 
-void DesktopPlatform::idle() { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }
+void DesktopPlatform::idle() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
 
 bool DesktopPlatform::saveScreen(const std::string& file) {
     Texture pixels;

@@ -23,7 +23,7 @@ namespace engine {
 class SdlInputBackend;
 
 class DesktopPlatform final : public Platform {
-public:
+  public:
     explicit DesktopPlatform(SdlWindowBackend::Options window);
     DesktopPlatform();
     ~DesktopPlatform() override;
@@ -41,10 +41,10 @@ public:
     // The window once made (owned by the engine's renderer), or null.
     SdlWindowBackend* window() const { return window_; }
 
-protected:
+  protected:
     void readEvents(std::vector<PointerEvent>& pointers) override;
 
-private:
+  private:
     SdlWindowBackend::Options windowOptions_;
     SdlWindowBackend* window_ = nullptr;
     std::unique_ptr<SdlInputBackend> input_;

@@ -40,7 +40,8 @@ class MousePinch {
             return;
         }
         switch (e.kind) {
-            case PointerEvent::Kind::Down: break;  // already down
+            case PointerEvent::Kind::Down:
+                break;  // already down
             case PointerEvent::Kind::Move:
                 last_ = e.position;
                 pair(PointerEvent::Kind::Move, e.position, out);

@@ -19,8 +19,7 @@ constexpr double kLeadSeconds = 0.04;
 }  // namespace
 
 SdlAudioBackend::SdlAudioBackend(double maxQueuedSeconds)
-    : maxQueuedBytes_(static_cast<std::size_t>(maxQueuedSeconds * AudioClip::kSampleRate) *
-                      kBytesPerFrame) {
+    : maxQueuedBytes_(static_cast<std::size_t>(maxQueuedSeconds * AudioClip::kSampleRate) * kBytesPerFrame) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::error(std::string("Sound output is off: SDL audio did not start (") + SDL_GetError() +
                    "). Set SDL_AUDIODRIVER=dummy to run without a sound device.");
@@ -62,8 +61,7 @@ void SdlAudioBackend::submit(const float* samples, std::size_t frames) {
     if (!device_ || frames == 0) return;
     std::size_t queued = SDL_GetQueuedAudioSize(device_);
     if (queued == 0) {
-        std::vector<float> lead(static_cast<std::size_t>(kLeadSeconds * AudioClip::kSampleRate) *
-                                Mixer::kChannels);
+        std::vector<float> lead(static_cast<std::size_t>(kLeadSeconds * AudioClip::kSampleRate) * Mixer::kChannels);
         SDL_QueueAudio(device_, lead.data(), static_cast<Uint32>(lead.size() * sizeof(float)));
         queued = lead.size() * sizeof(float);
     }

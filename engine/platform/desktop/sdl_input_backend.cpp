@@ -12,10 +12,14 @@ namespace engine {
 namespace {
 std::uint8_t buttonId(Uint8 button) {
     switch (button) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return static_cast<std::uint8_t>(button - 1);
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return static_cast<std::uint8_t>(button - 1);
     }
 }
 
@@ -52,9 +56,15 @@ WindowEvents SdlInputBackend::poll(const PointerSurface& surface) {
     while (!out.resized && SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
-            case SDL_APP_TERMINATING: out.quit = true; break;
-            case SDL_APP_WILLENTERBACKGROUND: out.minimized = true; break;
-            case SDL_APP_DIDENTERFOREGROUND: out.minimized = false; break;
+            case SDL_APP_TERMINATING:
+                out.quit = true;
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                out.minimized = true;
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                out.minimized = false;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
                     out.resized = true;
@@ -106,7 +116,8 @@ WindowEvents SdlInputBackend::poll(const PointerSurface& surface) {
                 pointer(kind, true, f, fingerPixels(surface, e.tfinger.x, e.tfinger.y));
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     return out;

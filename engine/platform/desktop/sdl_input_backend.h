@@ -32,7 +32,7 @@ struct WindowEvents {
 };
 
 class SdlInputBackend {
-public:
+  public:
     // Starts SDL's event subsystem (a window may have started it already).
     SdlInputBackend();
     ~SdlInputBackend();
@@ -43,7 +43,7 @@ public:
     // need the new surface, so they wait for the next call.
     WindowEvents poll(const PointerSurface& surface);
 
-private:
+  private:
     bool started_ = false;
     std::vector<std::uint8_t> heldButtons_;  // PointerEvent ids of the mouse
     std::vector<std::int64_t> heldFingers_;

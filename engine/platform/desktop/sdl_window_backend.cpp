@@ -10,7 +10,9 @@
 namespace engine {
 
 namespace {
-Uint8 byte(float v) { return toByte(v); }
+Uint8 byte(float v) {
+    return toByte(v);
+}
 
 // The largest viewport a GL driver draws, or 0 when the renderer is not GL.
 int glViewportLimit(SDL_Renderer* renderer) {
@@ -33,7 +35,7 @@ struct SdlWindowBackend::Impl {
     bool videoStarted = false;
     int drawW = 0, drawH = 0;  // pixels
     int pointW = 0, pointH = 0;
-    int maxSide = 8192;        // drawable pixels on either side
+    int maxSide = 8192;  // drawable pixels on either side
     bool toldTooLarge = false;
 
     struct CachedTexture {
@@ -72,8 +74,9 @@ struct SdlWindowBackend::Impl {
         if (!toldTooLarge) {
             toldTooLarge = true;
             Log::warning("The window was made " + std::to_string(pw) + "x" + std::to_string(ph) +
-                         " pixels, more than it draws (" + std::to_string(maxSide) + " on either side); it is kept to " +
-                         std::to_string(keptW) + "x" + std::to_string(keptH) + ".");
+                         " pixels, more than it draws (" + std::to_string(maxSide) +
+                         " on either side); it is kept to " + std::to_string(keptW) + "x" + std::to_string(keptH) +
+                         ".");
         }
         SDL_SetWindowSize(window, keptW, keptH);
         return true;
@@ -101,7 +104,8 @@ struct SdlWindowBackend::Impl {
         int pw = 0, ph = 0, w = 0, h = 0;
         SDL_GetWindowSize(window, &w, &h);
         SDL_GetWindowSizeInPixels(window, &pw, &ph);
-        const double scaleX = w > 0 && pw > 0 ? static_cast<double>(pw) / w : 1, scaleY = h > 0 && ph > 0 ? static_cast<double>(ph) / h : 1;
+        const double scaleX = w > 0 && pw > 0 ? static_cast<double>(pw) / w : 1,
+                     scaleY = h > 0 && ph > 0 ? static_cast<double>(ph) / h : 1;
         SDL_SetWindowMaximumSize(window, std::max(1, static_cast<int>(maxSide / scaleX)),
                                  std::max(1, static_cast<int>(maxSide / scaleY)));
     }
@@ -128,7 +132,8 @@ struct SdlWindowBackend::Impl {
             c.texture = nullptr;
         }
         if (!c.texture) {
-            c.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.width, t.height);
+            c.texture =
+                SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.width, t.height);
             if (!c.texture) {
                 Log::error(std::string("The window cannot make a texture: ") + SDL_GetError());
                 textures.erase(&t);
@@ -205,9 +210,15 @@ SdlWindowBackend::~SdlWindowBackend() {
     if (m.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-bool SdlWindowBackend::isOpen() const { return impl_->renderer != nullptr; }
-int SdlWindowBackend::width() const { return std::max(impl_->drawW, 1); }
-int SdlWindowBackend::height() const { return std::max(impl_->drawH, 1); }
+bool SdlWindowBackend::isOpen() const {
+    return impl_->renderer != nullptr;
+}
+int SdlWindowBackend::width() const {
+    return std::max(impl_->drawW, 1);
+}
+int SdlWindowBackend::height() const {
+    return std::max(impl_->drawH, 1);
+}
 
 std::string SdlWindowBackend::rendererName() const {
     SDL_RendererInfo info;
@@ -266,10 +277,11 @@ void SdlWindowBackend::present(const DrawList& list, Color clear) {
             // SDL's software renderer may turn two textured triangles sharing
             // an edge into one blit and leave holes: one triangle per call.
             for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3)
-                SDL_RenderGeometry(m.renderer, tex, m.vertices.data(), static_cast<int>(m.vertices.size()), &m.indices[i], 3);
+                SDL_RenderGeometry(m.renderer, tex, m.vertices.data(), static_cast<int>(m.vertices.size()),
+                                   &m.indices[i], 3);
         } else {
-            SDL_RenderGeometry(m.renderer, tex, m.vertices.data(), static_cast<int>(m.vertices.size()), m.indices.data(),
-                               static_cast<int>(m.indices.size()));
+            SDL_RenderGeometry(m.renderer, tex, m.vertices.data(), static_cast<int>(m.vertices.size()),
+                               m.indices.data(), static_cast<int>(m.indices.size()));
         }
     }
     SDL_RenderPresent(m.renderer);
@@ -286,9 +298,13 @@ void SdlWindowBackend::present(const DrawList& list, Color clear) {
     }
 }
 
-void SdlWindowBackend::refreshSize() { impl_->refreshSize(); }
+void SdlWindowBackend::refreshSize() {
+    impl_->refreshSize();
+}
 
-int SdlWindowBackend::maxSide() const { return impl_->maxSide; }
+int SdlWindowBackend::maxSide() const {
+    return impl_->maxSide;
+}
 
 PointerSurface SdlWindowBackend::pointerSurface() const {
     const Impl& m = *impl_;

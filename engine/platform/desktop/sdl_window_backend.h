@@ -17,7 +17,7 @@
 namespace engine {
 
 class SdlWindowBackend final : public RenderBackend {
-public:
+  public:
     struct Options {
         std::string title = "Port Lumen";
         int width = 450, height = 800;  // window size in points (portrait)
@@ -53,7 +53,7 @@ public:
     // What the window shows now (straight RGBA); false when it cannot be read.
     bool readPixels(Texture& out) const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

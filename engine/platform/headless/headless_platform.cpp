@@ -9,7 +9,9 @@ namespace engine {
 HeadlessPlatform::HeadlessPlatform(Options options) : options_(options) {}
 HeadlessPlatform::HeadlessPlatform() : HeadlessPlatform(Options{}) {}
 
-std::string HeadlessPlatform::locale() const { return environmentLocale(); }
+std::string HeadlessPlatform::locale() const {
+    return environmentLocale();
+}
 
 std::unique_ptr<RenderBackend> HeadlessPlatform::makeSurface(const SurfaceRequest& request) {
     const int width = request.width > 0 ? request.width : options_.width;

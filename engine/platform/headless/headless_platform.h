@@ -24,7 +24,7 @@ namespace engine {
 class OffscreenRenderBackend;
 
 class HeadlessPlatform final : public Platform {
-public:
+  public:
     struct Options {
         int width = 1080, height = 1920;  // pixels, when the request names none
         // The null surface keeps the textures it is handed (and their pixels
@@ -40,10 +40,10 @@ public:
     std::unique_ptr<RenderBackend> makeSurface(const SurfaceRequest& request) override;
     bool saveScreen(const std::string& file) override;
 
-protected:
+  protected:
     void readEvents(std::vector<PointerEvent>& pointers) override { (void)pointers; }
 
-private:
+  private:
     Options options_;
     OffscreenRenderBackend* offscreen_ = nullptr;  // owned by the engine's renderer
 };

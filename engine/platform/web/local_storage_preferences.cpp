@@ -112,7 +112,8 @@ std::string LocalStoragePreferenceBackend::setAside() {
     }
     const std::string base = key_ + ".unreadable";
     std::vector<char> aside(base.size() + 16);
-    if (const int status = pl_storage_move_aside(key_.c_str(), base.c_str(), aside.data(), static_cast<int>(aside.size()));
+    if (const int status =
+            pl_storage_move_aside(key_.c_str(), base.c_str(), aside.data(), static_cast<int>(aside.size()));
         status != 0) {
         // Left where it was: the store is kept, and this visit plays in memory.
         fallBack(status, std::nullopt);

@@ -18,7 +18,7 @@
 namespace engine {
 
 class LocalStoragePreferenceBackend final : public PreferenceBackend {
-public:
+  public:
     using ProblemListener = std::function<void(const std::string& problem)>;
     // Tries the storage at once, so that a refusal is known before the
     // first write.
@@ -33,7 +33,7 @@ public:
     const std::string& problem() const { return problem_; }
     bool inMemory() const { return !problem_.empty(); }
 
-private:
+  private:
     void fallBack(int why, std::optional<std::string> text);
 
     std::string key_;

@@ -88,7 +88,9 @@ WebAudioBackend::~WebAudioBackend() {
     if (open_) pl_audio_close();
 }
 
-bool WebAudioBackend::running() const { return open_ && pl_audio_running() != 0; }
+bool WebAudioBackend::running() const {
+    return open_ && pl_audio_running() != 0;
+}
 
 void WebAudioBackend::setOutputPaused(bool paused) {
     muted_ = paused;

@@ -206,7 +206,9 @@ WebGlRenderBackend::WebGlRenderBackend(std::string canvasSelector) : selector_(s
     followPage();
 }
 
-WebGlRenderBackend::~WebGlRenderBackend() { forgetTextures(); }
+WebGlRenderBackend::~WebGlRenderBackend() {
+    forgetTextures();
+}
 
 std::string WebGlRenderBackend::apiName() const {
     if (!open_) return "none";
@@ -238,7 +240,8 @@ int WebGlRenderBackend::textureFor(const Texture& t) {
     if (!current && t.rgba.size() < bytes && !restorePixels(t)) return -1;
     CachedTexture& c = textures_[&t];
     c.lastUsed = frame_;
-    if (c.id != 0 && c.uid == t.uid && c.width == t.width && c.height == t.height && c.revision == t.revision) return c.id;
+    if (c.id != 0 && c.uid == t.uid && c.width == t.width && c.height == t.height && c.revision == t.revision)
+        return c.id;
     static const int maxSize = pl_gl_max_texture_size();
     if (maxSize > 0 && (t.width > maxSize || t.height > maxSize)) {
         Log::error("A texture of " + std::to_string(t.width) + "x" + std::to_string(t.height) +
@@ -265,7 +268,9 @@ int WebGlRenderBackend::textureFor(const Texture& t) {
 std::size_t WebGlRenderBackend::heldTextureBytes() const {
     std::size_t bytes = 0;
     for (const auto& [key, c] : textures_)
-        if (c.id != 0) bytes += static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height) * static_cast<std::size_t>(bytesPerPixel(c.format));
+        if (c.id != 0)
+            bytes += static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height) *
+                     static_cast<std::size_t>(bytesPerPixel(c.format));
     return bytes;
 }
 

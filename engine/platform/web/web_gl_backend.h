@@ -23,7 +23,7 @@
 namespace engine {
 
 class WebGlRenderBackend final : public RenderBackend {
-public:
+  public:
     // The canvas is found by a CSS selector ("#game").
     explicit WebGlRenderBackend(std::string canvasSelector);
     ~WebGlRenderBackend() override;
@@ -45,7 +45,7 @@ public:
     // "WebGL 2" or "WebGL 1", for logs.
     std::string apiName() const;
 
-private:
+  private:
     struct CachedTexture {
         int id = 0;  // the page's texture slot
         std::uint64_t uid = 0;

@@ -13,11 +13,11 @@
 namespace engine {
 
 class WebHaptics final : public Haptics {
-public:
+  public:
     WebHaptics();
     void play(const HapticRequest& request) override;
 
-private:
+  private:
     bool available_;
     bool told_ = false;
 };

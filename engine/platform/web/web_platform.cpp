@@ -69,9 +69,13 @@ std::unique_ptr<AudioBackend> WebPlatform::makeAudio() {
     return audio;
 }
 
-std::unique_ptr<Haptics> WebPlatform::makeHaptics() { return std::make_unique<WebHaptics>(); }
+std::unique_ptr<Haptics> WebPlatform::makeHaptics() {
+    return std::make_unique<WebHaptics>();
+}
 
-std::unique_ptr<Reachability> WebPlatform::makeReachability() { return std::make_unique<WebReachability>(); }
+std::unique_ptr<Reachability> WebPlatform::makeReachability() {
+    return std::make_unique<WebReachability>();
+}
 
 void WebPlatform::readEvents(std::vector<PointerEvent>& pointers) {
     if (surface_) surface_->followPage();

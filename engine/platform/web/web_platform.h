@@ -30,7 +30,7 @@ class WebGlRenderBackend;
 class WebPointerInput;
 
 class WebPlatform final : public Platform {
-public:
+  public:
     struct Options {
         std::string canvas = "#game";                      // CSS selector of the canvas
         std::string storageKey = "portlumen/preferences";  // the localStorage key of the store
@@ -59,10 +59,10 @@ public:
     void pageFocused(bool focused);
     void pageUnloading();
 
-protected:
+  protected:
     void readEvents(std::vector<PointerEvent>& pointers) override;
 
-private:
+  private:
     Options options_;
     LocalStoragePreferenceBackend* storage_ = nullptr;
     WebGlRenderBackend* surface_ = nullptr;

@@ -109,7 +109,9 @@ WebPointerInput::~WebPointerInput() {
     if (open_) pl_input_close();
 }
 
-void WebPointerInput::cancelHeld() { pl_input_cancel_held(); }
+void WebPointerInput::cancelHeld() {
+    pl_input_cancel_held();
+}
 
 std::vector<PointerEvent> WebPointerInput::poll() {
     std::vector<PointerEvent> out;

@@ -16,7 +16,7 @@
 namespace engine {
 
 class WebPointerInput {
-public:
+  public:
     // Listens on the canvas found by a CSS selector ("#game").
     explicit WebPointerInput(std::string canvasSelector);
     ~WebPointerInput();
@@ -29,7 +29,7 @@ public:
     // Cancels every pointer still held (the page was hidden).
     void cancelHeld();
 
-private:
+  private:
     bool open_ = false;
     std::vector<double> buffer_;
 };

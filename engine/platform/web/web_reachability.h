@@ -8,7 +8,7 @@
 namespace engine {
 
 class WebReachability final : public Reachability {
-public:
+  public:
     NetworkReachability internetReachability() override;
 };
 

@@ -47,7 +47,7 @@ struct Edge {
 // running sum along a row then gives the winding-weighted coverage of each
 // pixel.
 class Accumulator {
-public:
+  public:
     explicit Accumulator(int width)
         : width_(width), stride_(static_cast<std::size_t>(width) + 2), cells_(stride_ * kBandRows, 0.0f) {}
 
@@ -73,7 +73,8 @@ public:
     void begin(int top, int rows) {
         top_ = top;
         rows_ = rows;
-        std::fill(cells_.begin(), cells_.begin() + static_cast<std::ptrdiff_t>(stride_ * static_cast<std::size_t>(rows)), 0.0f);
+        std::fill(cells_.begin(),
+                  cells_.begin() + static_cast<std::ptrdiff_t>(stride_ * static_cast<std::size_t>(rows)), 0.0f);
     }
 
     void line(Vec2 p0, Vec2 p1) {
@@ -141,7 +142,7 @@ public:
         }
     }
 
-private:
+  private:
     int width_;
     std::size_t stride_;
     std::vector<float> cells_;
@@ -212,7 +213,8 @@ void strokeCoverage(const std::vector<Contour>& lines, bool closed, float width,
     };
     std::vector<Segment> segments;
     auto segment = [&](Vec2 a, Vec2 c) {
-        Segment s{a, c,
+        Segment s{a,
+                  c,
                   std::max(area.x0, static_cast<int>(std::floor(std::min(a.x, c.x) - r - 1))),
                   std::min(area.x0 + area.width, static_cast<int>(std::ceil(std::max(a.x, c.x) + r + 1))),
                   std::max(area.y0, static_cast<int>(std::floor(std::min(a.y, c.y) - r - 1))),
@@ -231,7 +233,8 @@ void strokeCoverage(const std::vector<Contour>& lines, bool closed, float width,
     std::vector<float> band(stride * kBandRows);
     for (int top = first; top < end; top += kBandRows) {
         const int bottom = std::min(top + kBandRows, end);
-        std::fill(band.begin(), band.begin() + static_cast<std::ptrdiff_t>(stride * static_cast<std::size_t>(bottom - top)), 0.0f);
+        std::fill(band.begin(),
+                  band.begin() + static_cast<std::ptrdiff_t>(stride * static_cast<std::size_t>(bottom - top)), 0.0f);
         bool touched = false;
         for (const Segment& s : segments) {
             const int y0 = std::max(s.y0, top), y1 = std::min(s.y1, bottom);
@@ -241,7 +244,8 @@ void strokeCoverage(const std::vector<Contour>& lines, bool closed, float width,
                     float& o = row[x - area.x0];
                     if (o >= 1) continue;
                     // Squared distances first: only pixels on the rim need the root.
-                    const float d2 = squaredDistanceToSegment({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, s.a, s.c);
+                    const float d2 = squaredDistanceToSegment(
+                        {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, s.a, s.c);
                     if (d2 >= outer2) continue;
                     const float cov = d2 <= inner2 ? 1.0f : std::clamp(r + 0.5f - std::sqrt(d2), 0.0f, 1.0f);
                     o = std::max(o, cov);

@@ -22,10 +22,10 @@ constexpr int kCoverageBandRows = 32;
 // (0..1) is that of pixel (x0 + i, y). Rows the shape cannot touch are
 // skipped; rows it touches may still hold zeros.
 class CoverageRows {
-public:
+  public:
     virtual void row(int y, int x0, int count, const float* coverage) = 0;
 
-protected:
+  protected:
     ~CoverageRows() = default;
 };
 

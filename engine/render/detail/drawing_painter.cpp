@@ -9,8 +9,12 @@ namespace engine::detail {
 
 namespace {
 
-float unit(std::uint8_t v) { return static_cast<float>(v) * (1.0f / 255.0f); }
-std::uint8_t byte(float v) { return static_cast<std::uint8_t>(v * 255.0f + 0.5f); }  // v in 0..1
+float unit(std::uint8_t v) {
+    return static_cast<float>(v) * (1.0f / 255.0f);
+}
+std::uint8_t byte(float v) {
+    return static_cast<std::uint8_t>(v * 255.0f + 0.5f);
+}  // v in 0..1
 Color clamped(Color c) {
     return {std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f),
             std::clamp(c.a, 0.0f, 1.0f)};
@@ -69,10 +73,12 @@ std::size_t DrawingPainter::cost(const Prepared& p, int top, int bottom) const {
     for (const Contour& c : p.op.contours)
         for (std::size_t i = 0; i < c.size(); ++i) {
             const Vec2 a = c[i], b = c[(i + 1) % c.size()];
-            if (std::max(a.y, b.y) + reach < static_cast<float>(top) || std::min(a.y, b.y) - reach > static_cast<float>(bottom))
+            if (std::max(a.y, b.y) + reach < static_cast<float>(top) ||
+                std::min(a.y, b.y) - reach > static_cast<float>(bottom))
                 continue;
             // The box is clipped to the texture: points far outside it cost no more than its width.
-            const float span = std::min(std::fabs(a.x - b.x) + 2 * reach + 1, static_cast<float>(width_) + 2 * reach + 1);
+            const float span =
+                std::min(std::fabs(a.x - b.x) + 2 * reach + 1, static_cast<float>(width_) + 2 * reach + 1);
             total += static_cast<std::size_t>(span) * rows;
         }
     return total;
@@ -114,8 +120,10 @@ Texture DrawingPainter::finish() {
 void DrawingPainter::paintOp(const Prepared& p, int top, int bottom) {
     const int w = texture_.width, h = texture_.height;
     use(p);
-    if (p.op.kind == PaintOp::Kind::Fill) fillCoverage(p.op.contours, w, h, *this, top, bottom);
-    else strokeCoverage(p.op.contours, p.op.closed, p.op.width, w, h, *this, top, bottom);
+    if (p.op.kind == PaintOp::Kind::Fill)
+        fillCoverage(p.op.contours, w, h, *this, top, bottom);
+    else
+        strokeCoverage(p.op.contours, p.op.closed, p.op.width, w, h, *this, top, bottom);
 }
 
 void DrawingPainter::use(const Prepared& p) {
@@ -129,7 +137,8 @@ void DrawingPainter::use(const Prepared& p) {
 
 void DrawingPainter::row(int y, int x0, int count, const float* coverage) {
     std::uint8_t* px = &texture_.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(texture_.width) +
-                                       static_cast<std::size_t>(x0)) * 4];
+                                       static_cast<std::size_t>(x0)) *
+                                      4];
     if (!paint_->isGradient) {
         for (int i = 0; i < count; ++i, px += 4) {
             const float cov = coverage[i] * opacity_;

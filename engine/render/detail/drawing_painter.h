@@ -29,14 +29,14 @@ struct PaintOp {
     enum class Kind { Fill, Stroke };
     Kind kind = Kind::Fill;
     std::vector<Contour> contours;  // texture pixels
-    bool closed = true;   // strokes: back to the first point
-    float width = 0;      // strokes, in pixels
+    bool closed = true;             // strokes: back to the first point
+    float width = 0;                // strokes, in pixels
     Paint paint;
     float opacity = 1;
 };
 
 class DrawingPainter final : public CoverageRows {
-public:
+  public:
     // Reads the operations; the texture is made by the first paint().
     DrawingPainter(int width, int height, std::vector<PaintOp> ops);
 
@@ -57,7 +57,7 @@ public:
 
     void row(int y, int x0, int count, const float* coverage) override;
 
-private:
+  private:
     struct Bytes {
         std::uint8_t r, g, b;
     };

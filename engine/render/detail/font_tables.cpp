@@ -14,7 +14,9 @@
 namespace engine::detail {
 namespace {
 
-[[noreturn]] void damaged(const std::string& what) { throw ContentError("font", what); }
+[[noreturn]] void damaged(const std::string& what) {
+    throw ContentError("font", what);
+}
 
 struct Table {
     std::uint64_t offset = 0, length = 0;
@@ -37,7 +39,7 @@ struct Outline {
 constexpr int kMaxComponents = 64;
 
 class FontFile {
-public:
+  public:
     explicit FontFile(std::string_view b) : b_(b) {}
 
     std::uint32_t u8(std::uint64_t at) const { return static_cast<unsigned char>(b_[static_cast<std::size_t>(at)]); }
@@ -89,7 +91,8 @@ public:
         if (unitsPerEm < 16 || unitsPerEm > 16384)
             damaged("the font's units per em (" + std::to_string(unitsPerEm) + ") lie outside 16 to 16384");
         locaFormat_ = u16(head.offset + 50);
-        if (locaFormat_ > 1) damaged("the 'head' table names an unknown 'loca' format (" + std::to_string(locaFormat_) + ")");
+        if (locaFormat_ > 1)
+            damaged("the 'head' table names an unknown 'loca' format (" + std::to_string(locaFormat_) + ")");
 
         const Table& maxp = table("maxp");
         if (maxp.length < 6) damaged("the 'maxp' table is too short");
@@ -196,7 +199,7 @@ public:
         }
     }
 
-private:
+  private:
     enum class State : std::uint8_t { Unread, Reading, Read };
 
     std::string glyphName(std::uint32_t g) const { return "glyph " + std::to_string(g); }
@@ -214,8 +217,10 @@ private:
         if (start != end) {
             if (end - start < 10) damaged(glyphName(g) + " is shorter than its header");
             const std::int32_t contours = s16(start);
-            if (contours > 0) o = simpleOutline(g, start, end, static_cast<std::uint32_t>(contours));
-            else if (contours < 0) o = compositeOutline(g, start, end, depth);
+            if (contours > 0)
+                o = simpleOutline(g, start, end, static_cast<std::uint32_t>(contours));
+            else if (contours < 0)
+                o = compositeOutline(g, start, end, depth);
         }
         if (o.vertices > kMaxGlyphPoints)
             damaged(glyphName(g) + " has more than " + std::to_string(kMaxGlyphPoints) + " outline points");
@@ -321,7 +326,8 @@ private:
             const int scales = (flags & 8) ? 1 : (flags & 0x40) ? 2 : (flags & 0x80) ? 4 : 0;
             if (p + 2 * static_cast<std::uint64_t>(scales) > end) damaged(overrun);
             std::array<double, 4> s{};
-            for (int k = 0; k < scales; ++k) s[static_cast<std::size_t>(k)] = s16(p + 2 * static_cast<std::uint64_t>(k)) / 16384.0;
+            for (int k = 0; k < scales; ++k)
+                s[static_cast<std::size_t>(k)] = s16(p + 2 * static_cast<std::uint64_t>(k)) / 16384.0;
             p += 2 * static_cast<std::uint64_t>(scales);
             if (scales == 1) {
                 m[0] = m[3] = s[0];
@@ -423,7 +429,8 @@ private:
         need(at + 4, 6 * count);
         std::int64_t reach = -1;
         for (std::uint64_t r = 0; r < count; ++r) {
-            const std::int64_t first = u16(at + 4 + 6 * r), last = std::min<std::int64_t>(u16(at + 6 + 6 * r), glyphCount_ - 1);
+            const std::int64_t first = u16(at + 4 + 6 * r),
+                               last = std::min<std::int64_t>(u16(at + 6 + 6 * r), glyphCount_ - 1);
             if (last >= first) reach = std::max<std::int64_t>(reach, u16(at + 8 + 6 * r) + last - first);
         }
         return reach;

@@ -68,7 +68,7 @@ void drawWorldQuad(DrawList& list, const ScreenProjection& proj, const Vec3 (&co
             y[i] = m.at(1, 0) * p.x + m.at(1, 1) * p.y + m.at(1, 2) * p.z + m.at(1, 3) * 1.0f;
             z[i] = m.at(2, 0) * p.x + m.at(2, 1) * p.y + m.at(2, 2) * p.z + m.at(2, 3) * 1.0f;
         }
-        auto all = [](const float (&v)[4], auto test) { return test(v[0]) && test(v[1]) && test(v[2]) && test(v[3]); };
+        auto all = [](const float(&v)[4], auto test) { return test(v[0]) && test(v[1]) && test(v[2]) && test(v[3]); };
         auto below = [](float v) { return v < -1; };
         auto above = [](float v) { return v > 1; };
         if (all(x, below) || all(x, above) || all(y, below) || all(y, above) || all(z, below) || all(z, above)) return;
@@ -81,8 +81,10 @@ void drawWorldQuad(DrawList& list, const ScreenProjection& proj, const Vec3 (&co
     for (int i = 0; i < 4; ++i) c[i] = toClip(m, corners[i]);
     // Wholly outside one side of the view: nothing to draw.
     auto allOutside = [&](auto test) { return test(c[0]) && test(c[1]) && test(c[2]) && test(c[3]); };
-    if (allOutside([](const ClipPoint& p) { return p.x < -p.w; }) || allOutside([](const ClipPoint& p) { return p.x > p.w; }) ||
-        allOutside([](const ClipPoint& p) { return p.y < -p.w; }) || allOutside([](const ClipPoint& p) { return p.y > p.w; }) ||
+    if (allOutside([](const ClipPoint& p) { return p.x < -p.w; }) ||
+        allOutside([](const ClipPoint& p) { return p.x > p.w; }) ||
+        allOutside([](const ClipPoint& p) { return p.y < -p.w; }) ||
+        allOutside([](const ClipPoint& p) { return p.y > p.w; }) ||
         allOutside([](const ClipPoint& p) { return p.z > p.w; }))
         return;
 
@@ -95,8 +97,8 @@ void drawWorldQuad(DrawList& list, const ScreenProjection& proj, const Vec3 (&co
     }
     if (maxW < nearW) return;  // behind the camera
     if (maxW / minW <= 1.01f) {
-        list.addQuad(vertex(proj, c[0], uvs[0], color), vertex(proj, c[1], uvs[1], color), vertex(proj, c[2], uvs[2], color),
-                     vertex(proj, c[3], uvs[3], color));
+        list.addQuad(vertex(proj, c[0], uvs[0], color), vertex(proj, c[1], uvs[1], color),
+                     vertex(proj, c[2], uvs[2], color), vertex(proj, c[3], uvs[3], color));
         return;
     }
 

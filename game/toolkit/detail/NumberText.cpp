@@ -22,7 +22,9 @@ struct Digits {
     int exp10;
 };
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The floating to_chars where the standard library has it; snprintf where it
 // does not (the web build's). snprintf writes the C locale's point, so only
@@ -54,7 +56,9 @@ Digits digitsOf(double magnitude) {
     return g;
 }
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
@@ -142,8 +146,7 @@ void appendGeneral(std::string& out, double value) {
 
 DigitPattern parsePattern(std::string_view pattern) {
     DigitPattern p;
-    if (pattern.empty())
-        throw FormatError("An empty display pattern was given; use a pattern such as \"#.##\".");
+    if (pattern.empty()) throw FormatError("An empty display pattern was given; use a pattern such as \"#.##\".");
     bool point = false, placeholder = false;
     int firstZero = -1, integerCount = 0, lastFractionZero = 0;
     for (char c : pattern) {
@@ -247,9 +250,12 @@ bool readDouble(std::string_view text, double& out) {
     int digits = 0;
     bool point = false;
     for (; i < s.size(); ++i) {
-        if (s[i] == '.' && !point) point = true;
-        else if (isDigit(s[i])) ++digits;
-        else break;
+        if (s[i] == '.' && !point)
+            point = true;
+        else if (isDigit(s[i]))
+            ++digits;
+        else
+            break;
     }
     if (digits == 0) return false;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {

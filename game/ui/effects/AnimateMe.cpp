@@ -30,15 +30,22 @@ ENGINE_REFLECT_COMPONENT(AnimateMe) {
 }
 
 namespace {
-bool slides(AnimationType t) { return t >= AnimationType::FromLeftPosition && t <= AnimationType::FromBottomPosition; }
+bool slides(AnimationType t) {
+    return t >= AnimationType::FromLeftPosition && t <= AnimationType::FromBottomPosition;
+}
 
 Vec3 slideOffset(AnimationType t) {
     switch (t) {
-        case AnimationType::FromLeftPosition: return {-10, 0, 0};
-        case AnimationType::FromRightPosition: return {10, 0, 0};
-        case AnimationType::FromTopPosition: return {0, 15, 0};
-        case AnimationType::FromBottomPosition: return {0, -15, 0};
-        default: return {};
+        case AnimationType::FromLeftPosition:
+            return {-10, 0, 0};
+        case AnimationType::FromRightPosition:
+            return {10, 0, 0};
+        case AnimationType::FromTopPosition:
+            return {0, 15, 0};
+        case AnimationType::FromBottomPosition:
+            return {0, -15, 0};
+        default:
+            return {};
     }
 }
 
@@ -132,9 +139,10 @@ void AnimateMe::Animate() {
 void AnimateMe::AnimateAAfterTimeDelay() {
     if (fades_) {
         Handle<AnimateMe> self(this);
-        entrance_ = Tween::value(&object(), 0, 1, kFadeSeconds, [self](float part) {
-                        if (self) self->fadeTo(part);
-                    })
+        entrance_ = Tween::value(&object(), 0, 1, kFadeSeconds,
+                                 [self](float part) {
+                                     if (self) self->fadeTo(part);
+                                 })
                         .setEase(Ease::Linear)
                         .setUnscaledTime()
                         .id();

@@ -32,7 +32,7 @@ enum class AnimationType : std::int32_t {
 };
 
 class AnimateMe : public engine::Component {
-public:
+  public:
     AnimationType animationType = AnimationType::None;
     bool IsDelay = false;
     bool IsDelayOnTimeScale = false;
@@ -55,7 +55,7 @@ public:
     void onDisable() override;
     void update() override;
 
-private:
+  private:
     void collapse();
     // The reduced-motion entrance: graphics made clear, then brought back.
     void clearForFade();

@@ -15,7 +15,9 @@ ENGINE_REFLECT_COMPONENT(DebugOverlaySwitch) {
     type.method("Tap", &DebugOverlaySwitch::Tap);
 }
 
-bool DebugOverlaySwitch::IsOn() const { return Prefs::getInt(preferenceKey, 0) == 1; }
+bool DebugOverlaySwitch::IsOn() const {
+    return Prefs::getInt(preferenceKey, 0) == 1;
+}
 
 void DebugOverlaySwitch::SetOn(bool on) {
     Prefs::setInt(preferenceKey, on ? 1 : 0);

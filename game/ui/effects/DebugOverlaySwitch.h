@@ -10,7 +10,7 @@
 #include "engine/core/component.h"
 
 class DebugOverlaySwitch : public engine::Component {
-public:
+  public:
     std::string preferenceKey = "Debug_ShowFPS";
     engine::Handle<engine::SceneObject> overlay;
     int tapsToToggle = 5;
@@ -22,7 +22,7 @@ public:
 
     void awake() override;
 
-private:
+  private:
     int taps_ = 0;
     double firstTapAt_ = 0;
 };

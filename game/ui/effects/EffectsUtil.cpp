@@ -12,14 +12,17 @@ using namespace engine;
 namespace {
 
 // The anchored x of a UI rectangle, for tweens.
-const TweenAccessor kAnchoredX{
-    [](SceneObject& o) { return Vec4{UIRect::of(o).anchoredPosition().x, 0, 0, 0}; },
-    [](SceneObject& o, const Vec4& v) {
-        UIRect& r = UIRect::of(o);
-        r.setAnchoredPosition({v.x, r.anchoredPosition().y});
-    }};
+const TweenAccessor kAnchoredX{[](SceneObject& o) {
+                                   return Vec4{UIRect::of(o).anchoredPosition().x, 0, 0, 0};
+                               },
+                               [](SceneObject& o, const Vec4& v) {
+                                   UIRect& r = UIRect::of(o);
+                                   r.setAnchoredPosition({v.x, r.anchoredPosition().y});
+                               }};
 
-void setAnchoredX(UIRect& r, float x) { r.setAnchoredPosition({x, r.anchoredPosition().y}); }
+void setAnchoredX(UIRect& r, float x) {
+    r.setAnchoredPosition({x, r.anchoredPosition().y});
+}
 
 // Scales `target` up by `factor` at once and eases it back to where it was.
 TweenRef swell(SceneObject& target, float factor, float duration) {

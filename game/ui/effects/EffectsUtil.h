@@ -13,7 +13,7 @@ class UIRect;
 }  // namespace engine
 
 class EffectsUtil {
-public:
+  public:
     // Input off, swell, spring back over `duretion`; then input on, the
     // follow-up, and the scale set to 1. Input comes back after `duretion`
     // even when the target is destroyed first; the follow-up then never runs.

@@ -10,12 +10,12 @@
 #include "game/shared/GenericSingletonClass.h"
 
 class HUDFPS : public Generic::GenericSingletonClass<HUDFPS> {
-public:
-    float updateInterval = 0.5f;  // seconds of scaled time between readings
-    float accum = 0;              // sum of per-frame rates since the last reading
-    int frames = 0;               // frames since the last reading
-    float timeleft = 0;           // until the next reading
-    std::string text;             // the last reading
+  public:
+    float updateInterval = 0.5f;          // seconds of scaled time between readings
+    float accum = 0;                      // sum of per-frame rates since the last reading
+    int frames = 0;                       // frames since the last reading
+    float timeleft = 0;                   // until the next reading
+    std::string text;                     // the last reading
     engine::Color textColor{1, 1, 1, 1};  // authored; nothing depends on it
     engine::Handle<engine::Text> textViw;
     float fps = 0;  // the last reading

@@ -9,7 +9,7 @@
 #include "game/shared/GenericSingletonClass.h"
 
 class OnScreenErrorFlash : public Generic::GenericSingletonClass<OnScreenErrorFlash> {
-public:
+  public:
     static constexpr float kShownSeconds = 3;
 
     engine::Handle<engine::TextMeshLabel> _text;  // the banner's label; its object is the banner

@@ -8,7 +8,7 @@
 #include "engine/core/component.h"
 
 class ScaleAnimation : public engine::Component {
-public:
+  public:
     float scaleMin = 1;
     float scaleMax = 1;
     float speed = 1;  // pulses per second

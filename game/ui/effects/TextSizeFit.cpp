@@ -14,7 +14,9 @@ ENGINE_REFLECT_COMPONENT(TextSizeFit) {
 }
 
 namespace {
-bool isZero(Vec2 v) { return v.x == 0 && v.y == 0; }
+bool isZero(Vec2 v) {
+    return v.x == 0 && v.y == 0;
+}
 }  // namespace
 
 void TextSizeFit::record() {
@@ -43,4 +45,6 @@ void TextSizeFit::ApplyToAll(Engine& engine) {
     for (TextSizeFit* fit : engine.findObjectsOfType<TextSizeFit>(true)) fit->Apply(step);
 }
 
-void TextSizeFit::awake() { Apply(ReadingComfort::TextSize()); }
+void TextSizeFit::awake() {
+    Apply(ReadingComfort::TextSize());
+}

@@ -13,7 +13,7 @@
 #include "engine/math/math.h"
 
 class TextSizeFit : public engine::Component {
-public:
+  public:
     engine::Vec2 largestGrowth;  // canvas units added to the size at the largest step
     engine::Vec2 largestShift;   // canvas units added to the anchored position there
 
@@ -25,7 +25,7 @@ public:
 
     void awake() override;
 
-private:
+  private:
     void record();
     bool recorded_ = false;
     float baseFontSize_ = 0;

@@ -18,7 +18,9 @@ ENGINE_REFLECT_COMPONENT(ChoicePanel) {
     type.method("AssignProperties", &ChoicePanel::AssignProperties);
 }
 
-void ChoicePanel::Init() { AssignProperties(); }
+void ChoicePanel::Init() {
+    AssignProperties();
+}
 
 void ChoicePanel::AssignProperties() {
     Generic::CustomUtlity::Shuffle(btn_images);
@@ -45,9 +47,11 @@ void ChoicePanel::AssignProperties() {
 void ChoicePanel::AssignPropertiesToButton(int _index, const Choices& _data, std::function<void(int)> _event) {
     Button* btn = choice_btns.at(static_cast<std::size_t>(_index)).get();
     if (SceneObject* label = btn->object().child(0))
-        if (auto* text = label->getComponent<TextMeshLabel>()) text->setLine({_data.choiceText_line, _data.choiceText, {}});
+        if (auto* text = label->getComponent<TextMeshLabel>())
+            text->setLine({_data.choiceText_line, _data.choiceText, {}});
     int index = _data.index;
-    if (optionTexts_.size() <= static_cast<std::size_t>(_index)) optionTexts_.resize(static_cast<std::size_t>(_index) + 1);
+    if (optionTexts_.size() <= static_cast<std::size_t>(_index))
+        optionTexts_.resize(static_cast<std::size_t>(_index) + 1);
     optionTexts_[static_cast<std::size_t>(_index)] = _data.choiceText;
     shownReported_ = false;
     btn->onClick.add([index, text = _data.choiceText, event = std::move(_event)] {
@@ -67,9 +71,12 @@ void ChoicePanel::update() {
 
 void ChoicePanel::ButtonAnimation(SceneObject& btn) {
     Handle<ChoicePanel> self(this);
-    EffectsUtil::ButtonClickEffect(btn, [self] {
-        if (!self) return;
-        LoadPanel::Instance()->ClosePrefab(self->object());
-        AudioManager::Instance()->OnButton_Play();
-    }, 0.2f);
+    EffectsUtil::ButtonClickEffect(
+        btn,
+        [self] {
+            if (!self) return;
+            LoadPanel::Instance()->ClosePrefab(self->object());
+            AudioManager::Instance()->OnButton_Play();
+        },
+        0.2f);
 }

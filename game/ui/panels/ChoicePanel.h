@@ -15,8 +15,8 @@
 class Choices;
 
 class ChoicePanel : public engine::Component, public IUserInterface {
-public:
-    std::vector<engine::Handle<engine::Image>> btn_images;  // shuffled at every set-up
+  public:
+    std::vector<engine::Handle<engine::Image>> btn_images;    // shuffled at every set-up
     std::vector<engine::Handle<engine::Button>> choice_btns;  // in screen order
 
     void Init() override;
@@ -26,7 +26,7 @@ public:
     void ButtonAnimation(engine::SceneObject& btn);
     void update() override;
 
-private:
+  private:
     std::vector<std::string> optionTexts_;  // by button, as assigned
     bool shownReported_ = false;
 };

@@ -17,7 +17,9 @@ ENGINE_REFLECT_COMPONENT(DialoguePanel) {
     type.field("popup_list", &DialoguePanel::popup_list);
 }
 
-void DialoguePanel::Init(const DialogueData& data) { AssignProperties(data); }
+void DialoguePanel::Init(const DialogueData& data) {
+    AssignProperties(data);
+}
 
 void DialoguePanel::AssignProperties(const DialogueData& data) {
     for (auto& entry : popup_list)

@@ -12,7 +12,7 @@
 
 // One bubble kind inside the dialogue template.
 class POPupTypeClass : public engine::Component {
-public:
+  public:
     EnumClass::DialogueType popup_type = EnumClass::DialogueType::none;
     engine::Handle<engine::SceneObject> popup_obj;
     engine::Handle<engine::TextMeshLabel> dialogueText;
@@ -20,7 +20,7 @@ public:
 };
 
 class DialoguePanel : public engine::Component, public IUserInterface {
-public:
+  public:
     engine::Handle<engine::UIRect> parentDialogue;  // its scale is multiplied by the line's factor
     std::vector<engine::Handle<POPupTypeClass>> popup_list;
 

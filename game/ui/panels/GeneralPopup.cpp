@@ -23,8 +23,10 @@ ENGINE_REFLECT_COMPONENT(GeneralPopup) {
 }
 
 void GeneralPopup::DisplayPopup(const std::string&, const std::string& info, bool isSingleButton) {
-    if (isSingleButton) DisplayOkayButtonPopup(info);
-    else DisplayYesNoButtonPopup(info);
+    if (isSingleButton)
+        DisplayOkayButtonPopup(info);
+    else
+        DisplayYesNoButtonPopup(info);
 }
 
 void GeneralPopup::DisplayOkayButtonPopup(const std::string& info) {
@@ -63,15 +65,26 @@ void GeneralPopup::showButtons(bool ok, bool yesNo) {
     noButton->object().setActive(yesNo);
 }
 
-void GeneralPopup::ClosePopup() { engine().destroy(object()); }
+void GeneralPopup::ClosePopup() {
+    engine().destroy(object());
+}
 
 void GeneralPopup::closeAfterPress(Button& button) {
     Handle<GeneralPopup> self(this);
-    EffectsUtil::ButtonClickEffect(button.object(), [self] {
-        if (self) self->ClosePopup();
-    }, 0.2f);
+    EffectsUtil::ButtonClickEffect(
+        button.object(),
+        [self] {
+            if (self) self->ClosePopup();
+        },
+        0.2f);
 }
 
-void GeneralPopup::OnOkButtonClicked() { closeAfterPress(*okButton); }
-void GeneralPopup::OnYesButtonClicked() { closeAfterPress(*yesButton); }
-void GeneralPopup::OnNoButtonClicked() { closeAfterPress(*noButton); }
+void GeneralPopup::OnOkButtonClicked() {
+    closeAfterPress(*okButton);
+}
+void GeneralPopup::OnYesButtonClicked() {
+    closeAfterPress(*yesButton);
+}
+void GeneralPopup::OnNoButtonClicked() {
+    closeAfterPress(*noButton);
+}

@@ -12,8 +12,8 @@
 #include "engine/ui/text_mesh_label.h"
 
 class GeneralPopup : public engine::Component {
-public:
-    engine::Handle<engine::SceneObject> commonPopup;       // the visible body
+  public:
+    engine::Handle<engine::SceneObject> commonPopup;        // the visible body
     engine::Handle<engine::TextMeshLabel> descriptionText;  // authored; nothing depends on it
     engine::Handle<engine::Text> description_Text;          // receives the message
     engine::Handle<engine::Button> okButton;
@@ -33,7 +33,7 @@ public:
     void OnYesButtonClicked();
     void OnNoButtonClicked();
 
-private:
+  private:
     void showButtons(bool ok, bool yesNo);
     void closeAfterPress(engine::Button& button);
 };

@@ -6,7 +6,7 @@
 class DialogueData;
 
 class IUserInterface {
-public:
+  public:
     virtual ~IUserInterface() = default;
     virtual void Init() = 0;
     virtual void Init(const DialogueData& data) = 0;

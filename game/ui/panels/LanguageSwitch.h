@@ -8,7 +8,7 @@
 #include "engine/ui/text_mesh_label.h"
 
 class LanguageSwitch : public engine::Component {
-public:
+  public:
     engine::Handle<engine::Button> languageBtn;
     engine::Handle<engine::TextMeshLabel> languageName;
 
@@ -16,7 +16,7 @@ public:
     void start() override;
     void update() override;
 
-private:
+  private:
     void showName();
     std::uint64_t shownRevision_ = ~std::uint64_t{0};
 };

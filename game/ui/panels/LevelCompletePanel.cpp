@@ -30,14 +30,18 @@ void LevelCompletePanel::AssignProperties() {
 
 void LevelCompletePanel::OnNextButtonClicked() {
     Handle<LevelCompletePanel> self(this);
-    EffectsUtil::ButtonClickEffect(next_btn->object(), [self] {
-        if (!self) return;
-        if (ILevelManager* levels = self->engine().findObjectOfType<ILevelManager>())
-            levels->LoadNextLevel();
-        else
-            Log::error("LevelCompletePanel: the scene has no LevelManager, so Next loads no level; "
-                       "add one to the scene.");
-        LoadPanel::Instance()->ClosePrefab(self->object());
-        AudioManager::Instance()->OnButton_Play();
-    }, 0.2f);
+    EffectsUtil::ButtonClickEffect(
+        next_btn->object(),
+        [self] {
+            if (!self) return;
+            if (ILevelManager* levels = self->engine().findObjectOfType<ILevelManager>())
+                levels->LoadNextLevel();
+            else
+                Log::error(
+                    "LevelCompletePanel: the scene has no LevelManager, so Next loads no level; "
+                    "add one to the scene.");
+            LoadPanel::Instance()->ClosePrefab(self->object());
+            AudioManager::Instance()->OnButton_Play();
+        },
+        0.2f);
 }

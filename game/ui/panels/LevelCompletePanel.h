@@ -7,7 +7,7 @@
 #include "game/ui/panels/IUserInterface.h"
 
 class LevelCompletePanel : public engine::Component, public IUserInterface {
-public:
+  public:
     engine::Handle<engine::Button> next_btn;
     engine::Handle<engine::TextMeshLabel> leveltext;  // "Level " and the number
 

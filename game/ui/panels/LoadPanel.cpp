@@ -45,7 +45,9 @@ SceneObject* LoadPanel::LoadPrfabFormResources(const std::string& name, panelPar
     return panel;
 }
 
-void LoadPanel::LoadPanelByName(const std::string& v, panelParentType type) { LoadandReturnPanelByName(v, type); }
+void LoadPanel::LoadPanelByName(const std::string& v, panelParentType type) {
+    LoadandReturnPanelByName(v, type);
+}
 
 SceneObject* LoadPanel::LoadandReturnPanelByName(const std::string& v, panelParentType type) {
     SceneObject* panel = LoadPrfabFormResources(v, type);
@@ -67,7 +69,9 @@ void LoadPanel::ClosePrefab(SceneObject& obj) {
     engine().destroy(obj);
 }
 
-void LoadPanel::ClosePrefab(const std::string& name) { closeByName(*this, name); }
+void LoadPanel::ClosePrefab(const std::string& name) {
+    closeByName(*this, name);
+}
 
 void LoadPanel::NotifyMsg(const std::string& value) {
     SceneObject* n = engine().resources().instantiate("Panel/" + Generic::Constants::Panel_notifyPanel,
@@ -76,4 +80,6 @@ void LoadPanel::NotifyMsg(const std::string& value) {
     if (auto* notify = n->getComponent<Notify>()) notify->EnableText(value);
 }
 
-void LoadPanel::NotifyPanelCalled() { LoadPanelByName(std::string(Generic::Constants::Panel_RateUs), panelParentType::top); }
+void LoadPanel::NotifyPanelCalled() {
+    LoadPanelByName(std::string(Generic::Constants::Panel_RateUs), panelParentType::top);
+}

@@ -12,7 +12,7 @@
 class DialogueData;
 
 class LoadPanel : public Generic::GenericSingletonClass<LoadPanel> {
-public:
+  public:
     enum class panelParentType : std::int32_t { normal = 0, underDef = 1, top = 2 };
 
     engine::Handle<engine::SceneObject> normal_piority_popup_parent;

@@ -18,4 +18,6 @@ void Notify::EnableText(const std::string& value) {
     engine().destroy(object(), 1.0f);
 }
 
-void Notify::StartAnimation() { Tween::moveLocalY(object(), 300, 0.8f).setEase(Ease::Linear); }
+void Notify::StartAnimation() {
+    Tween::moveLocalY(object(), 300, 0.8f).setEase(Ease::Linear);
+}

@@ -8,7 +8,7 @@
 #include "engine/ui/text_mesh_label.h"
 
 class Notify : public engine::Component {
-public:
+  public:
     engine::Handle<engine::TextMeshLabel> notifyMsg_text;  // authored; not written
     engine::Handle<engine::Text> notifyMsg_normaltext;     // shows the message
 

@@ -7,13 +7,18 @@
 
 using namespace engine;
 
-ENGINE_REFLECT_COMPONENT(RateUsPanel) { type.method("Close", &RateUsPanel::Close); }
+ENGINE_REFLECT_COMPONENT(RateUsPanel) {
+    type.method("Close", &RateUsPanel::Close);
+}
 
 void RateUsPanel::Close() {
     Handle<RateUsPanel> self(this);
-    EffectsUtil::ButtonClickEffect(object(), [self] {
-        if (!self) return;
-        LoadPanel::Instance()->ClosePrefab(self->object());
-        if (AudioManager* audio = AudioManager::Instance()) audio->OnButton_Play();
-    }, 0.2f);
+    EffectsUtil::ButtonClickEffect(
+        object(),
+        [self] {
+            if (!self) return;
+            LoadPanel::Instance()->ClosePrefab(self->object());
+            if (AudioManager* audio = AudioManager::Instance()) audio->OnButton_Play();
+        },
+        0.2f);
 }

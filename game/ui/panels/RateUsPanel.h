@@ -4,6 +4,6 @@
 #include "engine/core/component.h"
 
 class RateUsPanel : public engine::Component {
-public:
+  public:
     void Close();
 };

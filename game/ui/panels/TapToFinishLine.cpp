@@ -6,9 +6,13 @@
 
 using namespace engine;
 
-ENGINE_REFLECT_COMPONENT(TapToFinishLine) { type.field("line", &TapToFinishLine::line); }
+ENGINE_REFLECT_COMPONENT(TapToFinishLine) {
+    type.field("line", &TapToFinishLine::line);
+}
 
-bool TapToFinishLine::finishable() const { return line && line->IsTyping() && ReadingComfort::TapFinishesLine(); }
+bool TapToFinishLine::finishable() const {
+    return line && line->IsTyping() && ReadingComfort::TapFinishesLine();
+}
 
 void TapToFinishLine::update() {
     if (auto* graphic = getComponent<Graphic>()) graphic->setRaycastTarget(finishable());

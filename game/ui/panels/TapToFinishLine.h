@@ -10,13 +10,13 @@
 #include "game/ui/panels/TypeEffect.h"
 
 class TapToFinishLine : public engine::Component, public engine::PointerDownHandler {
-public:
+  public:
     engine::Handle<TypeEffect> line;  // authored: the typewriter of the bubble's line
 
     // The bubble's graphic takes pointer input only while there is a line to finish.
     void update() override;
     void onPointerDown(const engine::PointerEventData& data) override;
 
-private:
+  private:
     bool finishable() const;
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 #include "engine/content/reflection.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -110,7 +109,9 @@ void TypeEffect::StartShowingText() {
     typing_ = startRoutine(TypeText());
 }
 
-bool TypeEffect::IsTyping() const { return run_ && run_->revealing && typing_.running(); }
+bool TypeEffect::IsTyping() const {
+    return run_ && run_->revealing && typing_.running();
+}
 
 void TypeEffect::ShowWholeText() {
     if (!IsTyping()) return;

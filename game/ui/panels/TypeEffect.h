@@ -11,7 +11,7 @@
 #include "engine/ui/text_mesh_label.h"
 
 class TypeEffect : public engine::Component {
-public:
+  public:
     engine::Handle<engine::TextMeshLabel> m_text;  // the label of this object, taken on the first frame
     std::u16string charA;                          // the text being revealed, as 16-bit code units
     // Authored: types out whatever the label holds on the first frame (a
@@ -34,14 +34,14 @@ public:
     void start() override;
     void onDestroy() override;
 
-private:
+  private:
     // One typing of a text. A change of language retypes it in the new
     // language from as far through the line as it had got.
     struct Run {
         std::u16string chars;
         std::size_t typed = 0;
-        engine::LineRef line;    // the label's, given back once the whole text shows
-        bool revealing = true;   // still adding characters (its last pause does not count)
+        engine::LineRef line;   // the label's, given back once the whole text shows
+        bool revealing = true;  // still adding characters (its last pause does not count)
     };
     void onLanguageChanged();
     // Gives the label the run's line back (the run keeps none after).

@@ -16,8 +16,7 @@ namespace audiotest {
 inline std::vector<float> levels(const engine::AudioClip& clip) {
     std::vector<float> out;
     out.reserve(clip.samples().size());
-    for (std::int16_t s : clip.samples())
-        out.push_back(static_cast<float>(s) * engine::AudioClip::kSampleScale);
+    for (std::int16_t s : clip.samples()) out.push_back(static_cast<float>(s) * engine::AudioClip::kSampleScale);
     return out;
 }
 
@@ -25,8 +24,7 @@ inline std::vector<float> levels(const engine::AudioClip& clip) {
 inline engine::Asset<engine::AudioClip> levelClip(double seconds, float level = 0.5f,
                                                   const std::string& name = "Sounds/tone") {
     auto frames = static_cast<std::size_t>(std::lround(seconds * engine::AudioClip::kSampleRate));
-    return {engine::AudioClip::fromSamples(std::vector<float>(frames, level), 1,
-                                           engine::AudioClip::kSampleRate, name),
+    return {engine::AudioClip::fromSamples(std::vector<float>(frames, level), 1, engine::AudioClip::kSampleRate, name),
             name};
 }
 
@@ -34,14 +32,11 @@ class AudioTest : public testsupport::EngineTest {
   protected:
     engine::AudioSystem& audio() { return engine().system<engine::AudioSystem>(); }
     // Replaces the recorder by one that also keeps the mixed samples.
-    engine::AudioRecorder& captureSamples() {
-        return *(recorder = &audio().useBackend<engine::AudioRecorder>(true));
-    }
+    engine::AudioRecorder& captureSamples() { return *(recorder = &audio().useBackend<engine::AudioRecorder>(true)); }
 
     // A source on a new active object. Its clip is set after it was added,
     // so play-on-awake has not started anything.
-    engine::SoundSource& source(engine::Asset<engine::AudioClip> clip = {},
-                                const std::string& name = "Speaker") {
+    engine::SoundSource& source(engine::Asset<engine::AudioClip> clip = {}, const std::string& name = "Speaker") {
         auto* s = engine().createObject(name).addComponent<engine::SoundSource>();
         s->clip = std::move(clip);
         return *s;

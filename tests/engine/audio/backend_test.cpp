@@ -74,13 +74,12 @@ TEST_P(Backends, KeepExactlyTheSameTime) {
     EXPECT_TRUE(log().texts(LogLevel::Error).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    All, Backends,
-    testing::Values(BackendCase{"Recorder", [] { return std::make_unique<AudioRecorder>(); }},
-                    BackendCase{"RecorderWithSamples",
-                                [] { return std::make_unique<AudioRecorder>(true); }},
-                    BackendCase{"Sdl", [] { return std::make_unique<SdlAudioBackend>(); }}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(All, Backends,
+                         testing::Values(BackendCase{"Recorder", [] { return std::make_unique<AudioRecorder>(); }},
+                                         BackendCase{"RecorderWithSamples",
+                                                     [] { return std::make_unique<AudioRecorder>(true); }},
+                                         BackendCase{"Sdl", [] { return std::make_unique<SdlAudioBackend>(); }}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(AudioTest, WithoutAChosenBackendTheNullOneKeepsTime) {
     EXPECT_STREQ(engine().system<AudioSystem>().backend().name(), "recorder");

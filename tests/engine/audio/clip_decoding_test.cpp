@@ -68,21 +68,20 @@ TEST_P(WavFormats, DecodeToTheSameLevelsInEveryFormat) {
         EXPECT_NEAR(held[i], samples[i], fc.tolerance) << fc.name << " sample " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllFormats, WavFormats,
-    testing::Combine(testing::Values(FormatCase{"pcm8", 1, 8, false, 1.0f / 64},
-                                     FormatCase{"pcm16", 1, 16, false, 1.0f / 16384},
-                                     FormatCase{"pcm24", 1, 24, false, 1e-6f},
-                                     FormatCase{"pcm32", 1, 32, false, 1e-6f},
-                                     FormatCase{"float32", 3, 32, false, 0.0f},
-                                     FormatCase{"float64", 3, 64, false, 0.0f},
-                                     FormatCase{"extensible16", 1, 16, true, 1.0f / 16384},
-                                     FormatCase{"extensibleFloat", 3, 32, true, 0.0f}),
-                     testing::Values(1, 2)),
-    [](const auto& p) {
-        return std::string(std::get<0>(p.param).name) +
-               (std::get<1>(p.param) == 1 ? "Mono" : "Stereo");
-    });
+INSTANTIATE_TEST_SUITE_P(AllFormats, WavFormats,
+                         testing::Combine(testing::Values(FormatCase{"pcm8", 1, 8, false, 1.0f / 64},
+                                                          FormatCase{"pcm16", 1, 16, false, 1.0f / 16384},
+                                                          FormatCase{"pcm24", 1, 24, false, 1e-6f},
+                                                          FormatCase{"pcm32", 1, 32, false, 1e-6f},
+                                                          FormatCase{"float32", 3, 32, false, 0.0f},
+                                                          FormatCase{"float64", 3, 64, false, 0.0f},
+                                                          FormatCase{"extensible16", 1, 16, true, 1.0f / 16384},
+                                                          FormatCase{"extensibleFloat", 3, 32, true, 0.0f}),
+                                          testing::Values(1, 2)),
+                         [](const auto& p) {
+                             return std::string(std::get<0>(p.param).name) +
+                                    (std::get<1>(p.param) == 1 ? "Mono" : "Stereo");
+                         });
 
 TEST(WavDecoding, LengthIsInSecondsWhateverTheRate) {
     struct Case {
@@ -90,8 +89,8 @@ TEST(WavDecoding, LengthIsInSecondsWhateverTheRate) {
         std::size_t frames;
         double seconds;
     };
-    for (Case c : {Case{44100, 66150, 1.5}, Case{22050, 33075, 1.5}, Case{48000, 24000, 0.5},
-                   Case{8000, 8000, 1.0}, Case{11025, 1, 1.0 / 11025}}) {
+    for (Case c : {Case{44100, 66150, 1.5}, Case{22050, 33075, 1.5}, Case{48000, 24000, 0.5}, Case{8000, 8000, 1.0},
+                   Case{11025, 1, 1.0 / 11025}}) {
         WavLayout layout;
         layout.rate = c.rate;
         auto clip = AudioClip::decode(wav(layout, constant(c.frames, 1, 0.25f)), "x");
@@ -153,9 +152,8 @@ TEST(WavDecoding, AClipAboveTheMixersRateLosesWhatTheMixerCannotHold) {
 
 TEST(WavDecoding, SkipsOtherChunksAndTheirPadding) {
     WavLayout layout;
-    std::string file =
-        riff(chunk("LIST", "odd") + chunk("fmt ", fmtBody(layout)) +
-             chunk("junk", std::string(5, 'x')) + chunk("data", dataBody(layout, {0.5f, -0.5f})));
+    std::string file = riff(chunk("LIST", "odd") + chunk("fmt ", fmtBody(layout)) + chunk("junk", std::string(5, 'x')) +
+                            chunk("data", dataBody(layout, {0.5f, -0.5f})));
     auto clip = AudioClip::decode(file, "x");
     ASSERT_EQ(clip->frames(), 2);
     EXPECT_FLOAT_EQ(levels(*clip)[1], -0.5f);
@@ -197,15 +195,12 @@ std::vector<BadFile> badFiles() {
         {"NoData", riff(fmt), "byte 36", "no data chunk"},
         {"NoChunksAtAll", riff(""), "byte 12", "no fmt chunk"},
         {"ShortFmt", riff(chunk("fmt ", std::string(10, '\0')) + data), "byte 20", "it needs 16"},
-        {"Adpcm", withFormat(2, 4, 1, 44100), "byte 20",
-         "format 2 with 4-bit samples is not supported"},
+        {"Adpcm", withFormat(2, 4, 1, 44100), "byte 20", "format 2 with 4-bit samples is not supported"},
         {"TwelveBit", withFormat(1, 12, 1, 44100), "byte 20", "12-bit samples is not supported"},
         {"Float16", withFormat(3, 16, 1, 44100), "byte 20", "not supported"},
-        {"ThreeChannels", withFormat(1, 16, 3, 44100), "byte 22",
-         "3 channels; only mono and stereo"},
+        {"ThreeChannels", withFormat(1, 16, 3, 44100), "byte 22", "3 channels; only mono and stereo"},
         {"RateZero", withFormat(1, 16, 1, 0), "byte 24", "sample rate 0 is outside"},
-        {"BlockAlign", riff(chunk("fmt ", badAlign) + data), "byte 32",
-         "block align 7 does not match"},
+        {"BlockAlign", riff(chunk("fmt ", badAlign) + data), "byte 32", "block align 7 does not match"},
         {"CutShort", cut, "byte 36", "declares 4 bytes but only 2 follow"},
         {"NoSamples", riff(fmt + chunk("data", "")), "byte 36", "holds no samples"},
         {"OggHeaderOnly", "OggS garbage that is no stream", "byte 0", "decoder error"},
@@ -274,8 +269,7 @@ TEST(ClipFromSamples, RefusesWhatNoClipCanHold) {
 }
 
 TEST(ClipFromSamples, HoldsLevelsAsSixteenBitSamples) {
-    auto clip = AudioClip::fromSamples({0.5f, -1.0f, 1.0f, 2.0f, -3.0f, std::nanf(""), 1e-6f},
-                                       1, 44100, "x");
+    auto clip = AudioClip::fromSamples({0.5f, -1.0f, 1.0f, 2.0f, -3.0f, std::nanf(""), 1e-6f}, 1, 44100, "x");
     // Full scale up is one step short of 1; beyond -1..1 is clipped, not wrapped.
     EXPECT_THAT(clip->samples(), testing::ElementsAre(16384, -32768, 32767, 32767, -32768, 0, 0));
 }
@@ -300,10 +294,9 @@ TEST_F(ClipAssets, BadOrMissingFileLogsFileAndReasonAndLoadsNothing) {
     engine().resources().addFile("Sounds/broken.wav", riff(chunk("fmt ", fmtBody(WavLayout{}))));
     EXPECT_FALSE(Resources::load<AudioClip>("Sounds/broken"));
     EXPECT_FALSE(Resources::load<AudioClip>("Sounds/absent"));
-    EXPECT_THAT(
-        log().texts(LogLevel::Error),
-        testing::ElementsAre("(memory)/Sounds/broken.wav: byte 36: the file has no data chunk",
-                             HasSubstr("there is no audio clip 'Sounds/absent'")));
+    EXPECT_THAT(log().texts(LogLevel::Error),
+                testing::ElementsAre("(memory)/Sounds/broken.wav: byte 36: the file has no data chunk",
+                                     HasSubstr("there is no audio clip 'Sounds/absent'")));
 }
 
 TEST_F(ClipAssets, TemplatesAuthorSoundSources) {
@@ -329,10 +322,9 @@ TEST_F(ClipAssets, TemplateWithAMissingClipIsRefusedWithThePlace) {
         {"type": "SoundSource", "fields": {"clip": "Sounds/none"}}]})");
     EXPECT_EQ(Resources::store().instantiate("Prefabs/Radio"), nullptr);
     ASSERT_EQ(log().texts(LogLevel::Error).size(), 1u);
-    EXPECT_THAT(
-        log().texts(LogLevel::Error)[0],
-        testing::AllOf(HasSubstr("Prefabs/Radio.json"), HasSubstr("/components/0/fields/clip"),
-                       HasSubstr("there is no audio clip 'Sounds/none'")));
+    EXPECT_THAT(log().texts(LogLevel::Error)[0],
+                testing::AllOf(HasSubstr("Prefabs/Radio.json"), HasSubstr("/components/0/fields/clip"),
+                               HasSubstr("there is no audio clip 'Sounds/none'")));
 }
 
 }  // namespace

@@ -20,8 +20,7 @@ struct SoundCase {
     double minSeconds, maxSeconds;
 };
 
-class ContentSounds : public testsupport::EngineTest,
-                      public testing::WithParamInterface<SoundCase> {};
+class ContentSounds : public testsupport::EngineTest, public testing::WithParamInterface<SoundCase> {};
 
 TEST_P(ContentSounds, DecodeWithASensibleLengthAndLevel) {
     auto clip = Resources::load<AudioClip>(std::string("Sounds/") + GetParam().id);
@@ -39,15 +38,14 @@ TEST_P(ContentSounds, DecodeWithASensibleLengthAndLevel) {
     EXPECT_GT(rmsDb, -30.0) << "too quiet to hear over the music";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EverySoundId, ContentSounds,
-    testing::Values(SoundCase{"BackgroundMusic_default", 20, 40},
-                    SoundCase{"SFX_ButtonClick", 0.02, 0.3}, SoundCase{"SFX_LevelComplete", 0.5, 3},
-                    SoundCase{"SFX_LevelFailed", 0.5, 3}, SoundCase{"SFX_TaskComplete", 0.2, 2},
-                    SoundCase{"SFX_correctAnswer", 0.2, 2}, SoundCase{"SFX_wrongAnswer", 0.2, 2},
-                    SoundCase{"audio_lvl2_01", 0.5, 5}, SoundCase{"audio_lvl2_02", 0.5, 5},
-                    SoundCase{"audio_lvl2_03", 0.5, 5}),
-    [](const auto& p) { return std::string(p.param.id); });
+INSTANTIATE_TEST_SUITE_P(EverySoundId, ContentSounds,
+                         testing::Values(SoundCase{"BackgroundMusic_default", 20, 40},
+                                         SoundCase{"SFX_ButtonClick", 0.02, 0.3},
+                                         SoundCase{"SFX_LevelComplete", 0.5, 3}, SoundCase{"SFX_LevelFailed", 0.5, 3},
+                                         SoundCase{"SFX_TaskComplete", 0.2, 2}, SoundCase{"SFX_correctAnswer", 0.2, 2},
+                                         SoundCase{"SFX_wrongAnswer", 0.2, 2}, SoundCase{"audio_lvl2_01", 0.5, 5},
+                                         SoundCase{"audio_lvl2_02", 0.5, 5}, SoundCase{"audio_lvl2_03", 0.5, 5}),
+                         [](const auto& p) { return std::string(p.param.id); });
 
 class Music : public testsupport::EngineTest {};
 

@@ -11,9 +11,8 @@ using namespace engine;
 namespace {
 
 std::shared_ptr<const AudioClip> level(std::size_t frames, float value, int channels = 1) {
-    return AudioClip::fromSamples(
-        std::vector<float>(frames * static_cast<std::size_t>(channels), value), channels,
-        AudioClip::kSampleRate, "level");
+    return AudioClip::fromSamples(std::vector<float>(frames * static_cast<std::size_t>(channels), value), channels,
+                                  AudioClip::kSampleRate, "level");
 }
 
 // The level of ramp frame i: 0, 1, 2, ... in steps that 16 bits hold exactly.
@@ -50,23 +49,20 @@ TEST_P(MixerLevels, SumVoicesTimesGainAndClip) {
     for (float v : mix(m, 32)) EXPECT_FLOAT_EQ(v, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MixerLevels,
-    testing::Values(LevelCase{"Silence", {}, {}, 0.0f},
-                    LevelCase{"FullVolume", {0.5f}, {1.0f}, 0.5f},
-                    LevelCase{"HalfVolume", {0.5f}, {0.5f}, 0.25f},
-                    LevelCase{"Muted", {0.8f}, {0.0f}, 0.0f},
-                    LevelCase{"TwoVoicesAdd", {0.25f, 0.5f}, {1.0f, 0.5f}, 0.5f},
-                    LevelCase{"ClipsAtOne", {0.75f, 0.75f}, {1.0f, 1.0f}, 1.0f},
-                    LevelCase{"ClipsAtMinusOne", {-0.9f, -0.5f}, {1.0f, 1.0f}, -1.0f},
-                    LevelCase{"OppositesCancel", {0.6f, -0.6f}, {1.0f, 1.0f}, 0.0f}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MixerLevels,
+                         testing::Values(LevelCase{"Silence", {}, {}, 0.0f},
+                                         LevelCase{"FullVolume", {0.5f}, {1.0f}, 0.5f},
+                                         LevelCase{"HalfVolume", {0.5f}, {0.5f}, 0.25f},
+                                         LevelCase{"Muted", {0.8f}, {0.0f}, 0.0f},
+                                         LevelCase{"TwoVoicesAdd", {0.25f, 0.5f}, {1.0f, 0.5f}, 0.5f},
+                                         LevelCase{"ClipsAtOne", {0.75f, 0.75f}, {1.0f, 1.0f}, 1.0f},
+                                         LevelCase{"ClipsAtMinusOne", {-0.9f, -0.5f}, {1.0f, 1.0f}, -1.0f},
+                                         LevelCase{"OppositesCancel", {0.6f, -0.6f}, {1.0f, 1.0f}, 0.0f}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Mixer, StereoClipsKeepTheirSidesAndMonoGoesToBoth) {
     Mixer m;
-    m.start(
-        AudioClip::fromSamples({0.5f, -0.25f, 0.5f, -0.25f}, 2, AudioClip::kSampleRate, "stereo"),
-        1.0f, false);
+    m.start(AudioClip::fromSamples({0.5f, -0.25f, 0.5f, -0.25f}, 2, AudioClip::kSampleRate, "stereo"), 1.0f, false);
     m.start(level(2, 0.125f), 1.0f, false);
     EXPECT_THAT(mix(m, 2), testing::ElementsAre(0.625f, -0.125f, 0.625f, -0.125f));
 }
@@ -97,8 +93,8 @@ TEST(Mixer, LoopingWrapsAroundWithinOneAdvance) {
     auto out = mix(m, 10);
     std::vector<float> left;
     for (std::size_t i = 0; i < out.size(); i += 2) left.push_back(out[i]);
-    EXPECT_THAT(left, testing::ElementsAre(rampAt(0), rampAt(1), rampAt(2), rampAt(3), rampAt(0),
-                                           rampAt(1), rampAt(2), rampAt(3), rampAt(0), rampAt(1)));
+    EXPECT_THAT(left, testing::ElementsAre(rampAt(0), rampAt(1), rampAt(2), rampAt(3), rampAt(0), rampAt(1), rampAt(2),
+                                           rampAt(3), rampAt(0), rampAt(1)));
     EXPECT_EQ(m.position(id), 2);
     // Loop switched off: the voice plays to the end of this pass and stops.
     m.setLoop(id, false);

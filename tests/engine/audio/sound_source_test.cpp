@@ -1,10 +1,10 @@
 #include <gmock/gmock.h>
 
-#include "tools/alloc_counter/alloc_counter.h"
 #include "engine/content/reflection.h"
 #include "engine/content/resources.h"
 #include "tests/engine/audio/audio_test_support.h"
 #include "tests/engine/audio/wav_bytes.h"
+#include "tools/alloc_counter/alloc_counter.h"
 
 using namespace engine;
 using namespace audiotest;
@@ -38,8 +38,7 @@ class Waiter : public Component {
     std::vector<std::string> seen;
     Routine waitUnscaled(double seconds) {
         co_await wait::unscaledSeconds(seconds);
-        seen.push_back(std::to_string(engine().time().frameCount) +
-                       (source->isPlaying() ? " playing" : " silent"));
+        seen.push_back(std::to_string(engine().time().frameCount) + (source->isPlaying() ? " playing" : " silent"));
     }
 };
 
@@ -82,10 +81,10 @@ TEST_F(AudioTest, OneShotsOverlapOnOneSourceAndMixTogether) {
     EXPECT_THAT(left(0.0, 0.5), Each(FloatEq(0.25f)));
     EXPECT_THAT(left(0.5, 1.0), Each(FloatEq(0.375f)));
     EXPECT_THAT(left(1.0, 1.5), Each(FloatEq(0.125f)));
-    EXPECT_THAT(recorder->lines(), ElementsAre("start Sounds/a one-shot volume=1.00 at 0.000",
-                                               "start Sounds/a one-shot volume=0.50 at 0.500",
-                                               "end Sounds/a one-shot volume=1.00 at 1.000",
-                                               "end Sounds/a one-shot volume=0.50 at 1.500"));
+    EXPECT_THAT(
+        recorder->lines(),
+        ElementsAre("start Sounds/a one-shot volume=1.00 at 0.000", "start Sounds/a one-shot volume=0.50 at 0.500",
+                    "end Sounds/a one-shot volume=1.00 at 1.000", "end Sounds/a one-shot volume=0.50 at 1.500"));
 }
 
 TEST_F(AudioTest, OneShotsCarryOnWhenTheOwnClipRestarts) {
@@ -98,11 +97,10 @@ TEST_F(AudioTest, OneShotsCarryOnWhenTheOwnClipRestarts) {
     // The one-shot ended at 1.0; the restarted own clip plays until 1.5.
     EXPECT_TRUE(s.isPlaying());
     EXPECT_FLOAT_EQ(s.time(), 0.5f);
-    EXPECT_THAT(recorder->lines(), ElementsAre(HasSubstr("start Sounds/own once"),
-                                               HasSubstr("start Sounds/shot one-shot"),
-                                               "stop Sounds/own once volume=1.00 at 0.500",
-                                               "start Sounds/own once volume=1.00 at 0.500",
-                                               "end Sounds/shot one-shot volume=1.00 at 1.000"));
+    EXPECT_THAT(recorder->lines(),
+                ElementsAre(HasSubstr("start Sounds/own once"), HasSubstr("start Sounds/shot one-shot"),
+                            "stop Sounds/own once volume=1.00 at 0.500", "start Sounds/own once volume=1.00 at 0.500",
+                            "end Sounds/shot one-shot volume=1.00 at 1.000"));
 }
 
 TEST_F(AudioTest, ALoopingClipPlaysOnUntilLoopIsSwitchedOff) {
@@ -133,14 +131,12 @@ TEST_F(AudioTest, PauseHoldsThePositionAndUnPauseCarriesOn) {
     EXPECT_TRUE(s.isPlaying());
     // The rest of the own clip, 0.75 s; the one-shot had 0.25 s left.
     EXPECT_EQ(framesUntilSilent(s), 45);
-    EXPECT_THAT(recorder->lines(),
-                ElementsAre(HasSubstr("start Sounds/shot"), HasSubstr("start Sounds/tone"),
-                            "pause Sounds/tone once volume=1.00 at 0.250",
-                            "pause Sounds/shot one-shot volume=1.00 at 0.250",
-                            "resume Sounds/tone once volume=1.00 at 1.250",
-                            "resume Sounds/shot one-shot volume=1.00 at 1.250",
-                            "end Sounds/shot one-shot volume=1.00 at 1.500",
-                            "end Sounds/tone once volume=1.00 at 2.000"));
+    EXPECT_THAT(
+        recorder->lines(),
+        ElementsAre(HasSubstr("start Sounds/shot"), HasSubstr("start Sounds/tone"),
+                    "pause Sounds/tone once volume=1.00 at 0.250", "pause Sounds/shot one-shot volume=1.00 at 0.250",
+                    "resume Sounds/tone once volume=1.00 at 1.250", "resume Sounds/shot one-shot volume=1.00 at 1.250",
+                    "end Sounds/shot one-shot volume=1.00 at 1.500", "end Sounds/tone once volume=1.00 at 2.000"));
 }
 
 TEST_F(AudioTest, PlayAfterPauseStartsAgainFromTheBeginning) {
@@ -243,24 +239,21 @@ TEST_P(Silencing, StopsEverySoundOfTheSource) {
     GetParam().apply(engine(), s);
     step();
     EXPECT_EQ(audio().mixer().voiceCount(), 0u);
-    EXPECT_THAT(recorder->lines(),
-                ElementsAre(HasSubstr("start Sounds/own"), HasSubstr("start Sounds/shot"),
-                            HasSubstr("stop Sounds/own loop"), HasSubstr("stop Sounds/shot")));
+    EXPECT_THAT(recorder->lines(), ElementsAre(HasSubstr("start Sounds/own"), HasSubstr("start Sounds/shot"),
+                                               HasSubstr("stop Sounds/own loop"), HasSubstr("stop Sounds/shot")));
     EXPECT_EQ(recorder->events()[2].source, "Radio");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, Silencing,
-    testing::Values(
-        Silencer{"DisableComponent", [](Engine&, SoundSource& s) { s.setEnabled(false); }},
-        Silencer{"DeactivateObject", [](Engine&, SoundSource& s) { s.object().setActive(false); }},
-        Silencer{"DeactivateParent",
-                 [](Engine&, SoundSource& s) { s.object().parent()->setActive(false); }},
-        Silencer{"DestroyComponent", [](Engine& e, SoundSource& s) { e.destroy(s); }},
-        Silencer{"DestroyObject", [](Engine& e, SoundSource& s) { e.destroy(s.object()); }},
-        Silencer{"DestroyParent",
-                 [](Engine& e, SoundSource& s) { e.destroy(*s.object().parent()); }},
-        Silencer{"Stop", [](Engine&, SoundSource& s) { s.stop(); }}),
+    testing::Values(Silencer{"DisableComponent", [](Engine&, SoundSource& s) { s.setEnabled(false); }},
+                    Silencer{"DeactivateObject", [](Engine&, SoundSource& s) { s.object().setActive(false); }},
+                    Silencer{"DeactivateParent",
+                             [](Engine&, SoundSource& s) { s.object().parent()->setActive(false); }},
+                    Silencer{"DestroyComponent", [](Engine& e, SoundSource& s) { e.destroy(s); }},
+                    Silencer{"DestroyObject", [](Engine& e, SoundSource& s) { e.destroy(s.object()); }},
+                    Silencer{"DestroyParent", [](Engine& e, SoundSource& s) { e.destroy(*s.object().parent()); }},
+                    Silencer{"Stop", [](Engine&, SoundSource& s) { s.stop(); }}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(AudioTest, ASourceOutOfPlayRefusesToPlayWithAWarning) {
@@ -271,8 +264,7 @@ TEST_F(AudioTest, ASourceOutOfPlayRefusesToPlayWithAWarning) {
     EXPECT_FALSE(s.isPlaying());
     EXPECT_TRUE(recorder->events().empty());
     EXPECT_EQ(log().countContaining("disabled or its object is inactive; play() did nothing"), 1);
-    EXPECT_EQ(
-        log().countContaining("disabled or its object is inactive; playOneShot() did nothing"), 1);
+    EXPECT_EQ(log().countContaining("disabled or its object is inactive; playOneShot() did nothing"), 1);
 }
 
 TEST_F(AudioTest, PlayWithoutAClipWarnsAndPlaysNothing) {
@@ -321,12 +313,11 @@ TEST_F(AudioTest, RecorderTellsEveryEventWithClipModeVolumeAndTime) {
     advance(0.25);
     music.unPause();
     music.stop();
-    EXPECT_THAT(recorder->lines(), ElementsAre("start Sounds/music loop volume=0.50 at 0.000",
-                                               "start Sounds/click one-shot volume=0.40 at 0.500",
-                                               "end Sounds/click one-shot volume=0.40 at 0.600",
-                                               "pause Sounds/music loop volume=0.50 at 1.000",
-                                               "resume Sounds/music loop volume=0.50 at 1.250",
-                                               "stop Sounds/music loop volume=0.50 at 1.250"));
+    EXPECT_THAT(
+        recorder->lines(),
+        ElementsAre("start Sounds/music loop volume=0.50 at 0.000", "start Sounds/click one-shot volume=0.40 at 0.500",
+                    "end Sounds/click one-shot volume=0.40 at 0.600", "pause Sounds/music loop volume=0.50 at 1.000",
+                    "resume Sounds/music loop volume=0.50 at 1.250", "stop Sounds/music loop volume=0.50 at 1.250"));
     const AudioEvent& pause = recorder->events()[3];
     EXPECT_EQ(pause.source, "Music");
     EXPECT_NEAR(pause.position, 1.0, 1e-9);
@@ -341,8 +332,8 @@ TEST_F(AudioTest, ListenersHearEveryEventAfterTheBackend) {
     advance(0.2);
     audio().removeListener(id);
     s.play();
-    EXPECT_THAT(heard, ElementsAre("start Sounds/tone once volume=1.00 at 0.000",
-                                   "end Sounds/tone once volume=1.00 at 0.100"));
+    EXPECT_THAT(
+        heard, ElementsAre("start Sounds/tone once volume=1.00 at 0.000", "end Sounds/tone once volume=1.00 at 0.100"));
     EXPECT_EQ(recorder->events().size(), 3u);
 }
 
@@ -354,8 +345,7 @@ TEST_F(AudioTest, AListenerMayStartASoundWhileAnEventIsTold) {
     auto next = levelClip(0.1, 0.5f, "Sounds/second_of_the_playlist");
     std::vector<std::string> later;
     auto playlist = audio().addListener([&](const AudioEvent& e) {
-        if (e.kind == AudioEvent::Kind::End && e.clip == "Sounds/first_of_the_playlist")
-            s.playOneShot(next);
+        if (e.kind == AudioEvent::Kind::End && e.clip == "Sounds/first_of_the_playlist") s.playOneShot(next);
     });
     auto trace = audio().addListener([&](const AudioEvent& e) { later.push_back(describe(e)); });
     s.play();
@@ -401,8 +391,10 @@ TEST_F(AudioTest, SoundsStartAndEndWithoutAllocatingOnceWarmedUp) {
     };
     for (bool mixed : {false, true}) {
         MixSink* sink = nullptr;
-        if (mixed) sink = &audio().useBackend<MixSink>();
-        else audio().setBackend(nullptr);
+        if (mixed)
+            sink = &audio().useBackend<MixSink>();
+        else
+            audio().setBackend(nullptr);
         round();  // warms up
         int before = heard;
         std::uint64_t allocations = allocations::total();

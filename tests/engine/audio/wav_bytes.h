@@ -76,8 +76,7 @@ inline std::string dataBody(const WavLayout& w, const std::vector<float>& sample
             double scale = std::ldexp(1.0, w.bits - 1) - 1;
             auto i = static_cast<std::int64_t>(std::llround(v * scale));
             auto u = static_cast<std::uint64_t>(i);
-            for (int byte = 0; byte < w.bits / 8; ++byte)
-                b += static_cast<char>((u >> (8 * byte)) & 0xff);
+            for (int byte = 0; byte < w.bits / 8; ++byte) b += static_cast<char>((u >> (8 * byte)) & 0xff);
         }
     }
     return b;
@@ -101,8 +100,8 @@ inline std::vector<float> constant(std::size_t frames, int channels, float level
 inline std::vector<float> sine(std::size_t frames, double hz, double rate, float amplitude) {
     std::vector<float> s(frames);
     for (std::size_t i = 0; i < frames; ++i)
-        s[i] = amplitude * static_cast<float>(std::sin(2 * 3.14159265358979323846 * hz *
-                                                       static_cast<double>(i) / rate));
+        s[i] =
+            amplitude * static_cast<float>(std::sin(2 * 3.14159265358979323846 * hz * static_cast<double>(i) / rate));
     return s;
 }
 

@@ -48,15 +48,21 @@ INSTANTIATE_TEST_SUITE_P(
                     DepthCase{"objects128", nested(kMaxJsonDepth, true), true},
                     DepthCase{"objects129", nested(kMaxJsonDepth + 1, true), false},
                     DepthCase{"mixed129", nested(64, true, nested(65, false)), false},
-                    DepthCase{"secondBranchTooDeep", "[" + nested(3, false) + "," + nested(kMaxJsonDepth, false) + "]", false},
+                    DepthCase{"secondBranchTooDeep", "[" + nested(3, false) + "," + nested(kMaxJsonDepth, false) + "]",
+                              false},
                     DepthCase{"threeHundredThousand", nested(300000, false), false},
                     // Brackets inside a text are no nesting.
                     DepthCase{"bracketsInAText", "[\"" + std::string(100000, '[') + "\\\"{{{\"]", true},
-                    DepthCase{"manyShallowMembers", "{" + [] {
-                                  std::string s;
-                                  for (int i = 0; i < 5000; ++i) s += (i ? "," : "") + std::string("\"k") + std::to_string(i) + "\":[[1]]";
-                                  return s;
-                              }() + "}", true}),
+                    DepthCase{"manyShallowMembers",
+                              "{" +
+                                  [] {
+                                      std::string s;
+                                      for (int i = 0; i < 5000; ++i)
+                                          s += (i ? "," : "") + std::string("\"k") + std::to_string(i) + "\":[[1]]";
+                                      return s;
+                                  }() +
+                                  "}",
+                              true}),
     [](const auto& p) { return std::string(p.param.what); });
 
 struct BadText {
@@ -77,15 +83,15 @@ TEST_P(ParseJsonBadTextTest, IsAContentErrorAtTheTopSayingWhy) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ParseJsonBadTextTest,
-    testing::Values(BadText{"empty", "", "not valid JSON"}, BadText{"truncated", R"({"a": [1, 2)", "not valid JSON"},
-                    BadText{"trailing", R"({"a": 1} x)", "not valid JSON"},
-                    BadText{"nan", R"({"a": NaN})", "not valid JSON"},
-                    BadText{"beyondADouble", R"([1e999])", "number overflow"},
-                    BadText{"notUtf8", "[\"\xFF\"]", "not valid JSON"},
-                    BadText{"rawControlCharacter", "[\"a\x01\"]", "not valid JSON"}),
-    [](const auto& p) { return std::string(p.param.what); });
+INSTANTIATE_TEST_SUITE_P(Texts, ParseJsonBadTextTest,
+                         testing::Values(BadText{"empty", "", "not valid JSON"},
+                                         BadText{"truncated", R"({"a": [1, 2)", "not valid JSON"},
+                                         BadText{"trailing", R"({"a": 1} x)", "not valid JSON"},
+                                         BadText{"nan", R"({"a": NaN})", "not valid JSON"},
+                                         BadText{"beyondADouble", R"([1e999])", "number overflow"},
+                                         BadText{"notUtf8", "[\"\xFF\"]", "not valid JSON"},
+                                         BadText{"rawControlCharacter", "[\"a\x01\"]", "not valid JSON"}),
+                         [](const auto& p) { return std::string(p.param.what); });
 
 TEST(ParseJsonTest, ReadsTheSameValueAsTheLibrarysOwnParser) {
     for (const char* text :
@@ -109,7 +115,9 @@ TEST_P(DescribeJsonTest, GivesTheKindAndAtMostFortyCharactersOfTheValue) {
     if (expected.empty()) {
         std::string all = GetParam().value.dump();
         if (all.size() > 40) all = all.substr(0, 37) + "...";
-        const char* kind = GetParam().value.is_object() ? "an object " : GetParam().value.is_array() ? "a list " : "the text ";
+        const char* kind = GetParam().value.is_object()  ? "an object "
+                           : GetParam().value.is_array() ? "a list "
+                                                         : "the text ";
         expected = kind + all;
     }
     EXPECT_EQ(describeJson(GetParam().value), expected);
@@ -123,20 +131,17 @@ Json manyMembers() {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, DescribeJsonTest,
-    testing::Values(Description{"null", nullptr, "null"}, Description{"number", 2.5, "the number 2.5"},
-                    Description{"boolean", true, "the boolean true"},
-                    Description{"shortText", "Pip", "the text \"Pip\""},
-                    Description{"shortObject", Json{{"a", 1}, {"b", {1, 2}}}, "an object {\"a\":1,\"b\":[1,2]}"},
-                    Description{"exactlyForty", std::string(38, 'x'), ""},
-                    Description{"fortyOne", std::string(39, 'x'), ""},
-                    Description{"escapes", std::string(30, '"'), ""},
-                    Description{"longText", std::string(5'000'000, 'o'), ""},
-                    Description{"longList", Json(std::vector<int>(100000, 7)), ""},
-                    Description{"manyMembers", manyMembers(), ""},
-                    Description{"longKey", Json{{std::string(1000, 'k'), 1}}, ""},
-                    Description{"deepLists", parseJson(nested(100, false)), ""},
-                    // Made in code, not read: bytes that are not UTF-8 are shown, not thrown at.
-                    Description{"notUtf8", "caf\xC3", "the text \"caf\xEF\xBF\xBD\""}),
+    testing::Values(
+        Description{"null", nullptr, "null"}, Description{"number", 2.5, "the number 2.5"},
+        Description{"boolean", true, "the boolean true"}, Description{"shortText", "Pip", "the text \"Pip\""},
+        Description{"shortObject", Json{{"a", 1}, {"b", {1, 2}}}, "an object {\"a\":1,\"b\":[1,2]}"},
+        Description{"exactlyForty", std::string(38, 'x'), ""}, Description{"fortyOne", std::string(39, 'x'), ""},
+        Description{"escapes", std::string(30, '"'), ""}, Description{"longText", std::string(5'000'000, 'o'), ""},
+        Description{"longList", Json(std::vector<int>(100000, 7)), ""}, Description{"manyMembers", manyMembers(), ""},
+        Description{"longKey", Json{{std::string(1000, 'k'), 1}}, ""},
+        Description{"deepLists", parseJson(nested(100, false)), ""},
+        // Made in code, not read: bytes that are not UTF-8 are shown, not thrown at.
+        Description{"notUtf8", "caf\xC3", "the text \"caf\xEF\xBF\xBD\""}),
     [](const auto& p) { return std::string(p.param.what); });
 
 }  // namespace

@@ -18,7 +18,9 @@ struct Tally {
 
 }  // namespace
 
-ENGINE_REFLECT_RECORD(Tally) { type.field("text", &Tally::text); }
+ENGINE_REFLECT_RECORD(Tally) {
+    type.field("text", &Tally::text);
+}
 
 namespace {
 

@@ -34,7 +34,9 @@ ENGINE_REFLECT_COMPONENT_AS(Door, "Door") {
     type.method("Say", &Door::Say);
 }
 
-ENGINE_REFLECT_COMPONENT_AS(Crate, "Crate") { type.field("contents", &Crate::contents); }
+ENGINE_REFLECT_COMPONENT_AS(Crate, "Crate") {
+    type.field("contents", &Crate::contents);
+}
 
 ENGINE_REFLECT_COMPONENT_AS(Bell, "Bell") {
     type.field("door", &Bell::door);

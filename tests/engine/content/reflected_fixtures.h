@@ -24,7 +24,7 @@ struct Palette {
 };
 
 class Door : public engine::Component {
-public:
+  public:
     int speed = 1;
     float weight = 0;
     bool locked = false;
@@ -49,7 +49,7 @@ public:
 };
 
 class Bell : public engine::Component {
-public:
+  public:
     engine::Handle<Door> door;
     int rings = 0;
     void Ring() { ++rings; }
@@ -57,7 +57,7 @@ public:
 
 // Holds templates in an asset field, as a level list does.
 class Crate : public engine::Component {
-public:
+  public:
     std::vector<engine::Asset<engine::Template>> contents;
 };
 

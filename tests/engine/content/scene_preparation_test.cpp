@@ -17,7 +17,7 @@ namespace {
 // Names a template by its path, as a level list does, and has it made ready
 // with the scene load that finds it.
 class Stocker : public Component {
-public:
+  public:
     std::string prepares;
 };
 
@@ -27,7 +27,8 @@ void prepareNamed(const Json& fields, Engine& engine, ScenePreparation& load) {
 }
 
 std::vector<PreparedTemplate> named(const Json& fields) {
-    if (auto p = fields.find("prepares"); p != fields.end() && p->is_string()) return {{"/prepares", p->get<std::string>()}};
+    if (auto p = fields.find("prepares"); p != fields.end() && p->is_string())
+        return {{"/prepares", p->get<std::string>()}};
     return {};
 }
 
@@ -35,7 +36,9 @@ std::vector<PreparedTemplate> named(const Json& fields) {
 
 }  // namespace
 
-ENGINE_REFLECT_COMPONENT(Stocker) { type.field("prepares", &Stocker::prepares); }
+ENGINE_REFLECT_COMPONENT(Stocker) {
+    type.field("prepares", &Stocker::prepares);
+}
 
 namespace {
 
@@ -73,17 +76,17 @@ TEST_P(PrepareLoopTest, ATemplateThatPreparesItselfIsMadeReadyOnceWithAnError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Loops, PrepareLoopTest,
-    testing::Values(PrepareCase{"itself", {{"Prefabs/A.json", stocker("A", "Prefabs/A")}}, 1},
-                    PrepareCase{"throughAnother",
-                                {{"Prefabs/A.json", stocker("A", "Prefabs/B")}, {"Prefabs/B.json", stocker("B", "Prefabs/A")}},
-                                1},
-                    PrepareCase{"throughAPlacedTemplate",
-                                {{"Prefabs/A.json", R"({"name": "A", "children": [{"template": "Prefabs/Shelf"}]})"},
-                                 {"Prefabs/Shelf.json", stocker("Shelf", "Prefabs/A")}},
-                                1},
-                    PrepareCase{"noLoop",
-                                {{"Prefabs/A.json", stocker("A", "Prefabs/B")}, {"Prefabs/B.json", R"({"name": "B"})"}},
-                                0}),
+    testing::Values(
+        PrepareCase{"itself", {{"Prefabs/A.json", stocker("A", "Prefabs/A")}}, 1},
+        PrepareCase{"throughAnother",
+                    {{"Prefabs/A.json", stocker("A", "Prefabs/B")}, {"Prefabs/B.json", stocker("B", "Prefabs/A")}},
+                    1},
+        PrepareCase{"throughAPlacedTemplate",
+                    {{"Prefabs/A.json", R"({"name": "A", "children": [{"template": "Prefabs/Shelf"}]})"},
+                     {"Prefabs/Shelf.json", stocker("Shelf", "Prefabs/A")}},
+                    1},
+        PrepareCase{
+            "noLoop", {{"Prefabs/A.json", stocker("A", "Prefabs/B")}, {"Prefabs/B.json", R"({"name": "B"})"}}, 0}),
     [](const auto& p) { return std::string(p.param.what); });
 
 class DeepTemplateTest : public testsupport::EngineTest {};

@@ -19,11 +19,12 @@ using testsupport::addRecorder;
 namespace {
 
 class SceneTest : public testsupport::EngineTest {
-protected:
+  protected:
     SceneTest() {
         engine().resources().addFile("Scenes/Boot.json", R"({"objects": [{"name": "BootThing"}]})");
-        engine().resources().addFile("Scenes/GamePlay.json",
-                                     R"({"objects": [{"name": "GameManager"}, {"name": "Level", "children": [{"name": "Stage"}]}]})");
+        engine().resources().addFile(
+            "Scenes/GamePlay.json",
+            R"({"objects": [{"name": "GameManager"}, {"name": "Level", "children": [{"name": "Stage"}]}]})");
         engine().scenes().setBuildList({"Scenes/Boot", "Scenes/GamePlay"});
         engine().scenes().setLoadBudget({1, 0});  // a step a frame: each one seen
         EXPECT_TRUE(engine().scenes().loadSceneNow(0));
@@ -68,8 +69,8 @@ TEST_F(SceneTest, AnAsynchronousLoadStepsThroughItsPreparationAndThenReplacesThe
     auto progress = progressUntilDone(*op, [&] { EXPECT_NE(engine().find("BootThing"), nullptr); });
     // Listing, the scene file, putting it in place: one step a frame.
     EXPECT_THAT(progress, ElementsAre(0.0f, 1 / 3.0f, 2 / 3.0f));
-    EXPECT_THAT(op->preparation().names(),
-                ElementsAre("list what Scenes/GamePlay needs", "Scenes/GamePlay (scene)", "put Scenes/GamePlay in place"));
+    EXPECT_THAT(op->preparation().names(), ElementsAre("list what Scenes/GamePlay needs", "Scenes/GamePlay (scene)",
+                                                       "put Scenes/GamePlay in place"));
     EXPECT_TRUE(op->isDone());
     EXPECT_EQ(op->progress(), 1.0f);
     EXPECT_EQ(engine().find("BootThing"), nullptr);
@@ -77,7 +78,7 @@ TEST_F(SceneTest, AnAsynchronousLoadStepsThroughItsPreparationAndThenReplacesThe
 }
 
 class ScenePreparationTest : public SceneTest {
-protected:
+  protected:
     ScenePreparationTest() {
         auto& files = engine().resources();
         files.addFile("Data/Warm.json", R"({"asset": "Palette", "fields": {"name": "warm"}})");
@@ -112,8 +113,9 @@ TEST_F(ScenePreparationTest, ALargerBudgetTakesFewerFrames) {
 }
 
 TEST_F(ScenePreparationTest, AMissingAssetFailsTheLoadWithItsPlaceInTheScene) {
-    engine().resources().addFile("Prefabs/Shed.json",
-                                 R"({"name": "Shed", "components": [{"type": "Door", "fields": {"palette": "Data/Lost"}}]})");
+    engine().resources().addFile(
+        "Prefabs/Shed.json",
+        R"({"name": "Shed", "components": [{"type": "Door", "fields": {"palette": "Data/Lost"}}]})");
     auto op = SceneManager::loadSceneAsync("Harbour");
     progressUntilDone(*op);
     EXPECT_TRUE(op->failed());
@@ -179,8 +181,9 @@ TEST_F(ScenePreparationTest, APreparationWaitsForASceneLoadAndGoesUntakenWhenThe
 }
 
 TEST_F(ScenePreparationTest, ATemplateMissingItsAssetIsPreparedToNothingAndSaysNothing) {
-    engine().resources().addFile("Prefabs/Shed.json",
-                                 R"({"name": "Shed", "components": [{"type": "Door", "fields": {"palette": "Data/Lost"}}]})");
+    engine().resources().addFile(
+        "Prefabs/Shed.json",
+        R"({"name": "Shed", "components": [{"type": "Door", "fields": {"palette": "Data/Lost"}}]})");
     auto ahead = engine().scenes().prepareTemplate("Prefabs/Shed");
     EXPECT_EQ(ahead->finish(), nullptr);
     EXPECT_THAT(log().texts(), testing::IsEmpty());

@@ -32,7 +32,7 @@ const char* kDoor = R"({
 const char* kPalette = R"({"asset": "Palette", "fields": {"name": "warm", "colors": [[1, 0.5, 0], [1, 1, 0, 0.5]]}})";
 
 class TemplateTest : public testsupport::EngineTest {
-protected:
+  protected:
     TemplateTest() {
         engine().resources().addFile("Prefabs/Door.json", kDoor);
         engine().resources().addFile("Data/warm.json", kPalette);
@@ -120,7 +120,9 @@ struct BadContent {
     const char* expectedPart;  // in the error line, after the file name
 };
 
-void PrintTo(const BadContent& b, std::ostream* os) { *os << b.what; }
+void PrintTo(const BadContent& b, std::ostream* os) {
+    *os << b.what;
+}
 
 // Children inside children, `levels` deep.
 std::string nestedChildren(int levels) {
@@ -155,28 +157,35 @@ INSTANTIATE_TEST_SUITE_P(
                    "/components/0/fields/sped: unknown field 'sped' of Door (its fields: speed,"},
         BadContent{"wrong kind", R"({"name": "X", "components": [{"type": "Door", "fields": {"speed": "fast"}}]})",
                    "/components/0/fields/speed: expected a whole number, found the text \"fast\""},
-        BadContent{"out of range", R"({"name": "X", "components": [{"type": "Door", "fields": {"speed": 3000000000}}]})",
+        BadContent{"out of range",
+                   R"({"name": "X", "components": [{"type": "Door", "fields": {"speed": 3000000000}}]})",
                    "/components/0/fields/speed: expected a whole number from -2147483648 to 2147483647"},
         BadContent{"bad enum", R"({"name": "X", "components": [{"type": "Door", "fields": {"mood": "sleepy"}}]})",
                    "/components/0/fields/mood: expected one of the names calm, cheerful, grumpy"},
-        BadContent{"bad nested",
-                   R"({"name": "X", "components": [{"type": "Door", "fields": {"spares": [{"angle": 1}, {"angel": 2}]}}]})",
-                   "/components/0/fields/spares/1/angel: unknown field 'angel' of Hinge"},
-        BadContent{"missing id",
-                   R"({"name": "X", "children": [{"name": "Y", "components": [{"type": "Bell", "fields": {"door": {"ref": "nope"}}}]}]})",
-                   "/children/0/components/0/fields/door: no object has the id 'nope'"},
+        BadContent{
+            "bad nested",
+            R"({"name": "X", "components": [{"type": "Door", "fields": {"spares": [{"angle": 1}, {"angel": 2}]}}]})",
+            "/components/0/fields/spares/1/angel: unknown field 'angel' of Hinge"},
+        BadContent{
+            "missing id",
+            R"({"name": "X", "children": [{"name": "Y", "components": [{"type": "Bell", "fields": {"door": {"ref": "nope"}}}]}]})",
+            "/children/0/components/0/fields/door: no object has the id 'nope'"},
         BadContent{"wrong component",
                    R"({"name": "X", "id": "x", "components": [{"type": "Bell", "fields": {"door": {"ref": "x"}}}]})",
                    "/components/0/fields/door: the object 'x' has no component of the type this field needs"},
-        BadContent{"bad listener",
-                   R"({"name": "X", "id": "x", "components": [{"type": "Door", "fields": {"onOpen": [{"target": "x", "component": "Door", "method": "Slam"}]}}]})",
-                   "/components/0/fields/onOpen/0/method: 'Door' has no callable method 'Slam'"},
-        BadContent{"listener argument",
-                   R"({"name": "X", "id": "x", "components": [{"type": "Door", "fields": {"onOpen": [{"target": "x", "component": "Door", "method": "OpenBy"}]}}]})",
-                   "/components/0/fields/onOpen/0/argument: the method 'OpenBy' needs an argument"},
-        BadContent{"missing asset", R"({"name": "X", "components": [{"type": "Door", "fields": {"palette": "Data/cold"}}]})",
+        BadContent{
+            "bad listener",
+            R"({"name": "X", "id": "x", "components": [{"type": "Door", "fields": {"onOpen": [{"target": "x", "component": "Door", "method": "Slam"}]}}]})",
+            "/components/0/fields/onOpen/0/method: 'Door' has no callable method 'Slam'"},
+        BadContent{
+            "listener argument",
+            R"({"name": "X", "id": "x", "components": [{"type": "Door", "fields": {"onOpen": [{"target": "x", "component": "Door", "method": "OpenBy"}]}}]})",
+            "/components/0/fields/onOpen/0/argument: the method 'OpenBy' needs an argument"},
+        BadContent{"missing asset",
+                   R"({"name": "X", "components": [{"type": "Door", "fields": {"palette": "Data/cold"}}]})",
                    "/components/0/fields/palette: there is no Palette 'Data/cold'"},
-        BadContent{"unsafe path", R"({"name": "X", "components": [{"type": "Door", "fields": {"palette": "../../etc/passwd"}}]})",
+        BadContent{"unsafe path",
+                   R"({"name": "X", "components": [{"type": "Door", "fields": {"palette": "../../etc/passwd"}}]})",
                    "is not a resource path"},
         BadContent{"self include", R"({"name": "X", "children": [{"template": "Prefabs/Bad"}]})",
                    "/children/0/template: the template 'Prefabs/Bad' includes itself"},
@@ -220,7 +229,8 @@ TEST_F(TemplateTest, LoadedTemplatesAreCached) {
 }
 
 TEST(ResourcePaths, OnlyRelativePathsInsideContentAreAccepted) {
-    for (const char* ok : {"Prefabs/UI/ChoicePanel", "a", "Sounds/click.wav"}) EXPECT_TRUE(isSafeResourcePath(ok)) << ok;
+    for (const char* ok : {"Prefabs/UI/ChoicePanel", "a", "Sounds/click.wav"})
+        EXPECT_TRUE(isSafeResourcePath(ok)) << ok;
     for (const char* bad : {"", "/etc/passwd", "../x", "a/../b", "a//b", "a/./b", "C:/x", "a\\b", "a/"})
         EXPECT_FALSE(isSafeResourcePath(bad)) << bad;
 }

@@ -10,7 +10,7 @@ using testsupport::addRecorder;
 namespace {
 
 class ActivationTest : public testsupport::EngineTest {
-protected:
+  protected:
     SceneObject& parent = engine().createObject("Parent");
     SceneObject& child = engine().createObject("Child", &parent);
     SceneObject& grandchild = engine().createObject("Grandchild", &child);
@@ -28,9 +28,9 @@ TEST_F(ActivationTest, DeactivatingAParentDisablesTheWholeBranchButKeepsActiveSe
     step();
     parent.setActive(true);
     step();
-    EXPECT_THAT(events, ElementsAre("child:onDisable@1", "grand:onDisable@1", "child:onEnable@2",
-                                    "grand:onEnable@2", "child:update@3", "grand:update@3", "child:lateUpdate@3",
-                                    "grand:lateUpdate@3", "child:onGUI@3", "grand:onGUI@3"));
+    EXPECT_THAT(events, ElementsAre("child:onDisable@1", "grand:onDisable@1", "child:onEnable@2", "grand:onEnable@2",
+                                    "child:update@3", "grand:update@3", "child:lateUpdate@3", "grand:lateUpdate@3",
+                                    "child:onGUI@3", "grand:onGUI@3"));
 }
 
 TEST_F(ActivationTest, AnInactiveChildStaysInactiveWhenItsParentComesBack) {
@@ -66,7 +66,7 @@ TEST_F(ActivationTest, FindSeesOnlyObjectsActiveInTheHierarchy) {
 }
 
 class Ticker : public Component {
-public:
+  public:
     int ticks = 0;
     void start() override { startRoutine(run()); }
     Routine run() {

@@ -17,12 +17,14 @@ struct Listener : Component {
         // A hook may tear down what it is told about.
         if (paused && destroyOnPause) engine().destroy(*destroyOnPause);
     }
-    void onApplicationFocus(bool focused) override { heard->push_back(object().name() + (focused ? " focused" : " unfocused")); }
+    void onApplicationFocus(bool focused) override {
+        heard->push_back(object().name() + (focused ? " focused" : " unfocused"));
+    }
     SceneObject* destroyOnPause = nullptr;
 };
 
 class ApplicationStateTest : public testsupport::EngineTest {
-protected:
+  protected:
     Listener& listener(const char* name) {
         auto& l = *engine().createObject(name).addComponent<Listener>();
         l.heard = &heard;

@@ -10,12 +10,12 @@ using testsupport::addRecorder;
 namespace {
 
 class DestructionTest : public testsupport::EngineTest {
-protected:
+  protected:
 };
 
 // Destroys an object from inside update and checks what it still sees.
 class SelfDestroyer : public Component {
-public:
+  public:
     bool* foundByName = nullptr;
     void update() override {
         engine().destroy(object());
@@ -51,8 +51,7 @@ TEST_F(DestructionTest, DisableThenDestroyHooksRunOnceForTheWholeBranch) {
     EXPECT_TRUE(o.destroyRequested());
     step();
     EXPECT_THAT(events, ElementsAre("a:update@2", "b:update@2", "a:lateUpdate@2", "b:lateUpdate@2", "a:onGUI@2",
-                                    "b:onGUI@2", "a:onDisable@2", "b:onDisable@2", "b:onDestroy@2",
-                                    "a:onDestroy@2"));
+                                    "b:onGUI@2", "a:onDisable@2", "b:onDisable@2", "b:onDestroy@2", "a:onDestroy@2"));
 }
 
 TEST_F(DestructionTest, ObjectsThatNeverAwokeGetNoDestroyHook) {
@@ -99,7 +98,7 @@ TEST_F(DestructionTest, DestroyingOneComponentLeavesTheObject) {
 }
 
 class Worker : public Component {
-public:
+  public:
     int* resumed = nullptr;
     void start() override { startRoutine(work()); }
     Routine work() {
@@ -120,7 +119,7 @@ TEST_F(DestructionTest, RoutinesEndWithTheirObject) {
 
 // Destroys another object from its own onDestroy; both go in the same frame.
 class Chain : public Component {
-public:
+  public:
     Handle<SceneObject> next;
     void onDestroy() override {
         if (next) engine().destroy(*next);
@@ -139,7 +138,7 @@ TEST_F(DestructionTest, DestructionsRequestedByDestroyHooksHappenInTheSameFrame)
 // Makes an object with a hook recorder from one of its own hooks, under the
 // object it names (its own, or one already torn down).
 class Spawner : public Component {
-public:
+  public:
     enum class When { OnDisable, OnDestroy };
     When when = When::OnDestroy;
     SceneObject* under = nullptr;  // null: this object

@@ -11,7 +11,7 @@ using testsupport::HookRecorder;
 namespace {
 
 class LifecycleTest : public testsupport::EngineTest {
-protected:
+  protected:
 };
 
 TEST_F(LifecycleTest, AwakeAndEnableAtOnceStartOnTheNextFrameThenPerFrameHooks) {
@@ -24,7 +24,7 @@ TEST_F(LifecycleTest, AwakeAndEnableAtOnceStartOnTheNextFrameThenPerFrameHooks) 
 
 // Adds a component to a fresh object during its own update.
 class Spawner : public Component {
-public:
+  public:
     std::vector<std::string>* events = nullptr;
     bool done = false;
     void update() override {
@@ -38,8 +38,8 @@ TEST_F(LifecycleTest, ComponentCreatedDuringAFrameStartsOnTheNextOne) {
     auto* spawner = engine().createObject("spawner").addComponent<Spawner>();
     spawner->events = &events;
     step(2);  // frame 1 starts the spawner, which spawns in its first update
-    EXPECT_THAT(events, ElementsAre("s:awake@1", "s:onEnable@1", "s:start@2", "s:update@2", "s:lateUpdate@2",
-                                    "s:onGUI@2"));
+    EXPECT_THAT(events,
+                ElementsAre("s:awake@1", "s:onEnable@1", "s:start@2", "s:update@2", "s:lateUpdate@2", "s:onGUI@2"));
 }
 
 TEST_F(LifecycleTest, InactiveObjectDefersAwakeUntilActivated) {
@@ -50,8 +50,8 @@ TEST_F(LifecycleTest, InactiveObjectDefersAwakeUntilActivated) {
     EXPECT_TRUE(events.empty());
     o.setActive(true);
     step();
-    EXPECT_THAT(events, ElementsAre("a:awake@2", "a:onEnable@2", "a:start@3", "a:update@3", "a:lateUpdate@3",
-                                    "a:onGUI@3"));
+    EXPECT_THAT(events,
+                ElementsAre("a:awake@2", "a:onEnable@2", "a:start@3", "a:update@3", "a:lateUpdate@3", "a:onGUI@3"));
 }
 
 TEST_F(LifecycleTest, DisabledComponentAwakesButStartsOnlyOnceEnabled) {
@@ -70,13 +70,12 @@ TEST_F(LifecycleTest, DisabledComponentAwakesButStartsOnlyOnceEnabled) {
     step();
     // start runs once, however often the component is enabled again.
     EXPECT_THAT(events, ElementsAre("a:onEnable@2", "a:start@3", "a:update@3", "a:lateUpdate@3", "a:onGUI@3",
-                                    "a:onDisable@3", "a:onEnable@3", "a:update@4", "a:lateUpdate@4",
-                                    "a:onGUI@4"));
+                                    "a:onDisable@3", "a:onEnable@3", "a:update@4", "a:lateUpdate@4", "a:onGUI@4"));
 }
 
 // One frame's phases, seen from a component, a routine and a deferred destruction.
 class PhaseProbe : public Component {
-public:
+  public:
     std::vector<std::string>* events = nullptr;
     void start() override { startRoutine(loop()); }
     void update() override { events->push_back("update"); }
@@ -113,13 +112,13 @@ TEST_F(LifecycleTest, PhasesRunInTheDocumentedOrder) {
     engine().destroy(p->object());
     // Destruction is deferred to the end of the frame that is run next.
     step();
-    EXPECT_THAT(events, ElementsAre("update", "routine", "lateUpdate", "gui", "update", "routine", "lateUpdate",
-                                    "gui", "destroyed"));
+    EXPECT_THAT(events, ElementsAre("update", "routine", "lateUpdate", "gui", "update", "routine", "lateUpdate", "gui",
+                                    "destroyed"));
 }
 
 class NoHooks : public Component {};
 class OnlyLate : public Component {
-public:
+  public:
     void lateUpdate() override {}
 };
 

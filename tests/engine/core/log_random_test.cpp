@@ -29,7 +29,9 @@ struct IntRange {
     int min, max;
 };
 
-void PrintTo(const IntRange& r, std::ostream* os) { *os << "[" << r.min << ", " << r.max << ")"; }
+void PrintTo(const IntRange& r, std::ostream* os) {
+    *os << "[" << r.min << ", " << r.max << ")";
+}
 
 class RandomIntTest : public RandomTest, public testing::WithParamInterface<IntRange> {};
 

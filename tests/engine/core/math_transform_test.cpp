@@ -16,7 +16,9 @@ class EulerTest : public testing::TestWithParam<Vec3> {};
 }  // namespace
 
 namespace engine {
-void PrintTo(const Vec3& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
+void PrintTo(const Vec3& v, std::ostream* os) {
+    *os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+}
 }  // namespace engine
 
 namespace {
@@ -43,7 +45,7 @@ TEST(MatTest, InverseUndoesTrs) {
 }
 
 class TransformTest : public testsupport::EngineTest {
-protected:
+  protected:
     SceneObject& parent = engine().createObject("P");
     SceneObject& child = engine().createObject("C", &parent);
 };

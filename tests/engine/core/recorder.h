@@ -11,7 +11,7 @@
 namespace testsupport {
 
 class HookRecorder : public engine::Component {
-public:
+  public:
     // Read by the constructor, so that awake and onEnable, which run inside
     // addComponent on an active object, are recorded too.
     static inline std::vector<std::string>* nextEvents = nullptr;
@@ -36,8 +36,7 @@ public:
     }
 };
 
-inline HookRecorder& addRecorder(engine::SceneObject& o, std::vector<std::string>& events,
-                                 const std::string& label) {
+inline HookRecorder& addRecorder(engine::SceneObject& o, std::vector<std::string>& events, const std::string& label) {
     HookRecorder::nextEvents = &events;
     HookRecorder::nextLabel = label;
     auto* r = o.addComponent<HookRecorder>();

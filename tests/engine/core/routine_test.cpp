@@ -12,15 +12,13 @@ namespace {
 
 // Runs whatever routine a test gives it, and records moments.
 class Host : public Component {
-public:
+  public:
     std::vector<std::string> events;
-    void mark(const std::string& what) {
-        events.push_back(what + "@" + std::to_string(engine().time().frameCount));
-    }
+    void mark(const std::string& what) { events.push_back(what + "@" + std::to_string(engine().time().frameCount)); }
 };
 
 class RoutineTest : public testsupport::EngineTest {
-protected:
+  protected:
     Host& host = *engine().createObject("Host").addComponent<Host>();
 };
 
@@ -49,19 +47,20 @@ TEST_P(RoutineWaitTest, EndsAtTheFirstFrameWhoseTimeHasPassed) {
     step();
     host.startRoutine(waitThenMark(host, c.seconds, c.unscaled));
     advance(5);
-    if (c.endFrame) EXPECT_THAT(host.events, ElementsAre("begin@1", "end@" + std::to_string(*c.endFrame)));
-    else EXPECT_THAT(host.events, ElementsAre("begin@1"));
+    if (c.endFrame)
+        EXPECT_THAT(host.events, ElementsAre("begin@1", "end@" + std::to_string(*c.endFrame)));
+    else
+        EXPECT_THAT(host.events, ElementsAre("begin@1"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Waits, RoutineWaitTest,
-                         testing::Values(WaitCase{1.0, false, 1.0, 61},      // 60 frames later
-                                         WaitCase{0.5, false, 1.0, 121},     // twice as long
-                                         WaitCase{0.0, false, 1.0, {}},      // stopped time
-                                         WaitCase{0.0, true, 1.0, 61},       // unscaled ignores the scale
-                                         WaitCase{0.5, true, 0.5, 31},
-                                         WaitCase{1.0, false, 0.0, 2},       // next frame
+                         testing::Values(WaitCase{1.0, false, 1.0, 61},   // 60 frames later
+                                         WaitCase{0.5, false, 1.0, 121},  // twice as long
+                                         WaitCase{0.0, false, 1.0, {}},   // stopped time
+                                         WaitCase{0.0, true, 1.0, 61},    // unscaled ignores the scale
+                                         WaitCase{0.5, true, 0.5, 31}, WaitCase{1.0, false, 0.0, 2},  // next frame
                                          WaitCase{1.0, false, -3.0, 2},
-                                         WaitCase{1.0, false, 0.1f, 7}));    // single precision rounding
+                                         WaitCase{1.0, false, 0.1f, 7}));  // single precision rounding
 
 TEST_F(RoutineTest, RunsAtOnceUpToTheFirstWait) {
     auto body = [](Host& h) -> Routine {
@@ -87,14 +86,17 @@ TEST_F(RoutineTest, WaitingForAnotherRoutineResumesWhenItEnds) {
     auto outer = [&](Host& h) -> Routine {
         co_await h.startRoutine(inner(h));
         h.mark("outer resumed");
-        co_await h.startRoutine([](Host& x) -> Routine { x.mark("instant"); co_return; }(h));
+        co_await h.startRoutine([](Host& x) -> Routine {
+            x.mark("instant");
+            co_return;
+        }(h));
         h.mark("no wait for an ended routine");
     };
     step();
     host.startRoutine(outer(host));
     advance(1);
-    EXPECT_THAT(host.events, ElementsAre("inner done@31", "outer resumed@31", "instant@31",
-                                         "no wait for an ended routine@31"));
+    EXPECT_THAT(host.events,
+                ElementsAre("inner done@31", "outer resumed@31", "instant@31", "no wait for an ended routine@31"));
 }
 
 TEST_F(RoutineTest, StoppedRoutinesNeverResumeAndTheirWaitersGoOn) {

@@ -8,7 +8,7 @@ using namespace engine;
 namespace {
 
 class EventsTest : public testsupport::EngineTest {
-protected:
+  protected:
     EventHub& hub() { return engine().system<EventHub>(); }
     std::vector<std::string> heard;
 };

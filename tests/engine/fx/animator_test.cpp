@@ -17,7 +17,7 @@ const char* kHero = R"({"name": "Hero", "components": [{"type": "Animator", "fie
     {"name": "idle", "kind": "Float"}]}}]})";
 
 class AnimatorTest : public testsupport::EngineTest {
-protected:
+  protected:
     AnimatorTest() { engine().resources().addFile("Prefabs/Hero.json", kHero); }
     Animator& hero() {
         if (!hero_) {
@@ -29,7 +29,7 @@ protected:
     }
     int warnings() const { return static_cast<int>(log_->texts(LogLevel::Warning).size()); }
 
-private:
+  private:
     Animator* hero_ = nullptr;
 };
 
@@ -197,8 +197,9 @@ struct BadParameter {
 class BadAnimatorContent : public AnimatorTest, public ::testing::WithParamInterface<BadParameter> {};
 
 TEST_P(BadAnimatorContent, GivesOneErrorNamingThePlaceAndBuildsNothing) {
-    std::string text = std::string(R"({"name": "Bad", "components": [{"type": "Animator", "fields": {"parameters": [)") +
-                       R"({"name": "ok", "kind": "Bool"}, )" + GetParam().parameter + "]}}]}";
+    std::string text =
+        std::string(R"({"name": "Bad", "components": [{"type": "Animator", "fields": {"parameters": [)") +
+        R"({"name": "ok", "kind": "Bool"}, )" + GetParam().parameter + "]}}]}";
     engine().resources().addFile("Prefabs/Bad.json", text);
     EXPECT_EQ(Resources::store().instantiate("Prefabs/Bad"), nullptr);
     auto errors = log().texts(LogLevel::Error);

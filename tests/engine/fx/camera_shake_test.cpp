@@ -13,12 +13,14 @@ namespace {
 constexpr Vec3 kRestPosition{1.25f, -3.5f, -10.0f};
 const Vec3 kRestEuler{10.0f, 20.0f, 5.0f};
 
-float largest(Vec3 v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
+float largest(Vec3 v) {
+    return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+}
 
 // Writes down where the object is when it runs: in update (what game code
 // sees) and in the GUI pass (what was drawn).
 class PlacementProbe : public Component {
-public:
+  public:
     std::vector<Vec3> inUpdate, inGUI;
     std::vector<Quat> rotationInUpdate;
     void update() override {
@@ -30,17 +32,19 @@ public:
 
 // Moves its object every frame, as a tween or a camera controller would.
 class Mover : public Component {
-public:
+  public:
     bool absolute = true;
     void update() override {
         auto t = static_cast<float>(engine().time().time);
-        if (absolute) transform().setLocalPosition({t, 2 * t, -10});
-        else transform().setLocalPosition(transform().localPosition() + Vec3{0.5f, 0, 0});
+        if (absolute)
+            transform().setLocalPosition({t, 2 * t, -10});
+        else
+            transform().setLocalPosition(transform().localPosition() + Vec3{0.5f, 0, 0});
     }
 };
 
 class CameraShakeTest : public testsupport::EngineTest {
-protected:
+  protected:
     SceneObject& camera = makeCamera("Camera");
     CameraShake& shake = *camera.addComponent<CameraShake>();
 

@@ -12,7 +12,7 @@ namespace {
 // Draws a line from its object to the origin in red, then a sphere in the
 // colour it was handed.
 class Marker : public Component, public DebugDrawer {
-public:
+  public:
     int calls = 0;
     Color seen;
     void onDebugDraw() override {
@@ -25,7 +25,7 @@ public:
 };
 
 class Faulty : public Component, public DebugDrawer {
-public:
+  public:
     void onDebugDraw() override { throw std::runtime_error("bad shape"); }
 };
 

@@ -41,10 +41,9 @@ TEST_F(InputSimulatorTest, DragFeedsEvenStepsWithDeltas) {
     EXPECT_EQ(Input::simulate().framesQueued(), 6);
     using P = TouchPhase;
     EXPECT_THAT(playTouch0(),
-                testing::ElementsAre(
-                    Seen{P::Began, {100, 100}, {0, 0}}, Seen{P::Moved, {125, 110}, {25, 10}},
-                    Seen{P::Moved, {150, 120}, {25, 10}}, Seen{P::Moved, {175, 130}, {25, 10}},
-                    Seen{P::Moved, {200, 140}, {25, 10}}, Seen{P::Ended, {200, 140}, {0, 0}}));
+                testing::ElementsAre(Seen{P::Began, {100, 100}, {0, 0}}, Seen{P::Moved, {125, 110}, {25, 10}},
+                                     Seen{P::Moved, {150, 120}, {25, 10}}, Seen{P::Moved, {175, 130}, {25, 10}},
+                                     Seen{P::Moved, {200, 140}, {25, 10}}, Seen{P::Ended, {200, 140}, {0, 0}}));
     step();
     EXPECT_EQ(Input::touchCount(), 0);
 }
@@ -54,8 +53,8 @@ TEST_F(InputSimulatorTest, DragPathSpacesStepsByLengthAndTurnsCorners) {
     Input::simulate().dragPath({{0, 0}, {100, 0}, {100, 100}}, 4);
     std::vector<Vec2> positions;
     for (const Seen& s : playTouch0()) positions.push_back(s.position);
-    EXPECT_THAT(positions, testing::ElementsAre(Vec2{0, 0}, Vec2{50, 0}, Vec2{100, 0},
-                                                Vec2{100, 50}, Vec2{100, 100}, Vec2{100, 100}));
+    EXPECT_THAT(positions, testing::ElementsAre(Vec2{0, 0}, Vec2{50, 0}, Vec2{100, 0}, Vec2{100, 50}, Vec2{100, 100},
+                                                Vec2{100, 100}));
 }
 
 TEST_F(InputSimulatorTest, StepsPlayOneAfterAnother) {
@@ -71,8 +70,7 @@ TEST_F(InputSimulatorTest, StepsPlayOneAfterAnother) {
         if (Input::system().mousePresent()) f += "device";
         seen.push_back(f);
     }
-    EXPECT_THAT(
-        seen, testing::ElementsAre("touch down ", "touch up ", "", "", "down device", "up device"));
+    EXPECT_THAT(seen, testing::ElementsAre("touch down ", "touch up ", "", "", "down device", "up device"));
     EXPECT_TRUE(Input::simulate().idle());
 }
 
@@ -115,14 +113,10 @@ TEST_F(InputSimulatorTest, MouseDragHoldsButtonZero) {
 
 TEST_F(InputSimulatorTest, PressMoveReleaseByHand) {
     auto& sim = Input::simulate();
-    sim.press({1, 1}, SimPointer::finger(5))
-        .move({4, 5}, SimPointer::finger(5))
-        .wait(1)
-        .release(SimPointer::finger(5));
+    sim.press({1, 1}, SimPointer::finger(5)).move({4, 5}, SimPointer::finger(5)).wait(1).release(SimPointer::finger(5));
     using P = TouchPhase;
-    EXPECT_THAT(playTouch0(),
-                testing::ElementsAre(Seen{P::Began, {1, 1}, {}}, Seen{P::Moved, {4, 5}, {3, 4}},
-                                     Seen{P::Stationary, {4, 5}, {}}, Seen{P::Ended, {4, 5}, {}}));
+    EXPECT_THAT(playTouch0(), testing::ElementsAre(Seen{P::Began, {1, 1}, {}}, Seen{P::Moved, {4, 5}, {3, 4}},
+                                                   Seen{P::Stationary, {4, 5}, {}}, Seen{P::Ended, {4, 5}, {}}));
 }
 
 }  // namespace

@@ -168,14 +168,13 @@ TEST_F(InputSystemTest, UiClaimsLastOneFrameAndFollowTheMouseSource) {
 
 TEST_F(InputSystemTest, ObserverSeesEveryAppliedEventWithItsFrame) {
     std::vector<std::pair<std::uint64_t, PointerEvent::Kind>> seen;
-    input().setEventObserver(
-        [&](std::uint64_t f, const PointerEvent& e) { seen.emplace_back(f, e.kind); });
+    input().setEventObserver([&](std::uint64_t f, const PointerEvent& e) { seen.emplace_back(f, e.kind); });
     Input::feed(touchEvent(PointerEvent::Kind::Down, 1, {0, 0}));
     Input::feed(touchEvent(PointerEvent::Kind::Up, 1, {0, 0}));
     step(2);
     using K = PointerEvent::Kind;
-    EXPECT_THAT(seen, testing::ElementsAre(std::make_pair(std::uint64_t{1}, K::Down),
-                                           std::make_pair(std::uint64_t{2}, K::Up)));
+    EXPECT_THAT(
+        seen, testing::ElementsAre(std::make_pair(std::uint64_t{1}, K::Down), std::make_pair(std::uint64_t{2}, K::Up)));
 }
 
 TEST_F(InputSystemTest, GetTouchOutOfRangeIsAProgrammingError) {

@@ -30,8 +30,8 @@ TEST_F(GridMeshTest, SizeAndCountsShapeTheGrid) {
     mesh->depth = 2;
     mesh->columns = 3;
     mesh->rows = 2;
-    EXPECT_THAT(mesh->vertices(), testing::ElementsAre(Vec3(-2, 0, -1), Vec3(0, 0, -1), Vec3(2, 0, -1),
-                                                       Vec3(-2, 0, 1), Vec3(0, 0, 1), Vec3(2, 0, 1)));
+    EXPECT_THAT(mesh->vertices(), testing::ElementsAre(Vec3(-2, 0, -1), Vec3(0, 0, -1), Vec3(2, 0, -1), Vec3(-2, 0, 1),
+                                                       Vec3(0, 0, 1), Vec3(2, 0, 1)));
     mesh->columns = 1;
     mesh->rows = 1;
     EXPECT_THAT(mesh->vertices(), testing::ElementsAre(Vec3(0, 0, 0)));

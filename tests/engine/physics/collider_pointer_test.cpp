@@ -18,8 +18,7 @@ class PointerLog : public Component, public ColliderPointerReceiver {
     std::vector<std::string>* log = nullptr;
     std::vector<ColliderPointerData> data;
     void note(const char* what, const ColliderPointerData& d) {
-        log->push_back(object().name() + ":" + what + "@" +
-                       std::to_string(engine().time().frameCount));
+        log->push_back(object().name() + ":" + what + "@" + std::to_string(engine().time().frameCount));
         data.push_back(d);
     }
     void onColliderPointerDown(const ColliderPointerData& d) override { note("down", d); }
@@ -47,8 +46,7 @@ class ColliderPointerTest : public testsupport::EngineTest {
         SceneObject& cam = engine().createObject("Main Camera");
         cam.setTag("MainCamera");
         cam.addComponent<Camera>();  // at the origin, looking along +z
-        center = {static_cast<float>(Screen::width()) / 2,
-                  static_cast<float>(Screen::height()) / 2};
+        center = {static_cast<float>(Screen::width()) / 2, static_cast<float>(Screen::height()) / 2};
     }
     PointerLog& target(const char* name, Vec3 at) {
         SceneObject& o = engine().createObject(name);
@@ -117,8 +115,8 @@ TEST_F(ColliderPointerTest, EveryFingerHasItsOwnPress) {
     up(1, right);
     up(2, {1, 1});
     step();
-    EXPECT_THAT(log, ElementsAre("left:down@2", "left:held@3", "right:down@3", "left:up@4",
-                                 "right:held@4", "right:up@5"));
+    EXPECT_THAT(log,
+                ElementsAre("left:down@2", "left:held@3", "right:down@3", "left:up@4", "right:held@4", "right:up@5"));
 }
 
 TEST_F(ColliderPointerTest, TwoFingersOnOneColliderAreTwoPresses) {
@@ -131,8 +129,7 @@ TEST_F(ColliderPointerTest, TwoFingersOnOneColliderAreTwoPresses) {
     step();
     Input::feed({PointerEvent::Kind::Up, true, 0, center});
     step();
-    EXPECT_THAT(log, ElementsAre("box:down@2", "box:down@2", "box:held@3", "box:up@3",
-                                 "box:up@4"));
+    EXPECT_THAT(log, ElementsAre("box:down@2", "box:down@2", "box:held@3", "box:up@3", "box:up@4"));
     EXPECT_EQ(box.data[3].pointerId, 1);
     EXPECT_EQ(box.data[4].pointerId, 0);
 }

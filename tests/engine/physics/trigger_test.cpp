@@ -23,9 +23,7 @@ class TriggerLog : public Component, public TriggerReceiver {
         if (deactivateOnEnter) object().setActive(false);
         if (destroyOther) engine().destroy(other.object());
     }
-    void onTriggerExit(Collider& other) override {
-        log->push_back(object().name() + "->" + other.object().name());
-    }
+    void onTriggerExit(Collider& other) override { log->push_back(object().name() + "->" + other.object().name()); }
 };
 
 class TriggerTest : public testsupport::EngineTest {

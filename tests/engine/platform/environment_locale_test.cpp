@@ -17,7 +17,7 @@ struct LocaleCase {
 };
 
 class EnvironmentLocale : public testing::TestWithParam<LocaleCase> {
-protected:
+  protected:
     ~EnvironmentLocale() override {
         for (const char* v : {"LC_ALL", "LC_MESSAGES", "LANG"}) unsetenv(v);
     }
@@ -28,8 +28,10 @@ TEST_P(EnvironmentLocale, LcAllThenLcMessagesThenLang) {
     const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
     const char* values[] = {c.all, c.messages, c.lang};
     for (int i = 0; i < 3; ++i) {
-        if (values[i]) setenv(names[i], values[i], 1);
-        else unsetenv(names[i]);
+        if (values[i])
+            setenv(names[i], values[i], 1);
+        else
+            unsetenv(names[i]);
     }
     EXPECT_EQ(environmentLocale(), c.expected);
 }

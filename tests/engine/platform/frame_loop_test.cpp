@@ -35,9 +35,11 @@ class TouchCounter : public Component,
                      public PointerUpHandler,
                      public BeginDragHandler,
                      public DragHandler {
-public:
+  public:
     std::vector<std::string>* seen = nullptr;
-    void note(const char* what) { seen->push_back(std::string(what) + " touches=" + std::to_string(Input::touchCount())); }
+    void note(const char* what) {
+        seen->push_back(std::string(what) + " touches=" + std::to_string(Input::touchCount()));
+    }
     void onPointerDown(const PointerEventData&) override { note("down"); }
     void onPointerUp(const PointerEventData&) override { note("up"); }
     void onBeginDrag(const PointerEventData&) override { note("beginDrag"); }
@@ -45,7 +47,7 @@ public:
 };
 
 class FrameLoopTest : public uitest::UITest {
-protected:
+  protected:
     FrameLoopTest() { EXPECT_TRUE(platform.attach(engine())); }
 
     ScriptedPlatform platform;
@@ -138,14 +140,13 @@ TEST_P(FrameLoopPause, APausedPassStepsNothing) {
     EXPECT_EQ(loop.frames(), GetParam().paused ? 1 : 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, FrameLoopPause,
-    testing::Values(PauseCase{"Hidden", {true, true, false}, false, true},
-                    PauseCase{"HiddenWhereUnfocusedPauses", {true, true, false}, true, true},
-                    PauseCase{"UnfocusedInAWindow", {false, false, false}, true, true},
-                    PauseCase{"UnfocusedOnAPage", {false, false, false}, false, false},
-                    PauseCase{"InSightAndFocus", {true, false, false}, true, false}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(States, FrameLoopPause,
+                         testing::Values(PauseCase{"Hidden", {true, true, false}, false, true},
+                                         PauseCase{"HiddenWhereUnfocusedPauses", {true, true, false}, true, true},
+                                         PauseCase{"UnfocusedInAWindow", {false, false, false}, true, true},
+                                         PauseCase{"UnfocusedOnAPage", {false, false, false}, false, false},
+                                         PauseCase{"InSightAndFocus", {true, false, false}, true, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // A page hidden while the browser runs no frames: the engine hears it at
 // once, and writes what changed.
@@ -187,7 +188,7 @@ TEST_F(FrameLoopTest, TheFrameLimitEndsTheLoop) {
 
 // Writes what it is called with; ends the loop where told.
 class Recorder : public FrameLoop::Tool {
-public:
+  public:
     Recorder(std::string name, std::vector<std::string>& calls) : name_(std::move(name)), calls_(calls) {}
     long stopBefore = 0, stopAfter = 0;
     void passBegins() override { calls_.push_back(name_ + ".pass"); }
@@ -200,7 +201,7 @@ public:
         return frame != stopAfter;
     }
 
-private:
+  private:
     std::string name_;
     std::vector<std::string>& calls_;
 };

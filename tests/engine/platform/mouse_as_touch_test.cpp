@@ -27,17 +27,18 @@ TEST_P(MouseAsTouch, OnlyTheLeftButtonBecomesAFinger) {
     EXPECT_EQ(out.position, GetParam().in.position);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Events, MouseAsTouch,
-    testing::Values(RuleCase{"LeftDown", {K::Down, false, 0, {10, 20}}, true, kMouseFinger},
-                    RuleCase{"LeftMove", {K::Move, false, 0, {11, 21}}, true, kMouseFinger},
-                    RuleCase{"LeftUp", {K::Up, false, 0, {12, 22}}, true, kMouseFinger},
-                    RuleCase{"LeftCancel", {K::Cancel, false, 0, {}}, true, kMouseFinger},
-                    RuleCase{"RightButton", {K::Down, false, 1, {10, 20}}, false, 1},
-                    RuleCase{"MiddleButton", {K::Down, false, 2, {10, 20}}, false, 2},
-                    RuleCase{"Finger", {K::Down, true, 9, {10, 20}}, true, 9},
-                    RuleCase{"PinchFinger", {K::Move, true, MousePinch::kMirroredFinger, {5, 5}}, true,
-                             MousePinch::kMirroredFinger}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Events, MouseAsTouch,
+                         testing::Values(RuleCase{"LeftDown", {K::Down, false, 0, {10, 20}}, true, kMouseFinger},
+                                         RuleCase{"LeftMove", {K::Move, false, 0, {11, 21}}, true, kMouseFinger},
+                                         RuleCase{"LeftUp", {K::Up, false, 0, {12, 22}}, true, kMouseFinger},
+                                         RuleCase{"LeftCancel", {K::Cancel, false, 0, {}}, true, kMouseFinger},
+                                         RuleCase{"RightButton", {K::Down, false, 1, {10, 20}}, false, 1},
+                                         RuleCase{"MiddleButton", {K::Down, false, 2, {10, 20}}, false, 2},
+                                         RuleCase{"Finger", {K::Down, true, 9, {10, 20}}, true, 9},
+                                         RuleCase{"PinchFinger",
+                                                  {K::Move, true, MousePinch::kMirroredFinger, {5, 5}},
+                                                  true,
+                                                  MousePinch::kMirroredFinger}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

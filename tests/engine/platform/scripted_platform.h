@@ -20,7 +20,7 @@ struct Poll {
 };
 
 class ScriptedPlatform final : public engine::Platform {
-public:
+  public:
     const char* name() const override { return "scripted"; }
     std::unique_ptr<engine::RenderBackend> makeSurface(const engine::SurfaceRequest& request) override {
         if (noSurface) return nullptr;
@@ -41,7 +41,7 @@ public:
     int polls = 0, idles = 0;
     std::vector<std::string>* calls = nullptr;  // "poll", "idle", when set
 
-protected:
+  protected:
     void readEvents(std::vector<engine::PointerEvent>& pointers) override {
         ++polls;
         if (calls) calls->push_back("poll");

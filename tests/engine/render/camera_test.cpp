@@ -69,16 +69,16 @@ TEST_P(CameraFitTest, AWidthFitShowsTheAuthoredWidthOnEveryScreen) {
     EXPECT_NEAR(ndc.y, -1, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, CameraFitTest,
-    testing::Values(FitCase{"reference", 1080, 1920, 0.5625f, 5.4f, 9.6f, 0, 1080},
-                    FitCase{"tallPhone", 1080, 2340, 0.5625f, 5.4f, 11.7f, 0, 1080},
-                    FitCase{"tallerPhone", 1080, 2400, 0.5625f, 5.4f, 12, 0, 1080},
-                    // Bars at the sides: 0.5625 * 2048 = 1152 pixels in the middle.
-                    FitCase{"tablet", 1536, 2048, 0.5625f, 5.4f, 9.6f, 192, 1344},
-                    FitCase{"tallPhoneWithoutFit", 1080, 2340, 0, 9.6f * 1080 / 2340, 9.6f, 0, 1080},
-                    FitCase{"tabletWithoutFit", 1536, 2048, 0, 7.2f, 9.6f, 0, 1536}),
-    [](const testing::TestParamInfo<FitCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, CameraFitTest,
+                         testing::Values(FitCase{"reference", 1080, 1920, 0.5625f, 5.4f, 9.6f, 0, 1080},
+                                         FitCase{"tallPhone", 1080, 2340, 0.5625f, 5.4f, 11.7f, 0, 1080},
+                                         FitCase{"tallerPhone", 1080, 2400, 0.5625f, 5.4f, 12, 0, 1080},
+                                         // Bars at the sides: 0.5625 * 2048 = 1152 pixels in the middle.
+                                         FitCase{"tablet", 1536, 2048, 0.5625f, 5.4f, 9.6f, 192, 1344},
+                                         FitCase{"tallPhoneWithoutFit", 1080, 2340, 0, 9.6f * 1080 / 2340, 9.6f, 0,
+                                                 1080},
+                                         FitCase{"tabletWithoutFit", 1536, 2048, 0, 7.2f, 9.6f, 0, 1536}),
+                         [](const testing::TestParamInfo<FitCase>& i) { return std::string(i.param.name); });
 
 struct RoundTrip {
     const char* name;
@@ -118,14 +118,12 @@ TEST_P(CameraRoundTripTest, ScreenAndWorldPointsConvertBothWays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cameras, CameraRoundTripTest,
-    testing::Values(RoundTrip{"perspective", Camera::Projection::Perspective, {0, 0, -10}, {0, 0, 0}, {0, 0, 1, 1}},
-                    RoundTrip{"orthographic", Camera::Projection::Orthographic, {0, 0, -10}, {0, 0, 0}, {0, 0, 1, 1}},
-                    RoundTrip{"turnedPerspective", Camera::Projection::Perspective, {4, 12, -6}, {35, -20, 10},
-                              {0, 0, 1, 1}},
-                    RoundTrip{"turnedOrthographic", Camera::Projection::Orthographic, {-3, 2, -8}, {10, 45, 0},
-                              {0, 0, 1, 1}},
-                    RoundTrip{"halfViewport", Camera::Projection::Perspective, {0, 1, -10}, {5, 0, 0},
-                              {0.5f, 0.25f, 0.5f, 0.5f}}),
+    testing::Values(
+        RoundTrip{"perspective", Camera::Projection::Perspective, {0, 0, -10}, {0, 0, 0}, {0, 0, 1, 1}},
+        RoundTrip{"orthographic", Camera::Projection::Orthographic, {0, 0, -10}, {0, 0, 0}, {0, 0, 1, 1}},
+        RoundTrip{"turnedPerspective", Camera::Projection::Perspective, {4, 12, -6}, {35, -20, 10}, {0, 0, 1, 1}},
+        RoundTrip{"turnedOrthographic", Camera::Projection::Orthographic, {-3, 2, -8}, {10, 45, 0}, {0, 0, 1, 1}},
+        RoundTrip{"halfViewport", Camera::Projection::Perspective, {0, 1, -10}, {5, 0, 0}, {0.5f, 0.25f, 0.5f, 0.5f}}),
     [](const testing::TestParamInfo<RoundTrip>& i) { return std::string(i.param.name); });
 
 TEST_F(CameraTest, ViewportPointsRunAcrossTheCamerasPartOfTheScreen) {

@@ -23,7 +23,9 @@ std::vector<Color> quadColours(const DrawList& frame) {
     return out;
 }
 
-Color mark(int n) { return {static_cast<float>(n) / 100.0f, 0.5f, 0.25f, 1}; }
+Color mark(int n) {
+    return {static_cast<float>(n) / 100.0f, 0.5f, 0.25f, 1};
+}
 
 struct MarkerLayer final : ScreenLayer {
     MarkerLayer(const Camera* c, int o, Color col) : camera(c), order(o), color(col) {}
@@ -64,7 +66,8 @@ TEST_F(DrawOrderTest, SpritesDrawBySortingOrderThenFarthestFirst) {
     makeSprite("sameAsNear", {0.5f, 0, 0}, mark(4));
     makeSprite("onTop", {0, 0, 9}, mark(5), 2);
     step();
-    EXPECT_EQ(quadColours(renderSystem().lastFrame()), (std::vector<Color>{mark(3), mark(2), mark(1), mark(4), mark(5)}));
+    EXPECT_EQ(quadColours(renderSystem().lastFrame()),
+              (std::vector<Color>{mark(3), mark(2), mark(1), mark(4), mark(5)}));
 }
 
 TEST_F(DrawOrderTest, LayersFollowTheirCamerasWorldAndOverlaysComeLast) {
@@ -127,7 +130,8 @@ TEST_F(DrawOrderTest, ThingsRemovedWhileTheFrameIsDrawnAreSkipped) {
     DisablingRenderer disabler;
     disabler.victim = &victim;
     renderSystem().addRenderer(disabler);
-    MeddlingLayer first(renderSystem(), 0, mark(10)), second(renderSystem(), 1, mark(11)), third(renderSystem(), 2, mark(12));
+    MeddlingLayer first(renderSystem(), 0, mark(10)), second(renderSystem(), 1, mark(11)),
+        third(renderSystem(), 2, mark(12));
     first.removeMe = true;
     first.removeOther = &second;
     renderSystem().addLayer(first);

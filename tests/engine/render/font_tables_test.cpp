@@ -41,9 +41,7 @@ struct FontBytes {
     }
     std::uint32_t glyphCount() const { return u16(table("maxp") + 4); }
     // Where the loca entry of glyph `g` is (its start; g + 1's is its end).
-    std::size_t locaEntry(std::uint32_t g) const {
-        return table("loca") + (u16(table("head") + 50) == 0 ? 2 : 4) * g;
-    }
+    std::size_t locaEntry(std::uint32_t g) const { return table("loca") + (u16(table("head") + 50) == 0 ? 2 : 4) * g; }
     std::size_t glyph(std::uint32_t g) const {
         const std::size_t e = locaEntry(g);
         return table("glyf") + (u16(table("head") + 50) == 0 ? 2 * std::size_t{u16(e)} : u32(e));
@@ -78,7 +76,9 @@ struct Damage {
     const char* problem;  // in the error
 };
 
-std::ostream& operator<<(std::ostream& o, const Damage& d) { return o << d.name; }
+std::ostream& operator<<(std::ostream& o, const Damage& d) {
+    return o << d.name;
+}
 
 const Damage kDamage[] = {
     {"a glyph past the end of the glyph table", [](FontBytes& f) { f.set16(f.locaEntry(35), 0xFFFF); },
@@ -87,10 +87,10 @@ const Damage kDamage[] = {
      "glyph 34: its place in the 'glyf' table ends before it starts"},
     {"more contours than the glyph holds", [](FontBytes& f) { f.set16(f.glyph(34), 0x7FFF); },
      "glyph 34: its outline runs past the end of the glyph"},
-    {"more points than the glyph holds",
-     [](FontBytes& f) { f.set16(f.glyph(f.twoContours()) + 12, 0xFFFE); }, "its outline runs past the end of the glyph"},
-    {"instructions past the end of the glyph",
-     [](FontBytes& f) { f.set16(f.glyph(f.twoContours()) + 14, 0xFFFF); }, "its outline runs past the end of the glyph"},
+    {"more points than the glyph holds", [](FontBytes& f) { f.set16(f.glyph(f.twoContours()) + 12, 0xFFFE); },
+     "its outline runs past the end of the glyph"},
+    {"instructions past the end of the glyph", [](FontBytes& f) { f.set16(f.glyph(f.twoContours()) + 14, 0xFFFF); },
+     "its outline runs past the end of the glyph"},
     {"contour end points that go back",
      [](FontBytes& f) {
          const std::size_t g = f.glyph(f.twoContours());
@@ -146,7 +146,8 @@ const Damage kDamage[] = {
     {"a character map search past its segments",
      [](FontBytes& f) { f.set16(f.table("cmap") + f.u32(f.characterMap() + 4) + 12, 0xFFFE); },
      "the character map's search fields do not fit"},
-    {"a character map of an unread format", [](FontBytes& f) { f.set16(f.table("cmap") + f.u32(f.characterMap() + 4), 2); },
+    {"a character map of an unread format",
+     [](FontBytes& f) { f.set16(f.table("cmap") + f.u32(f.characterMap() + 4), 2); },
      "the character map is of format 2"},
     {"a glyph table at offset 0 before the real one",
      [](FontBytes& f) {

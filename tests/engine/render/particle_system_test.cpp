@@ -10,7 +10,7 @@ using rendertest::RenderTest;
 namespace {
 
 class ParticleSystemTest : public RenderTest {
-protected:
+  protected:
     // A system made in code: its first burst (on enable, with the defaults)
     // is cleared, then it is set up and reactivated.
     ParticleSystem& make(int burst, Vec2 lifetime) {

@@ -30,7 +30,7 @@ void expectClose(Px actual, Px expected, int tolerance, const std::string& where
 }
 
 class RasterizerTest : public testing::Test {
-protected:
+  protected:
     Texture draw(const DrawList& l, Color clear = {0, 0, 0, 1}, int w = 16, int h = 16) {
         Texture t = Texture::filled(w, h);
         rasterizer.draw(l, clear, t);
@@ -114,9 +114,9 @@ TEST_F(RasterizerTest, TexturesAreSampledBilinearlyAndClampedAtTheirEdges) {
     const std::uint8_t px[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
     tex.rgba.assign(std::begin(px), std::end(px));
     list.setTexture(&tex);
-    list.addRect(0, 0, 2, 2, {1, 1, 1, 1});    // one pixel per texel
-    list.addRect(4, 0, 8, 8, {1, 1, 1, 1});    // four pixels per texel
-    list.addRect(0, 10, 2, 2, {1, 1, 0, 1});   // tinted yellow
+    list.addRect(0, 0, 2, 2, {1, 1, 1, 1});   // one pixel per texel
+    list.addRect(4, 0, 8, 8, {1, 1, 1, 1});   // four pixels per texel
+    list.addRect(0, 10, 2, 2, {1, 1, 0, 1});  // tinted yellow
     Texture t = draw(list);
     EXPECT_EQ(at(t, 0, 0), (Px{255, 0, 0, 255}));
     EXPECT_EQ(at(t, 1, 0), (Px{0, 255, 0, 255}));
@@ -186,13 +186,12 @@ TEST_P(RasterizerCoverageTest, ACoverageTextureDrawsAsWhiteWithItsAlpha) {
     EXPECT_NE(drawWith(coverage).rgba, expected.rgba);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tints, RasterizerCoverageTest,
-    testing::Values(CoverageCase{"untinted", {1, 1, 1, 1}, {1, 1, 1, 1}},
-                    CoverageCase{"faded", {1, 1, 1, 0.6f}, {1, 1, 1, 0.6f}},
-                    CoverageCase{"coloured", {0.9f, 0.2f, 0.1f, 1}, {0.9f, 0.2f, 0.1f, 1}},
-                    CoverageCase{"varying", {0.1f, 0.8f, 0.3f, 0.9f}, {0.7f, 0.1f, 0.9f, 0.4f}}),
-    [](const testing::TestParamInfo<CoverageCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tints, RasterizerCoverageTest,
+                         testing::Values(CoverageCase{"untinted", {1, 1, 1, 1}, {1, 1, 1, 1}},
+                                         CoverageCase{"faded", {1, 1, 1, 0.6f}, {1, 1, 1, 0.6f}},
+                                         CoverageCase{"coloured", {0.9f, 0.2f, 0.1f, 1}, {0.9f, 0.2f, 0.1f, 1}},
+                                         CoverageCase{"varying", {0.1f, 0.8f, 0.3f, 0.9f}, {0.7f, 0.1f, 0.9f, 0.4f}}),
+                         [](const testing::TestParamInfo<CoverageCase>& i) { return std::string(i.param.name); });
 
 TEST_F(RasterizerTest, ClipRectanglesLimitWhatIsDrawn) {
     list.setClip({2, 3, 4, 2});
@@ -213,7 +212,8 @@ TEST_F(RasterizerTest, ClipRectanglesLimitWhatIsDrawn) {
 TEST_F(RasterizerTest, TrianglesOfEitherWindingAndOffTheSurfaceAreSafe) {
     list.addTriangle({{1, 1}, {}, {1, 0, 0, 1}}, {{1, 9}, {}, {1, 0, 0, 1}}, {{9, 1}, {}, {1, 0, 0, 1}});
     list.addTriangle({{-1e9f, -5}, {}, {0, 1, 0, 1}}, {{1e9f, -5}, {}, {0, 1, 0, 1}}, {{0, 1e9f}, {}, {0, 1, 0, 1}});
-    list.addTriangle({{-100, -100}, {}, {0, 0, 1, 1}}, {{-50, -100}, {}, {0, 0, 1, 1}}, {{-100, -50}, {}, {0, 0, 1, 1}});
+    list.addTriangle({{-100, -100}, {}, {0, 0, 1, 1}}, {{-50, -100}, {}, {0, 0, 1, 1}},
+                     {{-100, -50}, {}, {0, 0, 1, 1}});
     float nan = std::nanf("");
     list.addTriangle({{nan, 0}, {}, {1, 1, 1, 1}}, {{4, 4}, {}, {1, 1, 1, 1}}, {{0, 4}, {}, {1, 1, 1, 1}});
     Texture t = draw(list);

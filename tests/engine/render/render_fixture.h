@@ -17,7 +17,7 @@
 namespace rendertest {
 
 class RenderTest : public testsupport::EngineTest {
-protected:
+  protected:
     RenderTest() { renderSystem().setBackend(std::make_unique<engine::NullRenderBackend>(1080, 1920)); }
 
     engine::RenderSystem& renderSystem() { return engine().system<engine::RenderSystem>(); }

@@ -53,7 +53,7 @@ const char* kBubble = R"({
 
 // A caption box at the top of the screen, as a canvas would draw it.
 class CaptionLayer final : public ScreenLayer {
-public:
+  public:
     CaptionLayer(Asset<Font> font, Asset<Sprite> bubble) : font_(std::move(font)), bubble_(std::move(bubble)) {}
     const Camera* layerCamera() const override { return nullptr; }
     int layerSortOrder() const override { return 0; }
@@ -71,7 +71,7 @@ public:
     }
     TextLayout layout;
 
-private:
+  private:
     Asset<Font> font_;
     Asset<Sprite> bubble_;
 };

@@ -12,7 +12,7 @@ using namespace engine;
 namespace {
 
 class TextLayoutTest : public testsupport::EngineTest {
-protected:
+  protected:
     TextLayoutTest() : font(defaultFont()) {}
 
     TextLayout layout(std::string_view text, float boxWidth = 0, TextStyle style = {}, float boxHeight = 0) {
@@ -65,10 +65,13 @@ TEST_F(TextLayoutTest, WordsWrapAtSpacesInsideTheBoxWidth) {
             // Greedy: the next word would not have fitted.
             std::string next = ls[static_cast<std::size_t>(i + 1)];
             next = next.substr(0, next.find(' '));
-            EXPECT_GT(alone.width + space + layout(next).width, box) << "'" << next << "' would fit after '" << s << "'";
+            EXPECT_GT(alone.width + space + layout(next).width, box)
+                << "'" << next << "' would fit after '" << s << "'";
         }
     }
-    EXPECT_NEAR(l.height, static_cast<float>(l.lineCount - 1) * font->lineHeight(36) + font->ascent(36) + font->descent(36), 1e-3f);
+    EXPECT_NEAR(l.height,
+                static_cast<float>(l.lineCount - 1) * font->lineHeight(36) + font->ascent(36) + font->descent(36),
+                1e-3f);
 }
 
 TEST_F(TextLayoutTest, WithoutABoxWidthOrWrappingTextStaysOnItsLines) {
@@ -140,7 +143,7 @@ TEST_P(TextAlignTest, LinesAlignInsideTheBox) {
         EXPECT_NEAR(hi, left + extent(alone, 0).second, 1.01f) << "line " << line;
     }
     const float top = l.glyphs.front().y0;  // 's' of the first line, at the ascent box
-    float expectedTop = GetParam().vertical == TextVerticalAlign::Top ? 0
+    float expectedTop = GetParam().vertical == TextVerticalAlign::Top      ? 0
                         : GetParam().vertical == TextVerticalAlign::Middle ? (boxHeight - l.height) / 2
                                                                            : boxHeight - l.height;
     EXPECT_GT(top, expectedTop);
@@ -186,8 +189,9 @@ TEST_F(TextLayoutTest, GlyphsSitOnWholePixelsAndComeFromTheAtlas) {
         int ink = 0;
         for (float v = g.uv0.y; v < g.uv1.y; v += 1.0f / static_cast<float>(g.atlas->height))
             for (float u = g.uv0.x; u < g.uv1.x; u += 1.0f / static_cast<float>(g.atlas->width))
-                ink += g.atlas->pixel(static_cast<int>(u * static_cast<float>(g.atlas->width)),
-                                      static_cast<int>(v * static_cast<float>(g.atlas->height)))
+                ink += g.atlas
+                           ->pixel(static_cast<int>(u * static_cast<float>(g.atlas->width)),
+                                   static_cast<int>(v * static_cast<float>(g.atlas->height)))
                            .a > 0.5f;
         EXPECT_GT(ink, 20) << static_cast<char>(g.codepoint);
     }

@@ -20,7 +20,9 @@ using namespace engine;
 
 namespace {
 
-Sprite draw(const char* json) { return rasterizeDrawing(parseJson(json)); }
+Sprite draw(const char* json) {
+    return rasterizeDrawing(parseJson(json));
+}
 
 // Groups inside groups, `levels` deep.
 std::string nestedGroups(int levels) {
@@ -32,7 +34,9 @@ std::string nestedGroups(int levels) {
 }
 const std::string kDeepDrawing = nestedGroups(20000);
 
-int alpha(const Sprite& s, int x, int y) { return static_cast<int>(std::lround(s.texture->pixel(x, y).a * 255)); }
+int alpha(const Sprite& s, int x, int y) {
+    return static_cast<int>(std::lround(s.texture->pixel(x, y).a * 255));
+}
 
 double alphaSum(const Texture& t) {
     double sum = 0;
@@ -46,8 +50,8 @@ TEST(VectorShapeTest, ACircleIsSolidInsideEmptyOutsideAndSmoothAtItsEdge) {
     EXPECT_EQ(s.texture->width, 64);
     EXPECT_EQ(s.texture->pixel(32, 32), (Color{1, 0, 0, 1}));
     EXPECT_EQ(alpha(s, 2, 2), 0);
-    EXPECT_EQ(alpha(s, 32, 10), 0);   // 21.5 px above the centre
-    EXPECT_EQ(alpha(s, 32, 13), 255); // 18.5 px above
+    EXPECT_EQ(alpha(s, 32, 10), 0);    // 21.5 px above the centre
+    EXPECT_EQ(alpha(s, 32, 13), 255);  // 18.5 px above
     // Anti-aliased: the pixels the edge crosses are partly covered...
     int partial = 0;
     for (int x = 0; x < 64; ++x)
@@ -64,7 +68,8 @@ TEST(VectorShapeTest, ACircleIsSolidInsideEmptyOutsideAndSmoothAtItsEdge) {
 TEST(VectorShapeTest, ResolutionSetsTexturePixelsButNotTheWorldSize) {
     Sprite lo = draw(R"({"size": [40, 20], "pixelsPerUnit": 20, "pivot": [0.5, 0], "border": [4, 2, 4, 2],
                          "shapes": [{"rect": [0, 0, 40, 20], "fill": "#fff"}]})");
-    Sprite hi = draw(R"({"size": [40, 20], "pixelsPerUnit": 20, "resolution": 3, "pivot": [0.5, 0], "border": [4, 2, 4, 2],
+    Sprite hi =
+        draw(R"({"size": [40, 20], "pixelsPerUnit": 20, "resolution": 3, "pivot": [0.5, 0], "border": [4, 2, 4, 2],
                          "shapes": [{"rect": [0, 0, 40, 20], "fill": "#fff"}]})");
     EXPECT_EQ(hi.texture->width, 120);
     EXPECT_EQ(hi.texture->height, 60);
@@ -221,24 +226,29 @@ INSTANTIATE_TEST_SUITE_P(
         BadDrawing{"negativeOutlineWidth",
                    R"({"size": [9, 9], "shapes": [{"circle": [4, 4, 3], "outline": "#000", "outlineWidth": -3}]})",
                    "/shapes/0/outlineWidth", "0 or more"},
-        BadDrawing{"negativeLineWidth", R"({"size": [9, 9], "shapes": [{"line": [[0, 0], [5, 5]], "width": -1, "fill": "#fff"}]})",
+        BadDrawing{"negativeLineWidth",
+                   R"({"size": [9, 9], "shapes": [{"line": [[0, 0], [5, 5]], "width": -1, "fill": "#fff"}]})",
                    "/shapes/0/width", "0 or more"},
-        BadDrawing{"negativeRadius", R"({"size": [9, 9], "shapes": [{"rect": [0, 0, 5, 5], "radius": -2, "fill": "#fff"}]})",
+        BadDrawing{"negativeRadius",
+                   R"({"size": [9, 9], "shapes": [{"rect": [0, 0, 5, 5], "radius": -2, "fill": "#fff"}]})",
                    "/shapes/0/radius", "0 or more"},
-        BadDrawing{"badGradient",
-                   R"({"size": [9, 9], "shapes": [{"rect": [0, 0, 1, 1], "gradient": {"from": [0, 0], "colors": []}}]})",
-                   "/shapes/0/gradient", "a gradient"}),
+        BadDrawing{
+            "badGradient",
+            R"({"size": [9, 9], "shapes": [{"rect": [0, 0, 1, 1], "gradient": {"from": [0, 0], "colors": []}}]})",
+            "/shapes/0/gradient", "a gradient"}),
     [](const testing::TestParamInfo<BadDrawing>& i) { return std::string(i.param.name); });
 
 class SpriteAssetTest : public testsupport::EngineTest {};
 
 TEST_F(SpriteAssetTest, SpritesLoadFromDrawingsImagesAndImageDescriptions) {
-    engine().resources().addFile("Sprites/dot.json", R"({"size": [8, 8], "shapes": [{"circle": [4, 4, 4], "fill": "#fff"}]})");
+    engine().resources().addFile("Sprites/dot.json",
+                                 R"({"size": [8, 8], "shapes": [{"circle": [4, 4, 4], "fill": "#fff"}]})");
     Texture img = Texture::filled(6, 4, {0, 0, 1, 1});
     engine().resources().addFile("Images/sheet.png", encodePng(img));
     engine().resources().addFile("Sprites/sheet.png", encodePng(img));
-    engine().resources().addFile("Sprites/panel.json",
-                                 R"({"image": "Images/sheet", "rect": [2, 0, 4, 4], "border": [1, 1, 1, 1], "pivot": [0, 0]})");
+    engine().resources().addFile(
+        "Sprites/panel.json",
+        R"({"image": "Images/sheet", "rect": [2, 0, 4, 4], "border": [1, 1, 1, 1], "pivot": [0, 0]})");
 
     Asset<Sprite> dot = Resources::load<Sprite>("Sprites/dot");
     ASSERT_TRUE(dot);
@@ -273,7 +283,7 @@ TEST_F(SpriteAssetTest, DrawingsAreDrawnAtTheScreensScaleAndEnginesShareOnlyThos
 }
 
 class DrawingCacheTest : public testsupport::EngineTest {
-protected:
+  protected:
     DrawingCacheTest() {
         engine().system<RenderSystem>().setBackend(std::make_unique<NullRenderBackend>(270, 480));
         engine().system<RenderSystem>().setDrawingCache(folder_.string());
@@ -293,8 +303,8 @@ protected:
 
     static constexpr const char* kDot =
         R"({"size": [40, 40], "shapes": [{"circle": [20, 20, 16], "fill": "#ff8000", "outline": "#000", "outlineWidth": 4}]})";
-    std::filesystem::path folder_ = std::filesystem::temp_directory_path() /
-                                    ("drawing-cache-" + std::to_string(std::random_device{}()));
+    std::filesystem::path folder_ =
+        std::filesystem::temp_directory_path() / ("drawing-cache-" + std::to_string(std::random_device{}()));
 };
 
 TEST_F(DrawingCacheTest, ASecondStartReadsThePixelsTheFirstDrew) {
@@ -331,7 +341,8 @@ TEST_F(DrawingCacheTest, AFolderThatCannotBeWrittenOnlyCostsTime) {
     { std::ofstream(blocked) << "not a folder"; }
     engine().system<RenderSystem>().setDrawingCache(blocked.string());
     EXPECT_TRUE(Resources::load<Sprite>("Sprites/dot"));
-    engine().resources().addFile("Sprites/dot2.json", R"({"size": [4, 4], "shapes": [{"circle": [2, 2, 2], "fill": "#fff"}]})");
+    engine().resources().addFile("Sprites/dot2.json",
+                                 R"({"size": [4, 4], "shapes": [{"circle": [2, 2, 2], "fill": "#fff"}]})");
     EXPECT_TRUE(Resources::load<Sprite>("Sprites/dot2"));
     EXPECT_EQ(log().countContaining("Drawn sprites cannot be kept in " + blocked.string() + " ("), 1);
     EXPECT_EQ(log().countContaining("they are drawn again at every start (check that the folder can be written)."), 1);
@@ -368,8 +379,9 @@ TEST_F(DrawingCacheTest, ASceneLoadTakesTheSameFramesWhateverTheCacheHolds) {
         engine().system<RenderSystem>().setBackend(std::make_unique<NullRenderBackend>(270, 480));
         engine().system<RenderSystem>().setDrawingCache(cache);
         engine().resources().addFile("Sprites/big.json", big);
-        engine().resources().addFile("Scenes/Big.json",
-                                     R"({"objects": [{"name": "Big", "components": [{"type": "SpriteRenderer", "fields": {"sprite": "Sprites/big"}}]}]})");
+        engine().resources().addFile(
+            "Scenes/Big.json",
+            R"({"objects": [{"name": "Big", "components": [{"type": "SpriteRenderer", "fields": {"sprite": "Sprites/big"}}]}]})");
         engine().scenes().setBuildList({"Scenes/Big"});
         auto load = engine().scenes().loadSceneAsync(0);
         int frames = 0;
@@ -406,8 +418,9 @@ TEST_F(DrawingCacheTest, ABackendHoldingTexturesLetsTheirPixelsGoAndCanHaveThemA
     NullRenderBackend& device = *backend;
     device.holdTextures(true);
     engine().system<RenderSystem>().setBackend(std::move(backend));
-    engine().resources().addFile("Scenes/Dot.json",
-                                 R"({"objects": [{"name": "Dot", "components": [{"type": "SpriteRenderer", "fields": {"sprite": "Sprites/dot"}}]}]})");
+    engine().resources().addFile(
+        "Scenes/Dot.json",
+        R"({"objects": [{"name": "Dot", "components": [{"type": "SpriteRenderer", "fields": {"sprite": "Sprites/dot"}}]}]})");
     engine().scenes().setBuildList({"Scenes/Dot"});
     auto load = engine().scenes().loadSceneAsync(0);
     while (!load->isDone() && !load->failed()) step();
@@ -447,8 +460,9 @@ TEST_F(SpriteAssetTest, ASceneLoadPaintsItsDrawingsAheadInSlicesOfTheLoad) {
         {"rect": [0, 0, 1080, 1920], "gradient": {"from": [0, 0], "to": [0, 1920], "colors": ["#6fbdf0", "#fde3c4"]}},
         {"circle": [540, 900, 400], "fill": "#ffffff80", "outline": "#203040", "outlineWidth": 8}]})";
     engine().resources().addFile("Sprites/sky.json", drawing);
-    engine().resources().addFile("Scenes/Sky.json",
-                                 R"({"objects": [{"name": "Sky", "components": [{"type": "SpriteRenderer", "fields": {"sprite": "Sprites/sky"}}]}]})");
+    engine().resources().addFile(
+        "Scenes/Sky.json",
+        R"({"objects": [{"name": "Sky", "components": [{"type": "SpriteRenderer", "fields": {"sprite": "Sprites/sky"}}]}]})");
     engine().scenes().setBuildList({"Scenes/Sky"});
     auto load = engine().scenes().loadSceneAsync(0);
     std::vector<float> progress;
@@ -458,7 +472,8 @@ TEST_F(SpriteAssetTest, ASceneLoadPaintsItsDrawingsAheadInSlicesOfTheLoad) {
     }
     ASSERT_TRUE(load->isDone());
     const auto names = load->preparation().names();
-    EXPECT_NE(std::find(names.begin(), names.end(), "make Sprites/sky (sprite)"), names.end()) << testing::PrintToString(names);
+    EXPECT_NE(std::find(names.begin(), names.end(), "make Sprites/sky (sprite)"), names.end())
+        << testing::PrintToString(names);
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     // A frame ended in the middle of the drawing, and the progress showed its part done.
     const float steps = static_cast<float>(names.size());
@@ -470,7 +485,8 @@ TEST_F(SpriteAssetTest, ASceneLoadPaintsItsDrawingsAheadInSlicesOfTheLoad) {
 }
 
 TEST_F(SpriteAssetTest, ABadSpriteFileLogsItsNameAndPlaceAndLoadsNothing) {
-    engine().resources().addFile("Sprites/bad.json", R"({"size": [8, 8], "shapes": [{"circle": [4, 4], "fill": "#fff"}]})");
+    engine().resources().addFile("Sprites/bad.json",
+                                 R"({"size": [8, 8], "shapes": [{"circle": [4, 4], "fill": "#fff"}]})");
     engine().resources().addFile("Sprites/broken.png", "\x89PNG\r\n\x1a\nnot really");
     engine().resources().addFile("Sprites/lost.json", R"({"image": "Images/none"})");
     engine().resources().addFile("Sprites/outside.json", R"({"image": "Images/px", "rect": [0, 0, 2, 2]})");

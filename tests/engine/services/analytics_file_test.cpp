@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class AnalyticsFileTest : public testsupport::EngineTest {
-protected:
+  protected:
     testsupport::TempDir dir{"pl-analytics-file-"};
     ApplicationInfo app{"com.example.test", "2.3.4", "Test"};
     fs::path file = dir.file("analytics.jsonl");

@@ -19,7 +19,7 @@ using Json = nlohmann::json;
 namespace {
 
 class AnalyticsTest : public testsupport::EngineTest {
-protected:
+  protected:
     testsupport::TempDir dir{"pl-analytics-"};
     ApplicationInfo app{"com.example.test", "2.3.4", "Test"};
 
@@ -61,24 +61,39 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AnalyticsEventChecks,
     ::testing::Values(
         EventCase{"oneId", [](AnalyticsSdk& a) { a.progressionEvent(PS::Start, {"level_007"}); }, "start level_007"},
-        EventCase{"twoIds", [](AnalyticsSdk& a) { a.progressionEvent(PS::Complete, {"stage_002", "level_015"}); },
+        EventCase{"twoIds",
+                  [](AnalyticsSdk& a) {
+                      a.progressionEvent(PS::Complete, {"stage_002", "level_015"});
+                  },
                   "complete stage_002 level_015"},
-        EventCase{"threeIdsAndScore", [](AnalyticsSdk& a) { a.progressionEvent(PS::Fail, {"a", "b", "c"}, -3); },
+        EventCase{"threeIdsAndScore",
+                  [](AnalyticsSdk& a) {
+                      a.progressionEvent(PS::Fail, {"a", "b", "c"}, -3);
+                  },
                   "fail a b c score=-3"},
         EventCase{"scoreZero", [](AnalyticsSdk& a) { a.progressionEvent(PS::Start, {"endless"}, 0); },
                   "start endless score=0"},
         EventCase{"noIds", [](AnalyticsSdk& a) { a.progressionEvent(PS::Start, {}); }, nullptr},
-        EventCase{"fourIds", [](AnalyticsSdk& a) { a.progressionEvent(PS::Start, {"a", "b", "c", "d"}); }, nullptr},
-        EventCase{"emptyId", [](AnalyticsSdk& a) { a.progressionEvent(PS::Start, {"stage_001", ""}); }, nullptr},
-        EventCase{"design", [](AnalyticsSdk& a) { a.designEvent("GameFlow:Tuto_Start"); }, "design GameFlow:Tuto_Start"},
+        EventCase{"fourIds",
+                  [](AnalyticsSdk& a) {
+                      a.progressionEvent(PS::Start, {"a", "b", "c", "d"});
+                  },
+                  nullptr},
+        EventCase{"emptyId",
+                  [](AnalyticsSdk& a) {
+                      a.progressionEvent(PS::Start, {"stage_001", ""});
+                  },
+                  nullptr},
+        EventCase{"design", [](AnalyticsSdk& a) { a.designEvent("GameFlow:Tuto_Start"); },
+                  "design GameFlow:Tuto_Start"},
         EventCase{"designValue", [](AnalyticsSdk& a) { a.designEvent("level_end_time:level_004", 60.5f); },
                   "design level_end_time:level_004 value=60.5"},
         EventCase{"designSmallValue", [](AnalyticsSdk& a) { a.designEvent("t", 0.1f); }, "design t value=0.1"},
         EventCase{"designNoId", [](AnalyticsSdk& a) { a.designEvent(""); }, nullptr},
-        EventCase{"designNaN",
-                  [](AnalyticsSdk& a) { a.designEvent("t", std::numeric_limits<float>::quiet_NaN()); }, nullptr},
-        EventCase{"designInfinity",
-                  [](AnalyticsSdk& a) { a.designEvent("t", std::numeric_limits<float>::infinity()); }, nullptr}),
+        EventCase{"designNaN", [](AnalyticsSdk& a) { a.designEvent("t", std::numeric_limits<float>::quiet_NaN()); },
+                  nullptr},
+        EventCase{"designInfinity", [](AnalyticsSdk& a) { a.designEvent("t", std::numeric_limits<float>::infinity()); },
+                  nullptr}),
     [](const auto& param) { return std::string(param.param.label); });
 
 TEST(ShortestFloatText, ReadsBackAsTheSameFloat) {

@@ -15,7 +15,7 @@ using HapticsTest = testsupport::EngineTest;
 
 // Content and stored settings name kinds by value and by name: both are fixed.
 TEST_F(HapticsTest, KindsKeepTheirValuesAndNames) {
-    const char* names[] = {"Selection", "Success",      "Warning",     "Failure",
+    const char* names[] = {"Selection",   "Success",      "Warning",     "Failure",
                            "LightImpact", "MediumImpact", "HeavyImpact", "None"};
     const EnumType* reflected = TypeRegistry::instance().enumeration(typeid(HapticKind));
     ASSERT_NE(reflected, nullptr);

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.label); });
 
 class SystemReachabilityTest : public testsupport::EngineTest {
-protected:
+  protected:
     testsupport::TempDir dir{"pl-net-"};
 
     void addInterface(const NetworkInterfaceState& i) {
@@ -92,7 +92,7 @@ struct EnvCase {
 };
 
 class OfflineVariable : public SystemReachabilityTest, public ::testing::WithParamInterface<EnvCase> {
-protected:
+  protected:
     ~OfflineVariable() override { ::unsetenv("PORTLUMEN_OFFLINE"); }
 };
 
@@ -123,8 +123,10 @@ TEST_F(SystemReachabilityTest, WithoutTheFolderTheCLibraryIsAsked) {
     SystemReachability reachability((dir.path() / "missing").string());
     auto interfaces = reachability.readInterfaces();
     NR answer = reachability.internetReachability();
-    if (!interfaces.empty()) EXPECT_EQ(answer, classifyInterfaces(interfaces));
-    else EXPECT_EQ(answer, NR::ReachableViaLocalAreaNetwork);
+    if (!interfaces.empty())
+        EXPECT_EQ(answer, classifyInterfaces(interfaces));
+    else
+        EXPECT_EQ(answer, NR::ReachableViaLocalAreaNetwork);
 }
 
 TEST_F(SystemReachabilityTest, RecorderAnswersWhatTheTestSetsAndCountsQuestions) {

@@ -12,7 +12,7 @@ using namespace engine;
 namespace {
 
 class ServicesTest : public testsupport::EngineTest {
-protected:
+  protected:
     ~ServicesTest() override { Services::setDefaultSetup({}); }
 };
 
@@ -36,8 +36,7 @@ TEST_F(ServicesTest, RecordersReplaceEveryServiceOfThisEngineOnly) {
     EXPECT_EQ(&recorders.reachability, &Services::current().reachability());
 
     restartEngine(testsupport::testConfig(log_));
-    EXPECT_EQ(dynamic_cast<HapticsRecorder*>(&Services::current().haptics()), nullptr)
-        << "a new engine starts afresh";
+    EXPECT_EQ(dynamic_cast<HapticsRecorder*>(&Services::current().haptics()), nullptr) << "a new engine starts afresh";
 }
 
 TEST_F(ServicesTest, DefaultSetupAppliesToEnginesMadeAfterwards) {

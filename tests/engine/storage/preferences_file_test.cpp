@@ -17,22 +17,23 @@
 #include "tests/support/planted_files.h"
 
 using namespace engine;
+using ::testing::HasSubstr;
 using testsupport::Planted;
 using testsupport::PlantedCase;
-using ::testing::HasSubstr;
 namespace fs = std::filesystem;
 
 namespace {
 
 class PreferenceFileTest : public testsupport::EngineTest {
-protected:
+  protected:
     testsupport::TempDir dir{"pl-prefs-file-"};
     fs::path file = dir.file("preferences.json");
     fs::path outside = dir.file("outside");
 
     void startOnFile() {
         EngineConfig c = testsupport::testConfig(log_);
-        c.preferences = std::make_unique<BackgroundPreferenceWriter>(std::make_unique<FilePreferenceBackend>(file.string()));
+        c.preferences =
+            std::make_unique<BackgroundPreferenceWriter>(std::make_unique<FilePreferenceBackend>(file.string()));
         restartEngine(std::move(c));
     }
 };
@@ -92,8 +93,8 @@ TEST_F(PreferenceFileTest, TwoWritersOnOneFileNeverFailEachOther) {
     a.join();
     b.join();
     EXPECT_EQ(failures.load(), 0);
-    EXPECT_THAT(testsupport::textOf(file), testing::AnyOf("{\"writer\": 1, \"save\": 59}\n",
-                                                           "{\"writer\": 2, \"save\": 59}\n"));
+    EXPECT_THAT(testsupport::textOf(file),
+                testing::AnyOf("{\"writer\": 1, \"save\": 59}\n", "{\"writer\": 2, \"save\": 59}\n"));
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
     EXPECT_THAT(names, testing::ElementsAre("preferences.json")) << "no temporary file left";

@@ -17,11 +17,10 @@ namespace fs = std::filesystem;
 namespace {
 
 class TempDir {
-public:
+  public:
     TempDir() {
-        path_ = fs::temp_directory_path() /
-                ("pl-prefs-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        path_ = fs::temp_directory_path() / ("pl-prefs-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(path_);
         fs::create_directories(path_);
     }
@@ -34,7 +33,7 @@ public:
         return out;
     }
 
-private:
+  private:
     fs::path path_;
 };
 
@@ -46,7 +45,7 @@ std::string readAll(const fs::path& p) {
 }
 
 class PreferencesTest : public testsupport::EngineTest {
-protected:
+  protected:
     TempDir dir;
     EngineConfig onFile() {
         EngineConfig c = testsupport::testConfig(log_);
@@ -108,9 +107,7 @@ struct BadFile {
 class UnreadablePreferencesTest : public PreferencesTest, public testing::WithParamInterface<BadFile> {};
 
 TEST_P(UnreadablePreferencesTest, AreKeptAsideReportedOnceAndReplacedByAnEmptyStore) {
-    {
-        std::ofstream(dir.file("prefs.json")) << GetParam().text;
-    }
+    { std::ofstream(dir.file("prefs.json")) << GetParam().text; }
     restartEngine(onFile());
     EXPECT_FALSE(Prefs::hasKey("a"));
     EXPECT_EQ(log().countContaining("could not be read"), 1);
@@ -127,16 +124,20 @@ TEST_P(UnreadablePreferencesTest, AreKeptAsideReportedOnceAndReplacedByAnEmptySt
 
 INSTANTIATE_TEST_SUITE_P(
     Files, UnreadablePreferencesTest,
-    testing::Values(BadFile{"truncated", R"({"format": "portlumen-preferences", "version": 1, "values": {"a": {"int": 1)"},
-                    BadFile{"garbled", "\x01\x02 not json at all"},
-                    BadFile{"wrong shape", R"({"format": "portlumen-preferences", "version": 1, "values": [1, 2]})"},
-                    BadFile{"foreign", R"({"hello": "world"})"},
-                    // Damage to the frame around the entries leaves nothing to trust.
-                    BadFile{"lost quote", R"({"format": "portlumen-preferences", "version": 1, "values": {"a: {"int": 1}}})"},
-                    BadFile{"lost bracket", R"({"format": "portlumen-preferences", "version": 1, "values": {"a": {"int": [1}}})"},
-                    BadFile{"damaged format", "{\"format\": \"portlumen-pre\xFF" "ferences\", \"version\": 1, \"values\": {}}"},
-                    BadFile{"damaged version", R"({"format": "portlumen-preferences", "version": NaN, "values": {}})"},
-                    BadFile{"trailing bytes", R"({"format": "portlumen-preferences", "version": 1, "values": {"a": {"int": NaN}}} x)"}),
+    testing::Values(
+        BadFile{"truncated", R"({"format": "portlumen-preferences", "version": 1, "values": {"a": {"int": 1)"},
+        BadFile{"garbled", "\x01\x02 not json at all"},
+        BadFile{"wrong shape", R"({"format": "portlumen-preferences", "version": 1, "values": [1, 2]})"},
+        BadFile{"foreign", R"({"hello": "world"})"},
+        // Damage to the frame around the entries leaves nothing to trust.
+        BadFile{"lost quote", R"({"format": "portlumen-preferences", "version": 1, "values": {"a: {"int": 1}}})"},
+        BadFile{"lost bracket", R"({"format": "portlumen-preferences", "version": 1, "values": {"a": {"int": [1}}})"},
+        BadFile{"damaged format",
+                "{\"format\": \"portlumen-pre\xFF"
+                "ferences\", \"version\": 1, \"values\": {}}"},
+        BadFile{"damaged version", R"({"format": "portlumen-preferences", "version": NaN, "values": {}})"},
+        BadFile{"trailing bytes",
+                R"({"format": "portlumen-preferences", "version": 1, "values": {"a": {"int": NaN}}} x)"}),
     [](const auto& p) {
         std::string n = p.param.what;
         std::replace(n.begin(), n.end(), ' ', '_');
@@ -145,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A backend whose writes fail until told otherwise.
 class FlakyBackend final : public PreferenceBackend {
-public:
+  public:
     bool failing = true;
     std::optional<std::string> written;
     StoredText read() override { return StoredText::missing(); }
@@ -177,7 +178,7 @@ TEST_F(PreferencesTest, AFailedWriteIsRetriedUntilItSucceedsAndReportedOnce) {
 
 // Writes wait at a gate until it is opened; thread-safe, for the writer's thread.
 class GatedBackend final : public PreferenceBackend {
-public:
+  public:
     std::mutex mutex;
     std::condition_variable changed;
     bool open = false;
@@ -204,7 +205,7 @@ public:
 };
 
 class BackgroundWriterTest : public PreferencesTest {
-protected:
+  protected:
     BackgroundWriterTest() {
         auto owned = std::make_unique<GatedBackend>();
         gated = owned.get();
@@ -321,7 +322,8 @@ std::string withNul(const char (&text)[N]) {
 class DamagedEntryTest : public PreferencesTest, public testing::WithParamInterface<DamagedEntry> {};
 
 TEST_P(DamagedEntryTest, IsLeftOutAloneWithOneWarningNamingItAndTheRestIsKept) {
-    std::string text = storeWith("\n\"level\": {\"int\": 4},\n" + GetParam().member + ",\n\"name\": {\"string\": \"Mira\"}");
+    std::string text =
+        storeWith("\n\"level\": {\"int\": 4},\n" + GetParam().member + ",\n\"name\": {\"string\": \"Mira\"}");
     std::ofstream(dir.file("prefs.json"), std::ios::binary) << text;
     restartEngine(onFile());
     EXPECT_EQ(Prefs::getInt("level"), 4);
@@ -342,19 +344,21 @@ TEST_P(DamagedEntryTest, IsLeftOutAloneWithOneWarningNamingItAndTheRestIsKept) {
     EXPECT_TRUE(log().texts(LogLevel::Warning).empty()) << testing::PrintToString(log().texts());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Entries, DamagedEntryTest,
-    testing::Values(DamagedEntry{"NaN", R"("bad": {"float": NaN})", "bad"},
-                    DamagedEntry{"Infinity", R"("bad": {"float": -Infinity})", "bad"},
-                    DamagedEntry{"TextNotUtf8", "\"bad\": {\"string\": \"caf\xC3(\"}", "bad"},
-                    DamagedEntry{"RawNul", withNul("\"bad\": {\"string\": \"a\0b\"}"), "bad"},
-                    DamagedEntry{"RawLineBreak", "\"bad\": {\"string\": \"one\ntwo\"}", "bad"},
-                    DamagedEntry{"BadEscape", R"("bad": {"string": "\q"})", "bad"},
-                    DamagedEntry{"Unquoted", R"("bad": {int: 3})", "bad"},
-                    DamagedEntry{"Missing", R"("bad": )", "bad"},
-                    DamagedEntry{"NameNotUtf8", "\"b\xFF" "d\": {\"int\": 3}", "b\\xFFd"},
-                    DamagedEntry{"NameWithNul", withNul("\"b\0d\": {\"int\": 3}"), "b\\x00d"}),
-    [](const auto& p) { return std::string(p.param.what); });
+INSTANTIATE_TEST_SUITE_P(Entries, DamagedEntryTest,
+                         testing::Values(DamagedEntry{"NaN", R"("bad": {"float": NaN})", "bad"},
+                                         DamagedEntry{"Infinity", R"("bad": {"float": -Infinity})", "bad"},
+                                         DamagedEntry{"TextNotUtf8", "\"bad\": {\"string\": \"caf\xC3(\"}", "bad"},
+                                         DamagedEntry{"RawNul", withNul("\"bad\": {\"string\": \"a\0b\"}"), "bad"},
+                                         DamagedEntry{"RawLineBreak", "\"bad\": {\"string\": \"one\ntwo\"}", "bad"},
+                                         DamagedEntry{"BadEscape", R"("bad": {"string": "\q"})", "bad"},
+                                         DamagedEntry{"Unquoted", R"("bad": {int: 3})", "bad"},
+                                         DamagedEntry{"Missing", R"("bad": )", "bad"},
+                                         DamagedEntry{"NameNotUtf8",
+                                                      "\"b\xFF"
+                                                      "d\": {\"int\": 3}",
+                                                      "b\\xFFd"},
+                                         DamagedEntry{"NameWithNul", withNul("\"b\0d\": {\"int\": 3}"), "b\\x00d"}),
+                         [](const auto& p) { return std::string(p.param.what); });
 
 TEST_F(PreferencesTest, AStoreDamagedAllThroughNamesTwentyEntriesAndCountsTheRest) {
     std::string values = R"("level": {"int": 4})";
@@ -419,7 +423,7 @@ TEST_F(PreferencesTest, AStoreThatCannotBeReadIsLeftAloneAndSaidOnce) {
 
 // Counts writes, to see how often the frame loop writes.
 class CountingBackend final : public PreferenceBackend {
-public:
+  public:
     int* writes;
     explicit CountingBackend(int* w) : writes(w) {}
     StoredText read() override { return StoredText::missing(); }

@@ -15,9 +15,9 @@
 #include "tests/support/planted_files.h"
 
 using namespace engine;
+using ::testing::HasSubstr;
 using testsupport::Planted;
 using testsupport::PlantedCase;
-using ::testing::HasSubstr;
 namespace fs = std::filesystem;
 
 namespace {
@@ -32,7 +32,7 @@ std::vector<std::string> namesIn(const fs::path& folder) {
 // Every way the game writes or reads a file back, each given something that
 // is not a plain file of its own.
 class PlantedFileTest : public testing::TestWithParam<PlantedCase> {
-protected:
+  protected:
     testsupport::TempDir dir{"pl-safe-"};
     fs::path target = dir.file("data") / "file";
     fs::path outside = dir.file("outside");
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Planted, PlantedFileTest, testing::ValuesIn(testsupport
                          testsupport::plantedName);
 
 class SafeFileTest : public testing::Test {
-protected:
+  protected:
     testsupport::TempDir dir{"pl-safe-"};
 };
 
@@ -160,14 +160,17 @@ TEST_F(SafeFileTest, StaleTemporaryFilesOfEndedRunsGoAndThoseOfLiveOnesStay) {
     const std::string live = "preferences.json.tmp-" + std::to_string(::getppid()) + "-00abcd-0";
     const std::string own = "preferences.json.tmp-" + std::to_string(::getpid()) + "-00abcd-0";
     const std::string justNow = "preferences.json.tmp-" + std::to_string(child) + "-00abcd-1";
-    for (const std::string& name : {ended, live, own, justNow, std::string("notes.tmp"), std::string("preferences.json")}) {
+    for (const std::string& name :
+         {ended, live, own, justNow, std::string("notes.tmp"), std::string("preferences.json")}) {
         std::ofstream(dir.file(name)) << "x";
-        if (name != justNow) fs::last_write_time(dir.file(name), fs::file_time_type::clock::now() - std::chrono::minutes(5));
+        if (name != justNow)
+            fs::last_write_time(dir.file(name), fs::file_time_type::clock::now() - std::chrono::minutes(5));
     }
     removeStaleTemporaries(dir.path().string());
     auto names = namesIn(dir.path());
     EXPECT_THAT(names, testing::Not(testing::Contains(ended)));
-    EXPECT_THAT(names, testing::IsSupersetOf({live, own, justNow, std::string("notes.tmp"), std::string("preferences.json")}));
+    EXPECT_THAT(names,
+                testing::IsSupersetOf({live, own, justNow, std::string("notes.tmp"), std::string("preferences.json")}));
 }
 
 TEST_F(SafeFileTest, AnOutputFileKeepsItsFirstWriteErrorAndSaysItAtClose) {
@@ -175,7 +178,8 @@ TEST_F(SafeFileTest, AnOutputFileKeepsItsFirstWriteErrorAndSaysItAtClose) {
     ASSERT_TRUE(out.open(dir.file("trace.jsonl").string(), OutputFile::Mode::Replace));
     {
         testsupport::FileSizeLimit full(4096);
-        for (int i = 0; i < 200; ++i) out.print("{\"frame\":%d,\"event\":\"bubble\",\"text\":\"a line of a trace\"}\n", i);
+        for (int i = 0; i < 200; ++i)
+            out.print("{\"frame\":%d,\"event\":\"bubble\",\"text\":\"a line of a trace\"}\n", i);
         out.close();
     }
     EXPECT_TRUE(out.failed());

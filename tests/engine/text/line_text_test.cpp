@@ -58,12 +58,13 @@ TEST_P(BadLineTableTest, IsOneProblemNamingTheFileAndNothingIsRead) {
     EXPECT_THAT(problems[0], testing::HasSubstr(GetParam().problem));
 }
 
-INSTANTIATE_TEST_SUITE_P(Tables, BadLineTableTest,
-                         testing::Values(BadTable{"list", "[1, 2]", "expected one JSON object, line id -> text, found a list"},
-                                         BadTable{"text", "\"Hola\"", "found the text"},
-                                         BadTable{"notJson", "{\"a\": \"Hola\",", "not valid JSON"},
-                                         BadTable{"tooDeep", "{\"a\": " + std::string(200, '[') + std::string(200, ']') + "}",
-                                                  "nested deeper than 128 levels"}),
-                         [](const auto& p) { return std::string(p.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    Tables, BadLineTableTest,
+    testing::Values(BadTable{"list", "[1, 2]", "expected one JSON object, line id -> text, found a list"},
+                    BadTable{"text", "\"Hola\"", "found the text"},
+                    BadTable{"notJson", "{\"a\": \"Hola\",", "not valid JSON"},
+                    BadTable{"tooDeep", "{\"a\": " + std::string(200, '[') + std::string(200, ']') + "}",
+                             "nested deeper than 128 levels"}),
+    [](const auto& p) { return std::string(p.param.what); });
 
 }  // namespace

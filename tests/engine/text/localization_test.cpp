@@ -10,7 +10,7 @@ using namespace engine;
 namespace {
 
 class LocalizationTest : public testsupport::EngineTest {
-protected:
+  protected:
     Localization& localization() { return engine().system<Localization>(); }
     // A fresh engine on the same stored preferences: the next start of the game.
     void restart() {
@@ -59,7 +59,8 @@ TEST_F(LocalizationTest, AStoredLanguageOutlivesTheLocaleAndABadOneGivesWayToIt)
     restart();
     localization().start("es_MX");
     EXPECT_EQ(localization().language(), "es");
-    EXPECT_THAT(log().texts(LogLevel::Warning), testing::Contains(testing::HasSubstr("\"klingon\" is not a shipped language")));
+    EXPECT_THAT(log().texts(LogLevel::Warning),
+                testing::Contains(testing::HasSubstr("\"klingon\" is not a shipped language")));
     EXPECT_EQ(engine().preferences().getString(Localization::kPreferenceKey), "es");
 }
 
@@ -98,7 +99,7 @@ TEST_F(LocalizationTest, AnUnknownLanguageChangesNothingAndListenersHearOnlyChan
 struct BadIndex {
     const char* what;
     const char* text;
-    const char* problem;                // the warning, after the file's name
+    const char* problem;               // the warning, after the file's name
     std::vector<std::string> offered;  // the languages then offered
 };
 
@@ -127,25 +128,39 @@ TEST_P(BadLanguageIndexTest, IsAWarningNamingThePlaceAndTheRestIsOffered) {
 INSTANTIATE_TEST_SUITE_P(
     Indexes, BadLanguageIndexTest,
     testing::Values(
-        BadIndex{"numberAsName", R"({"languages": [{"code": "en", "name": "English"}, {"code": "es", "name": 7}]})",
+        BadIndex{"numberAsName",
+                 R"({"languages": [{"code": "en", "name": "English"}, {"code": "es", "name": 7}]})",
                  "/languages/1/name: expected the language's name as its speakers write it, found the number 7",
                  {"en"}},
-        BadIndex{"numberAsCode", R"({"languages": [{"code": 3, "name": "Tres"}, {"code": "es", "name": "Español"}]})",
-                 "/languages/0/code: expected a language code", {"en", "es"}},
-        BadIndex{"listAsName", R"({"languages": [{"code": "es", "name": ["Español"]}]})", "/languages/0/name: expected",
+        BadIndex{"numberAsCode",
+                 R"({"languages": [{"code": 3, "name": "Tres"}, {"code": "es", "name": "Español"}]})",
+                 "/languages/0/code: expected a language code",
+                 {"en", "es"}},
+        BadIndex{"listAsName",
+                 R"({"languages": [{"code": "es", "name": ["Español"]}]})",
+                 "/languages/0/name: expected",
                  {"en"}},
-        BadIndex{"noCode", R"({"languages": [{"name": "Español"}]})", "/languages/0/code: expected a language code such as \"es\" (letters, digits, '-', '_'), found nothing",
+        BadIndex{
+            "noCode",
+            R"({"languages": [{"name": "Español"}]})",
+            "/languages/0/code: expected a language code such as \"es\" (letters, digits, '-', '_'), found nothing",
+            {"en"}},
+        BadIndex{"codeLeavingTheFolder",
+                 R"({"languages": [{"code": "../../es", "name": "Español"}]})",
+                 "/languages/0/code: expected a language code",
                  {"en"}},
-        BadIndex{"codeLeavingTheFolder", R"({"languages": [{"code": "../../es", "name": "Español"}]})",
-                 "/languages/0/code: expected a language code", {"en"}},
         BadIndex{"entryNotAnObject", R"({"languages": ["es"]})", "/languages/0: expected {\"code\"", {"en"}},
-        BadIndex{"twice", R"({"languages": [{"code": "es", "name": "Español"}, {"code": "es", "name": "Otra"}]})",
-                 "/languages/1/code: es is listed already", {"en", "es"}},
+        BadIndex{"twice",
+                 R"({"languages": [{"code": "es", "name": "Español"}, {"code": "es", "name": "Otra"}]})",
+                 "/languages/1/code: es is listed already",
+                 {"en", "es"}},
         BadIndex{"notAList", R"({"languages": {"code": "es"}})", "/: expected {\"languages\": [", {"en"}},
         BadIndex{"notJson", R"({"languages": [)", "/: not valid JSON", {"en"}},
-        BadIndex{"tooDeep", "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
-                            "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[",
-                 "/: nested deeper than 128 levels", {"en"}}),
+        BadIndex{"tooDeep",
+                 "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+                 "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[",
+                 "/: nested deeper than 128 levels",
+                 {"en"}}),
     [](const auto& p) { return std::string(p.param.what); });
 
 }  // namespace

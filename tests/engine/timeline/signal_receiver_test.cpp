@@ -16,7 +16,7 @@ namespace {
 
 // Stands in for a level script: operations without arguments that cut-scenes call.
 class SignalTestLevel : public Component {
-public:
+  public:
     static inline std::vector<std::string>* calls = nullptr;
     void showDialogue() { note("showDialogue"); }
     void closeDialogue() { note("closeDialogue"); }
@@ -33,7 +33,7 @@ ENGINE_REFLECT_COMPONENT(SignalTestLevel) {
 }
 
 class SignalTest : public testsupport::EngineTest {
-protected:
+  protected:
     SignalTest() { SignalTestLevel::calls = &calls; }
     ~SignalTest() override { SignalTestLevel::calls = nullptr; }
 
@@ -44,7 +44,8 @@ protected:
             "components": [
                 {"type": "SignalTestLevel"},
                 {"type": "TimelinePlayer", "fields": {"playableAsset": "Timelines/level", "playOnAwake": true}},
-                {"type": "SignalReceiver", "fields": {"bindings": )" + bindings + R"(}}],
+                {"type": "SignalReceiver", "fields": {"bindings": )" +
+                                                                     bindings + R"(}}],
             "children": [{"name": "Pip", "id": "pip", "components": [{"type": "SignalTestLevel"}]}]})");
         return Resources::store().instantiate("Prefabs/SignalLevel");
     }
@@ -98,7 +99,8 @@ TEST_F(SignalTest, AnActionsTimelineArgumentComesWithItsTemplate) {
     EXPECT_THAT(listed, testing::IsSupersetOf({"Timelines/next", "Timelines/level"}));
     EXPECT_EQ(listed.back(), "Prefabs/SignalLevel");
 
-    engine().resources().addFile("Timelines/next.json", R"({"duration": "unreadable now"})");  // read once, with the template
+    engine().resources().addFile("Timelines/next.json",
+                                 R"({"duration": "unreadable now"})");  // read once, with the template
     auto* player = level->getComponent<TimelinePlayer>();
     step(40);
     EXPECT_EQ(player->state(), PlayState::Paused);

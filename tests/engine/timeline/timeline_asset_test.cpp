@@ -11,7 +11,7 @@ using testing::HasSubstr;
 namespace {
 
 class TimelineAssetTest : public testsupport::EngineTest {
-protected:
+  protected:
     std::shared_ptr<const TimelineAsset> parse(const std::string& json) {
         return TimelineAsset::parse(json, "Timelines/test", engine());
     }
@@ -57,9 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
                     SampleCase{"EaseThreeQuarters", kEase, 2.5, 8.4375f},
                     // At rest at the first key, slope 10/s at the middle one: 10 * (0.5 - 0.125).
                     SampleCase{"SmoothFromRest", kSmooth, 0.5, 3.75f}, SampleCase{"SmoothThroughKey", kSmooth, 1, 10},
-                    SampleCase{"SmoothToRest", kSmooth, 1.5, 16.25f},
-                    SampleCase{"JumpBefore", kJump, 0.5, 5}, SampleCase{"JumpAt", kJump, 1, 20},
-                    SampleCase{"JumpAfter", kJump, 1.5, 25}, SampleCase{"KeyEaseOverridesEntry", kMixed, 0.5, 5},
+                    SampleCase{"SmoothToRest", kSmooth, 1.5, 16.25f}, SampleCase{"JumpBefore", kJump, 0.5, 5},
+                    SampleCase{"JumpAt", kJump, 1, 20}, SampleCase{"JumpAfter", kJump, 1.5, 25},
+                    SampleCase{"KeyEaseOverridesEntry", kMixed, 0.5, 5},
                     SampleCase{"EntryEaseForOtherKeys", kMixed, 1.5, 10}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -158,18 +158,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "/tracks/0/position/0/1", "a position"},
         BadCase{"TracksNotAList", R"({"tracks": {}})", "/tracks", "a list of tracks"},
         BadCase{"NoObject", R"({"tracks": [{"position": [[0, [0, 0]]]}]})", "/tracks/0", "\"object\""},
-        BadCase{"BadObjectPath", R"({"tracks": [{"object": "Stage//Door", "active": [[0, 1]]}]})",
-                "/tracks/0/object", "an object path"},
-        BadCase{"MisspeltChannel", R"({"tracks": [{"object": "A", "positon": [[0, [0, 0]]]}]})",
-                "/tracks/0/positon", "unknown key 'positon'"},
+        BadCase{"BadObjectPath", R"({"tracks": [{"object": "Stage//Door", "active": [[0, 1]]}]})", "/tracks/0/object",
+                "an object path"},
+        BadCase{"MisspeltChannel", R"({"tracks": [{"object": "A", "positon": [[0, [0, 0]]]}]})", "/tracks/0/positon",
+                "unknown key 'positon'"},
         BadCase{"NoChannel", R"({"tracks": [{"object": "A"}]})", "/tracks/0", "at least one channel"},
         BadCase{"EmptyChannel", R"({"tracks": [{"object": "A", "scale": []}]})", "/tracks/0/scale", "a list of keys"},
-        BadCase{"ShortVector", R"({"tracks": [{"object": "A", "position": [[0, [1]]]}]})",
-                "/tracks/0/position/0/1", "[x, y] or [x, y, z]"},
-        BadCase{"NumberPosition", R"({"tracks": [{"object": "A", "position": [[0, 1]]}]})",
-                "/tracks/0/position/0/1", "a position"},
-        BadCase{"MixedForms", R"({"tracks": [{"object": "A", "scale": [[0, 1], [1, [2, 2]]]}]})",
-                "/tracks/0/scale/1/1", "like the first key"},
+        BadCase{"ShortVector", R"({"tracks": [{"object": "A", "position": [[0, [1]]]}]})", "/tracks/0/position/0/1",
+                "[x, y] or [x, y, z]"},
+        BadCase{"NumberPosition", R"({"tracks": [{"object": "A", "position": [[0, 1]]}]})", "/tracks/0/position/0/1",
+                "a position"},
+        BadCase{"MixedForms", R"({"tracks": [{"object": "A", "scale": [[0, 1], [1, [2, 2]]]}]})", "/tracks/0/scale/1/1",
+                "like the first key"},
         BadCase{"KeysOutOfOrder", R"({"tracks": [{"object": "A", "position": [[2, [0, 0]], [1, [1, 1]]]}]})",
                 "/tracks/0/position/1/0", "time order"},
         BadCase{"KeyNotAList", R"({"tracks": [{"object": "A", "rotation": [{"t": 0, "value": 90}]}]})",
@@ -194,15 +194,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "/tracks/0/sprite/0/1", "Sprites/nobody"},
         BadCase{"SpriteWithEase", R"({"tracks": [{"object": "A", "sprite": [[0, "Sprites/idle", "step"]]}]})",
                 "/tracks/0/sprite/0", "a sprite key"},
-        BadCase{"CycleWithoutPace",
-                R"({"tracks": [{"object": "A", "sprite": [{"cycle": ["Sprites/idle"], "from": 0, "to": 1, "every": 0}]}]})",
-                "/tracks/0/sprite/0/every", "more than 0"},
-        BadCase{"CycleBeforeItsKey",
-                R"({"tracks": [{"object": "A", "sprite": [[1, "Sprites/idle"], {"cycle": ["Sprites/idle"], "from": 0, "to": 2, "every": 0.5}]}]})",
-                "/tracks/0/sprite/1/from", "time order"},
+        BadCase{
+            "CycleWithoutPace",
+            R"({"tracks": [{"object": "A", "sprite": [{"cycle": ["Sprites/idle"], "from": 0, "to": 1, "every": 0}]}]})",
+            "/tracks/0/sprite/0/every", "more than 0"},
+        BadCase{
+            "CycleBeforeItsKey",
+            R"({"tracks": [{"object": "A", "sprite": [[1, "Sprites/idle"], {"cycle": ["Sprites/idle"], "from": 0, "to": 2, "every": 0.5}]}]})",
+            "/tracks/0/sprite/1/from", "time order"},
         BadCase{"MarkerWithoutSignal", R"({"markers": [[0, "go"], [1]]})", "/markers/1", "a marker"},
         BadCase{"MarkerEmptySignal", R"({"markers": [[1, ""]]})", "/markers/0/1", "a signal name"},
-        BadCase{"MarkerBadParameter", R"({"markers": [[1, "go", true]]})", "/markers/0/2", "a whole number or a sound id"},
+        BadCase{"MarkerBadParameter", R"({"markers": [[1, "go", true]]})", "/markers/0/2",
+                "a whole number or a sound id"},
         BadCase{"MarkerAfterTheEnd", R"({"duration": 1, "markers": [[1.5, "go"]]})", "/markers/0/0", "after the end"}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -228,11 +231,13 @@ TEST_F(TimelineAssetTest, ASceneLoadListsTheSpritesOfItsTimelinesBeforeThem) {
     engine().resources().addFile("Timelines/walk.json", R"({"duration": 2, "tracks": [
         {"object": "Mira", "sprite": [[0, "Sprites/stand"], {"cycle": ["Sprites/step_a", "Sprites/step_b"], "from": 1, "to": 2, "every": 0.5}]},
         {"object": "Pip", "alpha": [[0, 1]]}]})");
-    engine().resources().addFile("Prefabs/Walk.json",
-                                 R"({"name": "Walk", "components": [{"type": "TimelinePlayer", "fields": {"playableAsset": "Timelines/walk"}}]})");
+    engine().resources().addFile(
+        "Prefabs/Walk.json",
+        R"({"name": "Walk", "components": [{"type": "TimelinePlayer", "fields": {"playableAsset": "Timelines/walk"}}]})");
     std::vector<std::string> listed;
     for (const AssetReference& r : listNeeds(engine(), "Prefabs/Walk")) listed.push_back(r.path);
-    EXPECT_THAT(listed, ElementsAre("Sprites/stand", "Sprites/step_a", "Sprites/step_b", "Timelines/walk", "Prefabs/Walk"));
+    EXPECT_THAT(listed,
+                ElementsAre("Sprites/stand", "Sprites/step_a", "Sprites/step_b", "Timelines/walk", "Prefabs/Walk"));
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 namespace timelinetest {
 
 class Tint : public engine::Component, public engine::ColorTarget {
-public:
+  public:
     engine::Color value{};
     int sets = 0;
     engine::Color color() const override { return value; }
@@ -30,7 +30,7 @@ public:
 };
 
 class Picture : public engine::Component, public engine::SpriteTarget {
-public:
+  public:
     engine::Asset<engine::Sprite> shown;
     int sets = 0;
     const engine::Asset<engine::Sprite>& sprite() const override { return shown; }
@@ -44,7 +44,7 @@ public:
 void addSprites(engine::Engine& engine, const std::vector<std::string>& names);
 
 class TimelineTest : public testsupport::EngineTest {
-protected:
+  protected:
     TimelineTest();
 
     engine::Asset<engine::TimelineAsset> timeline(const std::string& json);

@@ -51,7 +51,7 @@ TEST_F(PlayerTest, PathsReachGrandchildrenAndThePlayersOwnObject) {
 
 // Calls play() from its first update, as a level script does.
 class Director : public Component {
-public:
+  public:
     TimelinePlayer* player = nullptr;
     Asset<TimelineAsset> clip;
     bool played = false;
@@ -79,7 +79,7 @@ TEST_F(PlayerTest, PlayShowsTimeZeroInTheFrameItIsCalledFrom) {
 
 // Plays a clip and waits its duration, as the level runner does.
 class Runner : public Component {
-public:
+  public:
     TimelinePlayer* player = nullptr;
     Asset<TimelineAsset> clip;
     std::uint64_t doneFrame = 0;
@@ -183,7 +183,7 @@ TEST_F(PlayerTest, PlayWithoutAnAssetWarnsAndStaysStopped) {
 // Pauses the player from its update once the time has come near a mark, and
 // notes the time it read, as the tap-to-fill game does.
 class Halter : public Component {
-public:
+  public:
     TimelinePlayer* player = nullptr;
     std::vector<double> marks;
     std::vector<double> seen;
@@ -220,7 +220,7 @@ TEST_F(PlayerTest, APauseFromAnUpdateHoldsTheTimeThatUpdateRead) {
 const char* kMarked = R"({"duration": 2, "markers": [[0.115, "c"], [0, "zero"], [0.11, "b"], [0.51, "half"]]})";
 
 class MarkerTest : public timelinetest::TimelineTest {
-protected:
+  protected:
     MarkerTest() { listen({"zero", "b", "c", "half", "other"}); }
 };
 
@@ -334,7 +334,8 @@ TEST_F(MarkerTest, PauseThenPlayHoldsTheTimeAndTheNextResumePlaysTheCuedTimeline
     EXPECT_EQ(player->playableAsset.path(), cued.path());
     EXPECT_EQ(time(), 0);
     step(40);
-    EXPECT_THAT(fired, ElementsAre("zero@1", "b@7", "c@7", "zero@11", "half@41"));  // resumed between frames: 1/60 at frame 11
+    EXPECT_THAT(fired,
+                ElementsAre("zero@1", "b@7", "c@7", "zero@11", "half@41"));  // resumed between frames: 1/60 at frame 11
     player->pause();
     player->resume();  // the cue was used up: this one goes on
     EXPECT_EQ(player->playableAsset.path(), cued.path());
@@ -418,7 +419,7 @@ TEST_F(MarkerTest, ADisabledPlayerHoldsItsPlace) {
 struct WrapCase {
     const char* name;
     WrapMode mode;
-    double time;       // after 16 frames: 0.2667 s of a 0.255 s clip
+    double time;  // after 16 frames: 0.2667 s of a 0.255 s clip
     PlayState state;
     float x;
     float xAfterMovedByHand;  // moved to 3, then one more frame
@@ -431,7 +432,8 @@ TEST_P(WrapModes, DecideWhatHappensAtTheEnd) {
     SceneObject& mira = child("Mira");
     mira.transform().setLocalPosition({-5, 0, 0});
     player->wrapMode = c.mode;
-    player->play(timeline(R"({"duration": 0.255, "tracks": [{"object": "Mira", "position": [[0, [0, 0]], [0.255, [10, 0]]]}]})"));
+    player->play(timeline(
+        R"({"duration": 0.255, "tracks": [{"object": "Mira", "position": [[0, [0, 0]], [0.255, [10, 0]]]}]})"));
     step(16);
     EXPECT_NEAR(time(), c.time, 1e-9);
     EXPECT_EQ(player->state(), c.state);
@@ -441,14 +443,13 @@ TEST_P(WrapModes, DecideWhatHappensAtTheEnd) {
     EXPECT_NEAR(mira.transform().localPosition().x, c.xAfterMovedByHand, 1e-3);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, WrapModes,
-    testing::Values(WrapCase{"Hold", WrapMode::Hold, 0.255, PlayState::Playing, 10, 10},
-                    WrapCase{"Loop", WrapMode::Loop, 16 * kFrame - 0.255, PlayState::Playing,
-                             static_cast<float>((16 * kFrame - 0.255) / 0.255 * 10),
-                             static_cast<float>((17 * kFrame - 0.255) / 0.255 * 10)},
-                    WrapCase{"None", WrapMode::None, 0, PlayState::Stopped, -5, 3}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ends, WrapModes,
+                         testing::Values(WrapCase{"Hold", WrapMode::Hold, 0.255, PlayState::Playing, 10, 10},
+                                         WrapCase{"Loop", WrapMode::Loop, 16 * kFrame - 0.255, PlayState::Playing,
+                                                  static_cast<float>((16 * kFrame - 0.255) / 0.255 * 10),
+                                                  static_cast<float>((17 * kFrame - 0.255) / 0.255 * 10)},
+                                         WrapCase{"None", WrapMode::None, 0, PlayState::Stopped, -5, 3}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(PlayerTest, NoneRestoresEverythingItAnimatedAndStillFiresTheLastMarkers) {
     timelinetest::addSprites(engine(), {"a", "b"});

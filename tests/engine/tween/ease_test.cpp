@@ -14,7 +14,9 @@ struct EaseCase {
     float expected;
 };
 
-void PrintTo(const EaseCase& c, std::ostream* os) { *os << toString(c.ease) << "(" << c.t << ")"; }
+void PrintTo(const EaseCase& c, std::ostream* os) {
+    *os << toString(c.ease) << "(" << c.t << ")";
+}
 
 class EaseValueTest : public testing::TestWithParam<EaseCase> {};
 

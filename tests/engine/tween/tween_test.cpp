@@ -10,7 +10,7 @@ using testing::ElementsAre;
 namespace {
 
 class TweenTest : public testsupport::EngineTest {
-protected:
+  protected:
     SceneObject& box = engine().createObject("Box");
     float x() const { return box.transform().localPosition().x; }
     auto note(std::string s) {
@@ -134,7 +134,7 @@ TEST_F(TweenTest, RotationTurnsTheShorterWayOnEachAxis) {
 }
 
 class Tinted : public Component, public ColorTarget {
-public:
+  public:
     Color c{1, 0, 0, 1};
     Color color() const override { return c; }
     void setColor(Color v) override { c = v; }
@@ -177,12 +177,10 @@ TEST_P(ValueCallbackTest, MayChangeTheTweensAroundIt) {
     std::string state(64, 'x');  // too big for the callback's inline storage
     std::vector<std::string> seen;
     auto self = std::make_shared<TweenId>(0);
-    *self = Tween::value(&box, 0, 1, 0.5f,
-                         [this, act, self, state, &seen](float) {
-                             act(*self, box);
-                             seen.push_back(state);
-                         })
-                .id();
+    *self = Tween::value(&box, 0, 1, 0.5f, [this, act, self, state, &seen](float) {
+                act(*self, box);
+                seen.push_back(state);
+            }).id();
     step(40);
     ASSERT_FALSE(seen.empty());
     for (const auto& s : seen) EXPECT_EQ(s, std::string(64, 'x'));
@@ -200,8 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      Tween::cancel(self);
                                      for (int i = 0; i < 200; ++i) Tween::moveLocalX(box, 1, 1);
                                  }},
-                    CallbackCase{"DestroysItsTarget",
-                                 [](TweenId, SceneObject& box) { box.engine().destroy(box); }}),
+                    CallbackCase{"DestroysItsTarget", [](TweenId, SceneObject& box) { box.engine().destroy(box); }}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(TweenTest, AnOldIdNeverNamesALaterTweenOfTheSameSlot) {

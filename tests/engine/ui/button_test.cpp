@@ -131,8 +131,7 @@ TEST_F(ButtonTest, AuthoredListenerCallsAReflectedMethod) {
                          {"type": "Button", "fields": {"onClick": [
                              {"target": "door", "component": "Door", "method": "Open", "argument": 2}]}}]}]
     })";
-    auto roots = Template::parse("Test/Screen", text, engine())
-                     ->instantiate(engine(), &canvas->object(), false);
+    auto roots = Template::parse("Test/Screen", text, engine())->instantiate(engine(), &canvas->object(), false);
     ASSERT_EQ(roots.size(), 1u);
     Door* door = roots[0]->findChild("Door")->getComponent<Door>();
     sim().tap({550, 550});

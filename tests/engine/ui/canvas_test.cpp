@@ -19,9 +19,8 @@ class CanvasScaling : public uitest::UITest, public testing::WithParamInterface<
 
 TEST_P(CanvasScaling, FitsTheReferenceAndGivesTheRestToTheOtherAxis) {
     const ScaleCase& c = GetParam();
-    EXPECT_FLOAT_EQ(
-        Canvas::scaleFor({static_cast<float>(c.width), static_cast<float>(c.height)}, {1080, 1920}),
-        c.scale);
+    EXPECT_FLOAT_EQ(Canvas::scaleFor({static_cast<float>(c.width), static_cast<float>(c.height)}, {1080, 1920}),
+                    c.scale);
     screen().resize(c.width, c.height);
     step();
     EXPECT_FLOAT_EQ(canvas->scaleFactor(), c.scale);
@@ -36,16 +35,15 @@ TEST_P(CanvasScaling, FitsTheReferenceAndGivesTheRestToTheOtherAxis) {
     EXPECT_NEAR(corners[2].y, static_cast<float>(c.height), 1e-2f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, CanvasScaling,
-    testing::Values(ScaleCase{"Reference", 1080, 1920, 1, {1080, 1920}},
-                    ScaleCase{"HalfSize", 540, 960, 0.5f, {1080, 1920}},
-                    ScaleCase{"TallerPhone", 1080, 2340, 1, {1080, 2340}},
-                    ScaleCase{"SmallTallPhone", 720, 1600, 2.0f / 3.0f, {1080, 2400}},
-                    ScaleCase{
-                        "Tablet", 1536, 2048, 2048.0f / 1920.0f, {1536 * 1920.0f / 2048.0f, 1920}},
-                    ScaleCase{"Landscape", 1920, 1080, 0.5625f, {1920 / 0.5625f, 1920}}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, CanvasScaling,
+                         testing::Values(ScaleCase{"Reference", 1080, 1920, 1, {1080, 1920}},
+                                         ScaleCase{"HalfSize", 540, 960, 0.5f, {1080, 1920}},
+                                         ScaleCase{"TallerPhone", 1080, 2340, 1, {1080, 2340}},
+                                         ScaleCase{"SmallTallPhone", 720, 1600, 2.0f / 3.0f, {1080, 2400}},
+                                         ScaleCase{
+                                             "Tablet", 1536, 2048, 2048.0f / 1920.0f, {1536 * 1920.0f / 2048.0f, 1920}},
+                                         ScaleCase{"Landscape", 1920, 1080, 0.5625f, {1920 / 0.5625f, 1920}}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(CanvasScaleFor, DegenerateAreasScaleByOne) {
     EXPECT_EQ(Canvas::scaleFor({0, 100}, {1080, 1920}), 1);
@@ -58,7 +56,7 @@ TEST_F(CanvasTest, ElementsLandOnScreenPixelsAtAnyScale) {
     Image& box = element("box", {100, 200, 200, 100});
     screen().resize(540, 960);
     step();
-    EXPECT_EQ(engine().system<UISystem>().raycast({60, 110}), &box);  // inside (50..150, 100..150)
+    EXPECT_EQ(engine().system<UISystem>().raycast({60, 110}), &box);      // inside (50..150, 100..150)
     EXPECT_EQ(engine().system<UISystem>().raycast({160, 110}), nullptr);  // right of it
     sim().tap({100, 120});
     logOn(box.object());

@@ -81,29 +81,24 @@ TEST_P(FilledImage, DrawsThePartTheFillAsksFor) {
 using M = Image::FillMethod;
 INSTANTIATE_TEST_SUITE_P(
     Fills, FilledImage,
-    testing::Values(
-        FillCase{"HorizontalEmpty", M::Horizontal, 0, true, 0, 0, {}, {}},
-        FillCase{"HorizontalHalfFromLeft", M::Horizontal, 0, true, 0.5f, 10000, {0, 0}, {100, 100}},
-        FillCase{
-            "HorizontalHalfFromRight", M::Horizontal, 1, true, 0.5f, 10000, {100, 0}, {200, 100}},
-        FillCase{"HorizontalFull", M::Horizontal, 0, true, 1, 20000, {0, 0}, {200, 100}},
-        FillCase{"VerticalEmpty", M::Vertical, 0, true, 0, 0, {}, {}},
-        FillCase{"VerticalHalfFromBottom", M::Vertical, 0, true, 0.5f, 10000, {0, 0}, {200, 50}},
-        FillCase{"VerticalHalfFromTop", M::Vertical, 1, true, 0.5f, 10000, {0, 50}, {200, 100}},
-        FillCase{"VerticalFull", M::Vertical, 1, true, 1, 20000, {0, 0}, {200, 100}},
-        FillCase{"RadialEmpty", M::Radial360, 0, true, 0, 0, {}, {}},
-        // From the bottom, clockwise on the screen: the left half.
-        FillCase{
-            "RadialHalfBottomClockwise", M::Radial360, 0, true, 0.5f, 10000, {0, 0}, {100, 100}},
-        FillCase{
-            "RadialHalfBottomCounter", M::Radial360, 0, false, 0.5f, 10000, {100, 0}, {200, 100}},
-        // From the top, clockwise a quarter: the upper-right quarter.
-        FillCase{"RadialQuarterTop", M::Radial360, 2, true, 0.25f, 5000, {100, 50}, {200, 100}},
-        // An eighth from the left reaches the upper-left corner.
-        FillCase{"RadialEighthLeft", M::Radial360, 3, true, 0.125f, 2500, {0, 50}, {100, 100}},
-        FillCase{
-            "RadialThreeQuartersRight", M::Radial360, 1, false, 0.75f, 15000, {0, 0}, {200, 100}},
-        FillCase{"RadialFull", M::Radial360, 0, true, 1, 20000, {0, 0}, {200, 100}}),
+    testing::Values(FillCase{"HorizontalEmpty", M::Horizontal, 0, true, 0, 0, {}, {}},
+                    FillCase{"HorizontalHalfFromLeft", M::Horizontal, 0, true, 0.5f, 10000, {0, 0}, {100, 100}},
+                    FillCase{"HorizontalHalfFromRight", M::Horizontal, 1, true, 0.5f, 10000, {100, 0}, {200, 100}},
+                    FillCase{"HorizontalFull", M::Horizontal, 0, true, 1, 20000, {0, 0}, {200, 100}},
+                    FillCase{"VerticalEmpty", M::Vertical, 0, true, 0, 0, {}, {}},
+                    FillCase{"VerticalHalfFromBottom", M::Vertical, 0, true, 0.5f, 10000, {0, 0}, {200, 50}},
+                    FillCase{"VerticalHalfFromTop", M::Vertical, 1, true, 0.5f, 10000, {0, 50}, {200, 100}},
+                    FillCase{"VerticalFull", M::Vertical, 1, true, 1, 20000, {0, 0}, {200, 100}},
+                    FillCase{"RadialEmpty", M::Radial360, 0, true, 0, 0, {}, {}},
+                    // From the bottom, clockwise on the screen: the left half.
+                    FillCase{"RadialHalfBottomClockwise", M::Radial360, 0, true, 0.5f, 10000, {0, 0}, {100, 100}},
+                    FillCase{"RadialHalfBottomCounter", M::Radial360, 0, false, 0.5f, 10000, {100, 0}, {200, 100}},
+                    // From the top, clockwise a quarter: the upper-right quarter.
+                    FillCase{"RadialQuarterTop", M::Radial360, 2, true, 0.25f, 5000, {100, 50}, {200, 100}},
+                    // An eighth from the left reaches the upper-left corner.
+                    FillCase{"RadialEighthLeft", M::Radial360, 3, true, 0.125f, 2500, {0, 50}, {100, 100}},
+                    FillCase{"RadialThreeQuartersRight", M::Radial360, 1, false, 0.75f, 15000, {0, 0}, {200, 100}},
+                    FillCase{"RadialFull", M::Radial360, 0, true, 1, 20000, {0, 0}, {200, 100}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 class ImageMeshTest : public uitest::UITest {};

@@ -51,15 +51,9 @@ class ClickLog : public engine::Component,
                  public engine::PointerClickHandler {
   public:
     std::vector<std::string>* log = nullptr;
-    void onPointerDown(const engine::PointerEventData&) override {
-        log->push_back(object().name() + ":down");
-    }
-    void onPointerUp(const engine::PointerEventData&) override {
-        log->push_back(object().name() + ":up");
-    }
-    void onPointerClick(const engine::PointerEventData&) override {
-        log->push_back(object().name() + ":click");
-    }
+    void onPointerDown(const engine::PointerEventData&) override { log->push_back(object().name() + ":down"); }
+    void onPointerUp(const engine::PointerEventData&) override { log->push_back(object().name() + ":up"); }
+    void onPointerClick(const engine::PointerEventData&) override { log->push_back(object().name() + ":click"); }
 };
 
 class UITest : public testsupport::EngineTest {
@@ -71,14 +65,12 @@ class UITest : public testsupport::EngineTest {
     }
 
     engine::NullRenderBackend& screen() {
-        return dynamic_cast<engine::NullRenderBackend&>(
-            engine().system<engine::RenderSystem>().backend());
+        return dynamic_cast<engine::NullRenderBackend&>(engine().system<engine::RenderSystem>().backend());
     }
 
     // An image whose rectangle covers `area` (canvas units from the lower
     // left of the canvas, which here are screen pixels).
-    engine::Image& element(const char* name, engine::Rect area,
-                           engine::SceneObject* parent = nullptr) {
+    engine::Image& element(const char* name, engine::Rect area, engine::SceneObject* parent = nullptr) {
         engine::SceneObject& o = engine().createObject(name, parent ? parent : &canvas->object());
         auto& r = engine::UIRect::of(o);
         auto* image = o.addComponent<engine::Image>();

@@ -56,9 +56,8 @@ TEST_F(DispatcherTest, DragBeginsAtTheThresholdThenStepsThenEnds) {
     // Steps of 4 px: 4 and 8 stay under the 10 px threshold, 12 passes it.
     sim().drag({100, 100}, {116, 100}, 4);
     play();
-    EXPECT_THAT(events,
-                ElementsAre("surface:down", "surface:beginDrag", "surface:drag", "surface:drag",
-                            "surface:up", "surface:click", "surface:endDrag"));
+    EXPECT_THAT(events, ElementsAre("surface:down", "surface:beginDrag", "surface:drag", "surface:drag", "surface:up",
+                                    "surface:click", "surface:endDrag"));
     // beginDrag and the first drag share the frame at x = 112.
     EXPECT_EQ(log.data[1].position, (Vec2{112, 100}));
     EXPECT_EQ(log.data[2].delta, (Vec2{4, 0}));
@@ -82,16 +81,16 @@ TEST_F(DispatcherTest, DragTakenByAParentCancelsTheChildsClick) {
     logOn<uitest::ClickLog>(button);
     sim().drag({150, 150}, {150, 250}, 2);
     play();
-    EXPECT_THAT(events, ElementsAre("button:down", "panel:beginDrag", "button:up", "panel:drag",
-                                    "panel:drag", "panel:endDrag"));
+    EXPECT_THAT(events, ElementsAre("button:down", "panel:beginDrag", "button:up", "panel:drag", "panel:drag",
+                                    "panel:endDrag"));
 }
 
 TEST_F(DispatcherTest, CanceledFingerGetsReleaseAndDragEndButNoClick) {
     logOn(element("surface", {0, 0, 1080, 1920}).object());
     sim().press({100, 100}).move({200, 100}).cancel();
     play();
-    EXPECT_THAT(events, ElementsAre("surface:down", "surface:beginDrag", "surface:drag",
-                                    "surface:up", "surface:endDrag"));
+    EXPECT_THAT(events,
+                ElementsAre("surface:down", "surface:beginDrag", "surface:drag", "surface:up", "surface:endDrag"));
 }
 
 TEST_F(DispatcherTest, TopmostElementWinsAndRaycastTargetFalsePassesThrough) {
@@ -224,8 +223,7 @@ TEST_F(DispatcherTest, HandlerDestroysItsOwnPanel) {
     sim().drag({10, 10}, {60, 10}, 1);
     play();
     // The click destroyed the panel: its drag end is not sent.
-    EXPECT_THAT(events, ElementsAre("close:down", "close:beginDrag", "close:drag", "close:up",
-                                    "destroy panel"));
+    EXPECT_THAT(events, ElementsAre("close:down", "close:beginDrag", "close:drag", "close:up", "destroy panel"));
     EXPECT_EQ(engine().find("panel"), nullptr);
     // What was under the panel gets input again.
     events.clear();
@@ -277,14 +275,11 @@ void PrintTo(const Interruption& c, std::ostream* os) {
     *os << c.name;
 }
 
-class DragInterruptedTest : public DispatcherTest,
-                            public testing::WithParamInterface<Interruption> {};
+class DragInterruptedTest : public DispatcherTest, public testing::WithParamInterface<Interruption> {};
 
 class SwitchOffOnDrag : public Component, public DragHandler {
   public:
-    void onDrag(const PointerEventData&) override {
-        UIInputDispatcher::current()->setEnabled(false);
-    }
+    void onDrag(const PointerEventData&) override { UIInputDispatcher::current()->setEnabled(false); }
 };
 
 TEST_P(DragInterruptedTest, EndsWithReleaseAndDragEndAtTheNextFrame) {
@@ -298,8 +293,8 @@ TEST_P(DragInterruptedTest, EndsWithReleaseAndDragEndAtTheNextFrame) {
     EXPECT_THAT(events, ElementsAre("surface:down", "surface:beginDrag", "surface:drag"));
     step();
     if (c.byHandler && c.backOn) dispatcher->setEnabled(true);
-    EXPECT_THAT(events, ElementsAre("surface:down", "surface:beginDrag", "surface:drag",
-                                    "surface:up", "surface:endDrag"));
+    EXPECT_THAT(events,
+                ElementsAre("surface:down", "surface:beginDrag", "surface:drag", "surface:up", "surface:endDrag"));
     // Where the pointer was last seen, no click.
     EXPECT_EQ(log.data[3].position, (Vec2{200, 100}));
     EXPECT_EQ(log.data[3].pressPosition, (Vec2{100, 100}));
@@ -324,9 +319,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DragInterruptedTest,
 
 class SwitchOffOnUp : public Component, public PointerUpHandler {
   public:
-    void onPointerUp(const PointerEventData&) override {
-        UIInputDispatcher::current()->setEnabled(false);
-    }
+    void onPointerUp(const PointerEventData&) override { UIInputDispatcher::current()->setEnabled(false); }
 };
 
 TEST_F(DispatcherTest, DragWhoseReleaseSwitchesOffStillGetsItsDragEnd) {
@@ -337,8 +330,8 @@ TEST_F(DispatcherTest, DragWhoseReleaseSwitchesOffStillGetsItsDragEnd) {
     play();
     EXPECT_EQ(events.back(), "surface:up");
     step();
-    EXPECT_THAT(events, ElementsAre("surface:down", "surface:beginDrag", "surface:drag",
-                                    "surface:drag", "surface:up", "surface:endDrag"));
+    EXPECT_THAT(events, ElementsAre("surface:down", "surface:beginDrag", "surface:drag", "surface:drag", "surface:up",
+                                    "surface:endDrag"));
 }
 
 class OpenPanel : public Component, public PointerDownHandler {
@@ -367,8 +360,7 @@ TEST_F(DispatcherTest, PanelOpenedByAHandlerTakesPartFromTheNextFrame) {
     Input::feed({PointerEvent::Kind::Up, true, 1, {60, 60}});
     Input::feed({PointerEvent::Kind::Down, true, 2, {70, 70}});
     step();
-    EXPECT_THAT(events,
-                ElementsAre("under:down", "under:down", "under:up", "under:up", "popup:down"));
+    EXPECT_THAT(events, ElementsAre("under:down", "under:down", "under:up", "under:up", "popup:down"));
 }
 
 TEST_F(DispatcherTest, RaycastFindsTheTopmostTarget) {

@@ -147,8 +147,7 @@ TEST_F(UIRectTest, TemplatesAuthorAnchoredPositionsAndUiFields) {
 }
 
 TEST_F(UIRectTest, BadUiFieldNamesThePlace) {
-    const char* text =
-        R"({"name": "P", "components": [{"type": "Image", "fields": {"fillMethod": "diagonal"}}]})";
+    const char* text = R"({"name": "P", "components": [{"type": "Image", "fields": {"fillMethod": "diagonal"}}]})";
     try {
         Template::parse("Test/Bad", text, engine());
         FAIL() << "a bad enum value was accepted";

@@ -18,7 +18,7 @@ namespace {
 using testsupport::makeClip;
 
 class AudioManagerTest : public testsupport::EngineTest {
-protected:
+  protected:
     AudioManagerTest() {
         audio = &engine().system<AudioSystem>().useBackend<AudioRecorder>();
         haptics = &Services::of(engine()).use<HapticsRecorder>();
@@ -60,7 +60,9 @@ struct SwitchCase {
     std::vector<HapticKind> feedback;
 };
 
-void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class AudioSwitchTest : public AudioManagerTest, public testing::WithParamInterface<SwitchCase> {};
 
@@ -78,28 +80,64 @@ TEST_P(AudioSwitchTest, FollowsTheSwitches) {
 using AT = AudioManager::AudioType;
 INSTANTIATE_TEST_SUITE_P(
     Switches, AudioSwitchTest,
-    testing::Values(
-        SwitchCase{"sound off still gives the haptic", 1, 0, 0,
-                   [](AudioManager& m) { m.PlaySFX(EAudio::SFX_TaskComplete, HapticKind::Success); }, {},
-                   {HapticKind::Success}},
-        SwitchCase{"haptic off: the click alone, at 0.8", 0, 0, 1, [](AudioManager& m) { m.OnButton_Play(); },
-                   {"start click one-shot volume=0.80"}, {}},
-        SwitchCase{"button: click and selection", 0, 0, 0, [](AudioManager& m) { m.OnButton_Play(); },
-                   {"start click one-shot volume=0.80"}, {HapticKind::Selection}},
-        SwitchCase{"type None ignores both switches", 1, 1, 1,
-                   [](AudioManager& m) { m.Play(EAudio::SFX_ButtonClick, 1.0f, AT::None); },
-                   {"start click one-shot volume=1.00"}, {}},
-        SwitchCase{"music off: own-clip music still plays", 0, 1, 0,
-                   [](AudioManager& m) { m.Play(EAudio::BackgroundMusic_default, 0.5f, true, AT::Music); },
-                   {"start music loop volume=0.50"}, {}},
-        SwitchCase{"music off: one-shot music does not", 0, 1, 0,
-                   [](AudioManager& m) { EXPECT_EQ(m.Play(EAudio::BackgroundMusic_default, 0.5f, AT::Music), nullptr); },
-                   {}, {}},
-        SwitchCase{"a switch of 2 does not silence", 2, 2, 2,
-                   [](AudioManager& m) { m.PlaySFX(EAudio::SFX_TaskComplete, HapticKind::Warning); },
-                   {"start task one-shot volume=1.00"}, {HapticKind::Warning}},
-        SwitchCase{"the first entry of an id wins", 0, 0, 0, [](AudioManager& m) { m.PlaySFX(EAudio::SFX_TaskComplete); },
-                   {"start task one-shot volume=0.80"}, {}}),
+    testing::Values(SwitchCase{"sound off still gives the haptic",
+                               1,
+                               0,
+                               0,
+                               [](AudioManager& m) { m.PlaySFX(EAudio::SFX_TaskComplete, HapticKind::Success); },
+                               {},
+                               {HapticKind::Success}},
+                    SwitchCase{"haptic off: the click alone, at 0.8",
+                               0,
+                               0,
+                               1,
+                               [](AudioManager& m) { m.OnButton_Play(); },
+                               {"start click one-shot volume=0.80"},
+                               {}},
+                    SwitchCase{"button: click and selection",
+                               0,
+                               0,
+                               0,
+                               [](AudioManager& m) { m.OnButton_Play(); },
+                               {"start click one-shot volume=0.80"},
+                               {HapticKind::Selection}},
+                    SwitchCase{"type None ignores both switches",
+                               1,
+                               1,
+                               1,
+                               [](AudioManager& m) { m.Play(EAudio::SFX_ButtonClick, 1.0f, AT::None); },
+                               {"start click one-shot volume=1.00"},
+                               {}},
+                    SwitchCase{"music off: own-clip music still plays",
+                               0,
+                               1,
+                               0,
+                               [](AudioManager& m) { m.Play(EAudio::BackgroundMusic_default, 0.5f, true, AT::Music); },
+                               {"start music loop volume=0.50"},
+                               {}},
+                    SwitchCase{"music off: one-shot music does not",
+                               0,
+                               1,
+                               0,
+                               [](AudioManager& m) {
+                                   EXPECT_EQ(m.Play(EAudio::BackgroundMusic_default, 0.5f, AT::Music), nullptr);
+                               },
+                               {},
+                               {}},
+                    SwitchCase{"a switch of 2 does not silence",
+                               2,
+                               2,
+                               2,
+                               [](AudioManager& m) { m.PlaySFX(EAudio::SFX_TaskComplete, HapticKind::Warning); },
+                               {"start task one-shot volume=1.00"},
+                               {HapticKind::Warning}},
+                    SwitchCase{"the first entry of an id wins",
+                               0,
+                               0,
+                               0,
+                               [](AudioManager& m) { m.PlaySFX(EAudio::SFX_TaskComplete); },
+                               {"start task one-shot volume=0.80"},
+                               {}}),
     [](const auto& p) {
         std::string n = p.param.what;
         for (char& ch : n)

@@ -20,7 +20,7 @@ namespace {
 using testsupport::makeClip;
 
 class MusicTest : public testsupport::EngineTest {
-protected:
+  protected:
     MusicTest() {
         audio = &engine().system<AudioSystem>().useBackend<AudioRecorder>();
         auto catalogue = std::make_shared<SoundData>();
@@ -92,7 +92,7 @@ TEST_F(MusicTest, ForceStopIgnoresTheSwitchAndStopDoesNot) {
 }
 
 class LoopEffectTest : public MusicTest {
-protected:
+  protected:
     LoopSFXController& addEffect(const char* name, bool loop) {
         SceneObject& o = engine().createObject(name);
         o.addComponent<SoundSource>()->playOnAwake = false;
@@ -156,7 +156,7 @@ TEST_F(LoopEffectTest, PlayOnAwakeStartsOnTheFirstFrameOrWhenSoundsComeOn) {
 }
 
 class HapticFrontEndTest : public testsupport::EngineTest {
-protected:
+  protected:
     HapticsRecorder& haptics = Services::of(engine()).use<HapticsRecorder>();
 };
 

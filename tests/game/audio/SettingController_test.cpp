@@ -23,7 +23,7 @@ using testing::ElementsAre;
 namespace {
 
 class SettingsPanelTest : public testsupport::GameTestBase {
-protected:
+  protected:
     SettingsPanelTest() { restart(); }
 
     // A new run of the game on the same stored preferences.
@@ -69,7 +69,9 @@ protected:
         press(part("SettingButton"));
         step(18);
     }
-    SceneObject& textSizeStep(int k) { return part("SettingPanel/Card/TextSizeRow/Steps/Step" + std::to_string(k + 1)); }
+    SceneObject& textSizeStep(int k) {
+        return part("SettingPanel/Card/TextSizeRow/Steps/Step" + std::to_string(k + 1));
+    }
     // The one step whose button is marked, or -1.
     int markedStep() {
         int marked = -1;
@@ -129,7 +131,9 @@ struct SwitchCase {
     const char* logged;
 };
 
-void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.row; }
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+    *os << c.row;
+}
 
 class SwitchTest : public SettingsPanelTest, public testing::WithParamInterface<SwitchCase> {};
 
@@ -155,15 +159,14 @@ TEST_P(SwitchTest, TurningOffStoresItShowsItAndSilencesItsPartAndTurningOnRestor
     EXPECT_THAT(haptics().back(), HapticKind::LightImpact);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Switches, SwitchTest,
-    testing::Values(
-        // Switching sounds off is silent but still felt; the ambience pauses.
-        SwitchCase{"Sound", "SFX", false, true, true, false, ""},
-        // The music stops; the click is a sound, so it is heard.
-        SwitchCase{"Music", "Music", true, true, false, true, ""},
-        // No tap is felt once haptics are off.
-        SwitchCase{"Vibration", "Haptic", true, false, true, true, "hapticClicked"}));
+INSTANTIATE_TEST_SUITE_P(Switches, SwitchTest,
+                         testing::Values(
+                             // Switching sounds off is silent but still felt; the ambience pauses.
+                             SwitchCase{"Sound", "SFX", false, true, true, false, ""},
+                             // The music stops; the click is a sound, so it is heard.
+                             SwitchCase{"Music", "Music", true, true, false, true, ""},
+                             // No tap is felt once haptics are off.
+                             SwitchCase{"Vibration", "Haptic", true, false, true, true, "hapticClicked"}));
 
 TEST_F(SettingsPanelTest, TheSwitchesAndTheirImagesSurviveARestart) {
     openPanel();
@@ -200,8 +203,12 @@ TEST_F(SettingsPanelTest, OnAFirstRunWithEverythingOffByDefaultTheMusicNeverStar
 
 // Reading comfort ----------------------------------------------------------
 
-Vec2 sizeOf(SceneObject& o) { return UIRect::of(o).size(); }
-float fontOf(SceneObject& bubble) { return bubble.findChild("Line")->getComponent<TextMeshLabel>()->fontSize(); }
+Vec2 sizeOf(SceneObject& o) {
+    return UIRect::of(o).size();
+}
+float fontOf(SceneObject& bubble) {
+    return bubble.findChild("Line")->getComponent<TextMeshLabel>()->fontSize();
+}
 
 TEST_F(SettingsPanelTest, TheTextSizeGrowsAnOpenBubbleAtOnceAndAFreshOneAfterARestart) {
     SceneObject& open = openBubble("What do I do with this cat?");
@@ -251,7 +258,9 @@ struct ComfortSwitchCase {
     bool (*reader)();
 };
 
-void PrintTo(const ComfortSwitchCase& c, std::ostream* os) { *os << c.row; }
+void PrintTo(const ComfortSwitchCase& c, std::ostream* os) {
+    *os << c.row;
+}
 
 class ComfortSwitchTest : public SettingsPanelTest, public testing::WithParamInterface<ComfortSwitchCase> {};
 
@@ -274,10 +283,10 @@ TEST_P(ComfortSwitchTest, APressIsStoredShownAndKeptAcrossARestartAndASecondUndo
     EXPECT_NE(image(c.row), c.image);
 }
 
-INSTANTIATE_TEST_SUITE_P(ReadingComfort, ComfortSwitchTest,
-                         testing::Values(ComfortSwitchCase{"Motion", "ReducedMotion", 1, "on", &ReadingComfort::ReducedMotion},
-                                         ComfortSwitchCase{"Tap", "TapFinishesLine", 0, "off",
-                                                           &ReadingComfort::TapFinishesLine}),
-                         [](const auto& p) { return std::string(p.param.row); });
+INSTANTIATE_TEST_SUITE_P(
+    ReadingComfort, ComfortSwitchTest,
+    testing::Values(ComfortSwitchCase{"Motion", "ReducedMotion", 1, "on", &ReadingComfort::ReducedMotion},
+                    ComfortSwitchCase{"Tap", "TapFinishesLine", 0, "off", &ReadingComfort::TapFinishesLine}),
+    [](const auto& p) { return std::string(p.param.row); });
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <unistd.h>
 
 #include "engine/content/content_error.h"
 #include "tests/support/engine_test.h"
@@ -42,7 +42,8 @@ TEST(ContentCheckerTest, ReportsEachBadFileWithItsPlace) {
     ContentReport report = checkContent(e);
     std::string all;
     for (const auto& p : report.problems) all += p + "\n";
-    EXPECT_THAT(all, testing::HasSubstr("Scenes/Main.json: /objects/0/components/0/type: unknown component type 'Nope'"));
+    EXPECT_THAT(all,
+                testing::HasSubstr("Scenes/Main.json: /objects/0/components/0/type: unknown component type 'Nope'"));
     EXPECT_THAT(all, testing::HasSubstr("Data/Prices.json: /asset: there is no record type named 'NoSuchRecord'"));
     EXPECT_THAT(all, testing::HasSubstr("Sprites/dot.json: /shapes/0/circle"));
     EXPECT_THAT(all, testing::HasSubstr("Misc/notes.txt: not a kind of content file"));
@@ -53,11 +54,10 @@ TEST(ContentCheckerTest, ReportsEachBadFileWithItsPlace) {
 
 // A content folder of its own for one test, removed afterwards.
 class ContentFolder {
-public:
+  public:
     ContentFolder()
-        : dir_(fs::temp_directory_path() /
-               ("pl-content-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        : dir_(fs::temp_directory_path() / ("pl-content-" + std::to_string(::getpid()) + "-" +
+                                            testing::UnitTest::GetInstance()->current_test_info()->name())) {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -74,7 +74,7 @@ public:
         return checkContent(e);
     }
 
-private:
+  private:
     fs::path dir_;
 };
 
@@ -136,7 +136,7 @@ namespace {
 
 // The game's own content, copied so that a test can spoil it.
 class StoryCheckTest : public testing::Test {
-protected:
+  protected:
     StoryCheckTest() {
         dir = fs::temp_directory_path() / ("pl-story-" + std::to_string(::getpid()));
         fs::remove_all(dir);
@@ -197,8 +197,9 @@ TEST_F(StoryCheckTest, ChoicePointsMiniGamesAndTextsThatTheGameCannotShowAreName
     visit(tpl, [&](Json& j) {
         if (!choiceDone && j.contains("choices") && j["choices"].is_array()) {
             for (int i = 0; i < 4; ++i)
-                j["choices"].push_back({{"choiceText", "An option far too long to ever fit on one of the buttons, whichever"},
-                                        {"minigame", "FindKey_MINIGAME"}});
+                j["choices"].push_back(
+                    {{"choiceText", "An option far too long to ever fit on one of the buttons, whichever"},
+                     {"minigame", "FindKey_MINIGAME"}});
             choiceDone = true;
         }
         if (!bubbleDone && j.contains("speakerDialogue") && j.value("dialogueType", "none") != "none") {
@@ -235,8 +236,9 @@ TEST_F(StoryCheckTest, ChoicePointsMiniGamesAndTextsThatTheGameCannotShowAreName
     EXPECT_THAT(all, testing::ContainsRegex(level + ": /components/[0-9]+/fields/[a-zA-Z_]+: [0-9]+ options, but the "
                                                     "choice panel .* has [0-9]+ buttons"));
     EXPECT_THAT(all, testing::HasSubstr("Prefabs/UI/ChoicePanel.json: the choice panel has"));
-    EXPECT_THAT(all, testing::ContainsRegex(level + ": .*/choiceText: the option \"An option far too long.*\" runs [0-9]+ "
-                                                    "units out of its label on a 9:16 screen"));
+    EXPECT_THAT(all,
+                testing::ContainsRegex(level + ": .*/choiceText: the option \"An option far too long.*\" runs [0-9]+ "
+                                               "units out of its label on a 9:16 screen"));
     EXPECT_THAT(all, testing::ContainsRegex(level + ": .*/speakerDialogue: the line \"ooo.*\" runs [0-9]+ units out"));
     EXPECT_THAT(all, testing::HasSubstr(timeline + " animates 'Nobody'"));
     EXPECT_THAT(all, testing::HasSubstr(timeline + " signals 'noSuchSignal' at 0.500 s, which no binding"));
@@ -244,11 +246,11 @@ TEST_F(StoryCheckTest, ChoicePointsMiniGamesAndTextsThatTheGameCannotShowAreName
 
 TEST_F(StoryCheckTest, LanguageTablesThatDoNotMatchTheContentOrTheFontAreNamedWithTheirEntry) {
     Json es = read("Languages/es.json");
-    es.erase("level1.ask_ana");                                 // missing
-    es["complete.level"] = "Nivel";                             // lost its placeholder
-    es["level1.shoo_it_away"] = "Ahuyentarlo 猫";               // a character no font has
-    es["level1.share_your_bread"] = "";                         // empty
-    es["level9.gone"] = "Ya no está";                           // a line the content no longer has
+    es.erase("level1.ask_ana");                    // missing
+    es["complete.level"] = "Nivel";                // lost its placeholder
+    es["level1.shoo_it_away"] = "Ahuyentarlo 猫";  // a character no font has
+    es["level1.share_your_bread"] = "";            // empty
+    es["level9.gone"] = "Ya no está";              // a line the content no longer has
     write("Languages/es.json", es);
     std::string level = levelFile();
     Json tpl = read(level);
@@ -261,10 +263,12 @@ TEST_F(StoryCheckTest, LanguageTablesThatDoNotMatchTheContentOrTheFontAreNamedWi
 
     std::string all = problems();
     EXPECT_THAT(all, testing::HasSubstr("Languages/es.json: no entry for the line level1.ask_ana (\"Ask Ana\", "));
-    EXPECT_THAT(all, testing::HasSubstr("Languages/es.json: /complete.level: \"Nivel\" does not keep the placeholders and "
-                                        "tags of \"Level {0}\" ({0})"));
-    EXPECT_THAT(all, testing::HasSubstr("Languages/es.json: /level1.shoo_it_away: the character '猫' (U+732B) is not in "
-                                        "Fonts/DejaVuSans"));
+    EXPECT_THAT(all,
+                testing::HasSubstr("Languages/es.json: /complete.level: \"Nivel\" does not keep the placeholders and "
+                                   "tags of \"Level {0}\" ({0})"));
+    EXPECT_THAT(all,
+                testing::HasSubstr("Languages/es.json: /level1.shoo_it_away: the character '猫' (U+732B) is not in "
+                                   "Fonts/DejaVuSans"));
     EXPECT_THAT(all, testing::HasSubstr("Languages/es.json: /level1.share_your_bread: empty"));
     EXPECT_THAT(all, testing::HasSubstr("Languages/es.json: /level9.gone: no text of the content has this line id"));
     EXPECT_THAT(all, testing::ContainsRegex(level + ": .*/speakerDialogue: the text \".*\" has no line id beside it"));
@@ -294,28 +298,38 @@ TEST_F(StoryCheckTest, ALineThatOutgrowsItsBubbleAtALargerTextSizeIsNamed) {
 TEST_F(StoryCheckTest, ALevelThatCannotLoadIsNamedWithThePlaceOfItsMistake) {
     std::vector<std::string> levels;
     for (std::size_t i = 1; i < 6; ++i) levels.push_back(levelFile(i));
-    ASSERT_TRUE(spoil(levels[0], [](const Json& o) { return o.contains("method") && o.contains("component"); },
-                      [](Json& o) { o["method"] = "noSuchMethod"; }))
+    ASSERT_TRUE(spoil(
+        levels[0], [](const Json& o) { return o.contains("method") && o.contains("component"); },
+        [](Json& o) { o["method"] = "noSuchMethod"; }))
         << levels[0] << " binds no signal";
-    ASSERT_TRUE(spoil(levels[1], [](const Json& o) { return o.value("type", "") == "SpriteRenderer"; },
-                      [](Json& o) { o["fields"]["glow"] = 1; }));
-    ASSERT_TRUE(spoil(levels[2], [](const Json& o) { return o.value("dialogueType", "none") != "none"; },
-                      [](Json& o) { o["dialogueType"] = "sideways_bubble"; }));
-    ASSERT_TRUE(spoil(levels[3], [](const Json& o) { return o.contains("screenPos"); },
-                      [](Json& o) { o["screenPos"] = {{"ref", "NoSuchAnchor"}}; }));
-    ASSERT_TRUE(spoil(levels[4], [](const Json& o) { return o.contains("playableClip"); },
-                      [](Json& o) { o["playableClip"] = "Timelines/Nowhere/clip"; }));
+    ASSERT_TRUE(spoil(
+        levels[1], [](const Json& o) { return o.value("type", "") == "SpriteRenderer"; },
+        [](Json& o) { o["fields"]["glow"] = 1; }));
+    ASSERT_TRUE(spoil(
+        levels[2], [](const Json& o) { return o.value("dialogueType", "none") != "none"; },
+        [](Json& o) { o["dialogueType"] = "sideways_bubble"; }));
+    ASSERT_TRUE(spoil(
+        levels[3], [](const Json& o) { return o.contains("screenPos"); },
+        [](Json& o) {
+            o["screenPos"] = {{"ref", "NoSuchAnchor"}};
+        }));
+    ASSERT_TRUE(spoil(
+        levels[4], [](const Json& o) { return o.contains("playableClip"); },
+        [](Json& o) { o["playableClip"] = "Timelines/Nowhere/clip"; }));
 
     std::string all = problems();
     const std::string place = ": /(objects/[0-9]+/)?(children/[0-9]+/)*components/[0-9]+/fields/";
-    EXPECT_THAT(all, testing::ContainsRegex(levels[0] + place + "bindings/[0-9]+/actions/0/method: '[A-Za-z_0-9]+' has "
-                                                            "no callable method 'noSuchMethod'"));
+    EXPECT_THAT(all, testing::ContainsRegex(levels[0] + place +
+                                            "bindings/[0-9]+/actions/0/method: '[A-Za-z_0-9]+' has "
+                                            "no callable method 'noSuchMethod'"));
     EXPECT_THAT(all, testing::ContainsRegex(levels[1] + place + "glow: unknown field 'glow' of SpriteRenderer"));
-    EXPECT_THAT(all, testing::ContainsRegex(levels[2] + place + ".*/dialogueType: expected one of the names .*, found "
-                                                            "the text \"sideways_bubble\""));
+    EXPECT_THAT(all, testing::ContainsRegex(levels[2] + place +
+                                            ".*/dialogueType: expected one of the names .*, found "
+                                            "the text \"sideways_bubble\""));
     EXPECT_THAT(all, testing::ContainsRegex(levels[3] + place + ".*/screenPos: no object has the id 'NoSuchAnchor'"));
-    EXPECT_THAT(all, testing::ContainsRegex(levels[4] + place + ".*/playableClip: there is no timeline "
-                                                            "'Timelines/Nowhere/clip'"));
+    EXPECT_THAT(all, testing::ContainsRegex(levels[4] + place +
+                                            ".*/playableClip: there is no timeline "
+                                            "'Timelines/Nowhere/clip'"));
 }
 
 struct LanguageMistake {
@@ -344,8 +358,9 @@ INSTANTIATE_TEST_SUITE_P(
                         "write it, found the number 7; left out"},
         LanguageMistake{"numberAsCode", "Languages/languages.json", [](Json& j) { j["languages"][1]["code"] = 34; },
                         "Languages/languages.json: /languages/1/code: expected a language code such as \"es\""},
-        LanguageMistake{"objectAsEntry", "Languages/languages.json", [](Json& j) { j["languages"][0] = Json::array(); },
-                        "Languages/languages.json: /languages/0: expected {\"code\": ..., \"name\": ...}, found a list []"},
+        LanguageMistake{
+            "objectAsEntry", "Languages/languages.json", [](Json& j) { j["languages"][0] = Json::array(); },
+            "Languages/languages.json: /languages/0: expected {\"code\": ..., \"name\": ...}, found a list []"},
         LanguageMistake{"numberInATable", "Languages/es.json", [](Json& j) { j["complete.level"] = 4; },
                         "Languages/es.json: /complete.level: expected a text, found the number 4"},
         LanguageMistake{"tableNotAnObject", "Languages/es.json", [](Json& j) { j = Json::array({"Nivel"}); },
@@ -358,7 +373,8 @@ TEST_F(StoryCheckTest, ALevelThatMakesItselfReadyIsNamedWithThePlaceOfItsEntry) 
     const std::string first = levelFile(0), second = levelFile(1), third = levelFile(2);
     auto manager = [](const std::vector<std::string>& levels) {
         return Json{{"name", "Again"},
-                    {"components", Json::array({Json{{"type", "LevelManager"}, {"fields", {{"levelData", {{"levels", levels}}}}}}})}};
+                    {"components",
+                     Json::array({Json{{"type", "LevelManager"}, {"fields", {{"levelData", {{"levels", levels}}}}}}})}};
     };
     auto strip = [](const std::string& file) { return file.substr(0, file.size() - 5); };
     Json one = read(first);
@@ -393,20 +409,26 @@ TEST_F(StoryCheckTest, DurationsAndSizesOutOfTheirRangeAreNamedWithTheirPlace) {
     Json clip = read(timeline);
     clip["duration"] = 1e12;
     write(timeline, clip);
-    ASSERT_TRUE(spoil(level, [](const Json& o) { return o.contains("dialogueDelay"); },
-                      [](Json& o) { o["dialogueDelay"] = 1e12; }));
-    ASSERT_TRUE(spoil("Prefabs/UI/ChoicePanel.json", [](const Json& o) { return o.contains("fontSize"); },
-                      [](Json& o) { o["fontSize"] = 1e30; }));
-    ASSERT_TRUE(spoil("Prefabs/UI/GeneralPopup.json", [](const Json& o) { return o.contains("sizeDelta"); },
-                      [](Json& o) { o["sizeDelta"] = {1e9, 10}; }));
-    ASSERT_TRUE(spoil("Scenes/GamePlay.json", [](const Json& o) { return o.contains("orthographicSize"); },
-                      [](Json& o) { o["orthographicSize"] = 0; }));
+    ASSERT_TRUE(spoil(
+        level, [](const Json& o) { return o.contains("dialogueDelay"); }, [](Json& o) { o["dialogueDelay"] = 1e12; }));
+    ASSERT_TRUE(spoil(
+        "Prefabs/UI/ChoicePanel.json", [](const Json& o) { return o.contains("fontSize"); },
+        [](Json& o) { o["fontSize"] = 1e30; }));
+    ASSERT_TRUE(spoil(
+        "Prefabs/UI/GeneralPopup.json", [](const Json& o) { return o.contains("sizeDelta"); },
+        [](Json& o) {
+            o["sizeDelta"] = {1e9, 10};
+        }));
+    ASSERT_TRUE(spoil(
+        "Scenes/GamePlay.json", [](const Json& o) { return o.contains("orthographicSize"); },
+        [](Json& o) { o["orthographicSize"] = 0; }));
 
     std::string all = problems();
     EXPECT_THAT(all, testing::HasSubstr(timeline + ": /duration: expected the duration in seconds, from 0 to 600, "
                                                    "found the number 1000000000000"));
-    EXPECT_THAT(all, testing::ContainsRegex(level + ": /.*/dialogueDelay: expected a duration in seconds from 0 to 600, "
-                                                    "found the number 1000000000000"));
+    EXPECT_THAT(all,
+                testing::ContainsRegex(level + ": /.*/dialogueDelay: expected a duration in seconds from 0 to 600, "
+                                               "found the number 1000000000000"));
     EXPECT_THAT(all, testing::ContainsRegex("Prefabs/UI/ChoicePanel.json: /.*/fontSize: expected a font size from 1 to "
                                             "1000, found the number 1e\\+30"));
     EXPECT_THAT(all, testing::ContainsRegex("Prefabs/UI/GeneralPopup.json: /.*/sizeDelta: expected numbers, each a "

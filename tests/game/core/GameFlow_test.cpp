@@ -24,7 +24,7 @@ using testing::ElementsAre;
 namespace {
 
 class GameFlowTest : public testsupport::GamePlayTest {
-protected:
+  protected:
     LevelManager& levels() { return *GameManager::Instance()->levelManager; }
     SceneObject* levelObject() {
         SceneObject* parent = engine().find("Level");
@@ -141,11 +141,12 @@ TEST_F(GameFlowTest, EachLevelIsMadeReadyBeforeItIsNeeded) {
 // game's one engine does: engines of a test process share what they load
 // from disk, and an asset shared so is never let go.
 class OwnAssetsGameFlowTest : public GameFlowTest {
-protected:
+  protected:
     OwnAssetsGameFlowTest() {
         engine().resources().setSharedAcrossEngines(false);
-        engine().resources().addFile("Tests/own_assets.json", "{}");  // a shadowed file: nothing read from the shared store
-        engine().scenes().takePreparedTemplate("Levels/Level_1");        // made from the shared store
+        engine().resources().addFile("Tests/own_assets.json",
+                                     "{}");  // a shadowed file: nothing read from the shared store
+        engine().scenes().takePreparedTemplate("Levels/Level_1");  // made from the shared store
         if (!engine().scenes().loadSceneNow(engine().scenes().buildIndexOf("GamePlay")))
             ADD_FAILURE() << "the gameplay scene did not load";
     }
@@ -163,7 +164,8 @@ TEST_F(OwnAssetsGameFlowTest, ALevelComesWithItsMiniGamesAndLetsThemGoWithIt) {
         for (const auto& r : listNeeds(engine(), "Scenes/GamePlay")) others.insert({r.type, r.path});
         for (int l = 1; l <= 6; ++l)
             if (l != level)
-                for (const auto& r : listNeeds(engine(), "Levels/Level_" + std::to_string(l))) others.insert({r.type, r.path});
+                for (const auto& r : listNeeds(engine(), "Levels/Level_" + std::to_string(l)))
+                    others.insert({r.type, r.path});
         std::vector<Key> own;
         for (const auto& r : listNeeds(engine(), game))
             if (!others.count({r.type, r.path})) own.push_back({r.type, r.path});
@@ -262,7 +264,9 @@ TEST_F(GameFlowTest, ALevelListEntryWithoutATemplateIsReportedWhereTheListIsRead
     engine().resources().addFile("Test/Levels.json", R"({"name": "Levels", "components": [{"type": "LevelManager",
         "fields": {"levelData": {"levels": ["Levels/Level_1", "Levels/Nowhere"]}}}]})");
     EXPECT_EQ(engine().resources().loadTemplate("Test/Levels"), nullptr);
-    EXPECT_EQ(log().countContaining("/components/0/fields/levelData/levels/1: there is no level template 'Levels/Nowhere'"), 1);
+    EXPECT_EQ(
+        log().countContaining("/components/0/fields/levelData/levels/1: there is no level template 'Levels/Nowhere'"),
+        1);
 }
 
 }  // namespace

@@ -33,8 +33,7 @@ namespace {
 constexpr int kWidth = 1080, kHeight = 1920;
 
 bool near(Color a, Color b, float tolerance = 3 / 255.0f) {
-    return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance &&
-           std::fabs(a.b - b.b) <= tolerance;
+    return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance && std::fabs(a.b - b.b) <= tolerance;
 }
 
 // A screen rectangle in PNG pixels (y down).
@@ -113,10 +112,8 @@ class DemoSceneTest : public testsupport::EngineTest {
 
 TEST_F(DemoSceneTest, LoadsWithoutComplaint) {
     loadAndShoot();
-    EXPECT_TRUE(log().texts(LogLevel::Error).empty())
-        << testing::PrintToString(log().texts(LogLevel::Error));
-    EXPECT_TRUE(log().texts(LogLevel::Warning).empty())
-        << testing::PrintToString(log().texts(LogLevel::Warning));
+    EXPECT_TRUE(log().texts(LogLevel::Error).empty()) << testing::PrintToString(log().texts(LogLevel::Error));
+    EXPECT_TRUE(log().texts(LogLevel::Warning).empty()) << testing::PrintToString(log().texts(LogLevel::Warning));
 }
 
 TEST_F(DemoSceneTest, ImagesShowTheirColourAndFillsStopWhereTheirAmountSays) {
@@ -136,8 +133,7 @@ TEST_F(DemoSceneTest, ImagesShowTheirColourAndFillsStopWhereTheirAmountSays) {
     ASSERT_GT(amount, 0.2f);
     ASSERT_LT(amount, 0.8f);
     EXPECT_TRUE(near(at(barRect, amount - 0.1f, 0.5f), bar.color())) << "inside the filled part";
-    EXPECT_FALSE(near(at(barRect, amount + 0.1f, 0.5f), bar.color(), 40 / 255.0f))
-        << "past the fill";
+    EXPECT_FALSE(near(at(barRect, amount + 0.1f, 0.5f), bar.color(), 40 / 255.0f)) << "past the fill";
 
     // The radial fill turns clockwise from the top; the middle of the disc is
     // covered by a hole, so sample the ring between the hole and the rim.
@@ -155,8 +151,7 @@ TEST_F(DemoSceneTest, ImagesShowTheirColourAndFillsStopWhereTheirAmountSays) {
     EXPECT_TRUE(near(onRing(turned * 0.5f), dial.color())) << "halfway round the filled part";
     EXPECT_TRUE(near(onRing(turned - 0.05f), dial.color())) << "just before the fill ends";
     EXPECT_FALSE(near(onRing(turned + 0.05f), dial.color(), 40 / 255.0f)) << "just after it ends";
-    EXPECT_FALSE(near(onRing((turned + 1) * 0.5f), dial.color(), 40 / 255.0f))
-        << "in the middle of the gap";
+    EXPECT_FALSE(near(onRing((turned + 1) * 0.5f), dial.color(), 40 / 255.0f)) << "in the middle of the gap";
 }
 
 TEST_F(DemoSceneTest, EveryLabelDrawsItsText) {
@@ -170,8 +165,7 @@ TEST_F(DemoSceneTest, EveryLabelDrawsItsText) {
     }
     // The white counted inside the button is its label, not its face.
     const PixelRect button = rectOf("Button");
-    EXPECT_FALSE(
-        near(at(button, 0.1f, 0.5f), component<TextGraphic>("Label").color(), 40 / 255.0f));
+    EXPECT_FALSE(near(at(button, 0.1f, 0.5f), component<TextGraphic>("Label").color(), 40 / 255.0f));
 }
 
 TEST_F(DemoSceneTest, TheLawnIsSeenInPerspective) {
@@ -183,14 +177,11 @@ TEST_F(DemoSceneTest, TheLawnIsSeenInPerspective) {
     // on the screen, row by row, shrinks with the distance as the camera
     // projects it.
     auto widthOnScreen = [&](float z) {
-        Vec3 left = cam.worldToScreenPoint({-0.8f, 0, z}),
-             right = cam.worldToScreenPoint({0.8f, 0, z});
+        Vec3 left = cam.worldToScreenPoint({-0.8f, 0, z}), right = cam.worldToScreenPoint({0.8f, 0, z});
         const float y = kHeight - left.y;
         // Scan outwards from either side of the stepping stones in the middle.
-        float l = cam.worldToScreenPoint({-0.45f, 0, z}).x,
-              r = cam.worldToScreenPoint({0.45f, 0, z}).x;
-        EXPECT_TRUE(near(pixel(l, y), sand, 12 / 255.0f) && near(pixel(r, y), sand, 12 / 255.0f))
-            << "at z = " << z;
+        float l = cam.worldToScreenPoint({-0.45f, 0, z}).x, r = cam.worldToScreenPoint({0.45f, 0, z}).x;
+        EXPECT_TRUE(near(pixel(l, y), sand, 12 / 255.0f) && near(pixel(r, y), sand, 12 / 255.0f)) << "at z = " << z;
         while (l > 0 && near(pixel(l - 1, y), sand, 12 / 255.0f)) --l;
         while (r < kWidth - 1 && near(pixel(r + 1, y), sand, 12 / 255.0f)) ++r;
         EXPECT_NEAR(r - l, right.x - left.x, 6) << "at z = " << z;

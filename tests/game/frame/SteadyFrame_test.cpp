@@ -5,16 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/alloc_counter/alloc_counter.h"
 #include "engine/content/resources.h"
 #include "engine/input/input_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/timeline/signal_receiver.h"
 #include "engine/timeline/timeline_player.h"
-#include "tests/support/timeline_test_asset.h"
 #include "engine/tween/tween.h"
 #include "game/ui/panels/LoadPanel.h"
 #include "tests/game/support/game_test.h"
+#include "tests/support/timeline_test_asset.h"
+#include "tools/alloc_counter/alloc_counter.h"
 
 using namespace engine;
 
@@ -62,14 +62,14 @@ TEST_F(SteadyFrameTest, AFrameOfAFingerDraggingAllocatesNothing) {
 // and an object destroyed. Once each has happened, the next allocate nothing.
 TEST_F(SteadyFrameTest, AClipStartingAndAnObjectDestroyedAllocateNothing) {
     withoutLevels();
-    Asset<TimelineAsset> walk = makeTimelineAsset(
-        engine(), "Timelines/SteadyWalk",
-        R"({"duration": 0.4, "tracks": [{"object": "Mira", "position": [[0, [0, 0]], [0.4, [1, 0]]],
+    Asset<TimelineAsset> walk =
+        makeTimelineAsset(engine(), "Timelines/SteadyWalk",
+                          R"({"duration": 0.4, "tracks": [{"object": "Mira", "position": [[0, [0, 0]], [0.4, [1, 0]]],
             "sprite": [[0, "Sprites/Characters/mira"], [0.2, "Sprites/Characters/mira_happy"]]}],
             "markers": [[0.1, "step"]]})");
-    Asset<TimelineAsset> wave = makeTimelineAsset(
-        engine(), "Timelines/SteadyWave",
-        R"({"duration": 0.4, "tracks": [{"object": "Mira", "rotation": [[0, 0], [0.4, 20]]},
+    Asset<TimelineAsset> wave =
+        makeTimelineAsset(engine(), "Timelines/SteadyWave",
+                          R"({"duration": 0.4, "tracks": [{"object": "Mira", "rotation": [[0, 0], [0.4, 20]]},
             {"object": "Mira/Hat", "scale": [[0, [1, 1]], [0.4, [1.2, 1.2]]]}, {"object": ".", "position": [[0, [0, 1]]]}],
             "markers": [[0.1, "step"], [0.3, "step"]]})");
     ASSERT_TRUE(walk && wave);

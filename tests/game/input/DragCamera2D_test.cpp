@@ -15,7 +15,7 @@ namespace {
 // A full-screen gesture detector (the scene's shared one), a perspective
 // camera with the drag camera on it, and wide limits unless a test narrows them.
 class DragCamera2DTest : public uitest::UITest {
-protected:
+  protected:
     DragCamera2DTest() {
         element("surface", {0, 0, 1080, 1920}).object().addComponent<TouchScript>();
         SceneObject& o = engine().createObject("Main Camera");
@@ -197,24 +197,25 @@ TEST_P(CentreTableTest, ClampsOnlyTheAxesAsked) {
     EXPECT_EQ(drag->transform().position(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Flags, CentreTableTest,
-    testing::Values(CentreCase{"Both", true, true, true, {5, 0, 8}},
-                    CentreCase{"ZOnly", true, true, false, {40, 0, 8}},
-                    CentreCase{"XOnly", true, false, true, {5, 0, 30}},
-                    CentreCase{"Neither", true, false, false, {40, 0, 30}},
-                    CentreCase{"WithoutOffset", false, true, true, {5, 0, 8}},
-                    CentreCase{"WithoutOffsetUnclamped", false, false, false, {10, 0, 20}}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Flags, CentreTableTest,
+                         testing::Values(CentreCase{"Both", true, true, true, {5, 0, 8}},
+                                         CentreCase{"ZOnly", true, true, false, {40, 0, 8}},
+                                         CentreCase{"XOnly", true, false, true, {5, 0, 30}},
+                                         CentreCase{"Neither", true, false, false, {40, 0, 30}},
+                                         CentreCase{"WithoutOffset", false, true, true, {5, 0, 8}},
+                                         CentreCase{"WithoutOffsetUnclamped", false, false, false, {10, 0, 20}}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(DragCamera2DTest, SecondCentringStopsTheFirstWhereItIsWithoutItsCallback) {
     std::vector<int> called;
-    drag->MoveCameraForCenter({10, 0, 20}, [&] { called.push_back(1); }, 1.0f);
+    drag->MoveCameraForCenter(
+        {10, 0, 20}, [&] { called.push_back(1); }, 1.0f);
     step(30);
     Vec3 halfway = drag->transform().position();
     EXPECT_GT(halfway.x, 0);
     EXPECT_LT(halfway.x, 40);
-    drag->MoveCameraForCenterWithoutOffset({-3, 0, 4}, [&] { called.push_back(2); }, 0.2f);
+    drag->MoveCameraForCenterWithoutOffset(
+        {-3, 0, 4}, [&] { called.push_back(2); }, 0.2f);
     step(60);
     EXPECT_THAT(called, testing::ElementsAre(2));
     EXPECT_EQ(drag->transform().position(), (Vec3{-3, 0, 4}));
@@ -243,13 +244,13 @@ TEST_F(DragCamera2DTest, MoveToPositionIsExactAndResetKeepsX) {
 namespace {
 
 class Recorder : public Component {
-public:
+  public:
     int drags = 0;
     void dragged() { ++drags; }
 };
 
 class WorldPress : public Component, public ColliderPointerReceiver {
-public:
+  public:
     int downs = 0;
     void onColliderPointerDown(const ColliderPointerData&) override { ++downs; }
 };

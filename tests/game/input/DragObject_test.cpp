@@ -11,7 +11,7 @@ using testing::IsEmpty;
 namespace {
 
 class DragObjectTest : public inputtest::WorldTest {
-protected:
+  protected:
     DragObjectTest() : dragged(box<DragObject>("scissor", {1, 2, 10})) {}
     Vec3 where() const { return dragged.transform().position(); }
     DragObject& dragged;

@@ -9,7 +9,7 @@ using namespace engine;
 namespace {
 
 class OnMouseDownDetectorTest : public inputtest::WorldTest {
-protected:
+  protected:
     OnMouseDownDetectorTest() : key(box<OnMouseDownDetector>("key", {0, 0, 10})) {
         key.callOnDetect = [this] { ++calls; };
     }

@@ -9,7 +9,7 @@ using namespace engine;
 namespace {
 
 class PanZoomTest : public inputtest::WorldTest {
-protected:
+  protected:
     PanZoomTest() {
         zoomer = engine().createObject("zoom").addComponent<PanZoom>();
         zoomer->_cam = camera;

@@ -14,30 +14,40 @@ namespace {
 
 // Writes what it hears into a shared list.
 class Listener : public Component {
-public:
+  public:
     std::vector<std::string>* heard = nullptr;
     std::string name = "l";
     std::vector<PointerEventData> data;
     void note(const std::string& what) { heard->push_back(name + ":" + what); }
     void click() { note("click"); }
-    void clickData(const PointerEventData& d) { note("clickData");
-        data.push_back(d); }
+    void clickData(const PointerEventData& d) {
+        note("clickData");
+        data.push_back(d);
+    }
     void down() { note("down"); }
-    void downData(const PointerEventData& d) { note("downData");
-        data.push_back(d); }
+    void downData(const PointerEventData& d) {
+        note("downData");
+        data.push_back(d);
+    }
     void up() { note("up"); }
-    void upData(const PointerEventData& d) { note("upData");
-        data.push_back(d); }
+    void upData(const PointerEventData& d) {
+        note("upData");
+        data.push_back(d);
+    }
     void drag() { note("drag"); }
-    void dragData(const PointerEventData& d) { note("dragData");
-        data.push_back(d); }
+    void dragData(const PointerEventData& d) {
+        note("dragData");
+        data.push_back(d);
+    }
     void dragEnd() { note("dragEnd"); }
     void left() { note("left"); }
     void right() { note("right"); }
     void upSwipe() { note("upSwipe"); }
     void downSwipe() { note("downSwipe"); }
-    void zoom(float v) { note("zoom " + std::to_string(v));
-        zooms.push_back(v); }
+    void zoom(float v) {
+        note("zoom " + std::to_string(v));
+        zooms.push_back(v);
+    }
     std::vector<float> zooms;
 
     void listenToEverything(TouchScript& t) {
@@ -60,7 +70,7 @@ public:
 
 // A full-screen surface with a gesture detector, and a listener.
 class TouchScriptTest : public uitest::UITest {
-protected:
+  protected:
     TouchScriptTest() {
         surface = &element("surface", {0, 0, 1080, 1920}).object();
         touch = surface->addComponent<TouchScript>();
@@ -113,8 +123,8 @@ TEST_F(TouchScriptTest, EveryDragStepRaisesOnDragStartAndTheReleaseEndsIt) {
     EXPECT_EQ(countHeard("l:drag"), 6);
     EXPECT_EQ(countHeard("l:dragData"), 6);
     EXPECT_EQ(countHeard("l:dragEnd"), 0);
-    EXPECT_THAT(gestures(), ElementsAre("l:down", "l:downData", "l:upSwipe", "l:upSwipe", "l:upSwipe",
-                                        "l:upSwipe", "l:upSwipe", "l:up", "l:upData", "l:click", "l:clickData"));
+    EXPECT_THAT(gestures(), ElementsAre("l:down", "l:downData", "l:upSwipe", "l:upSwipe", "l:upSwipe", "l:upSwipe",
+                                        "l:upSwipe", "l:up", "l:upData", "l:click", "l:clickData"));
     EXPECT_EQ(log().count("Drag"), 6);
     EXPECT_EQ(log().count("Up!"), 5);
     EXPECT_EQ(log().count("Pointer Down"), 1);
@@ -178,14 +188,12 @@ INSTANTIATE_TEST_SUITE_P(
                     StepCase{"Left", 180, "Left", "left"}, StepCase{"Right", 0, "Right", "right"},
                     StepCase{"UpTurned25", 90 - 25, "Up!", "upSwipe"},
                     StepCase{"UpTurned25Other", 90 + 25, "Up!", "upSwipe"},
-                    StepCase{"UpTurned26", 90 - 26, "UpRight", ""},
-                    StepCase{"UpTurned26Other", 90 + 26, "UpLeft", ""},
+                    StepCase{"UpTurned26", 90 - 26, "UpRight", ""}, StepCase{"UpTurned26Other", 90 + 26, "UpLeft", ""},
                     StepCase{"DownTurned25", 270 + 25, "Down!", "downSwipe"},
-                    StepCase{"LeftTurned25", 180 + 25, "Left", "left"},
-                    StepCase{"RightTurned25", 25, "Right", "right"},
-                    StepCase{"RightTurned26", -26, "DownRight", ""},
-                    StepCase{"UpRight", 45, "UpRight", ""}, StepCase{"UpLeft", 135, "UpLeft", ""},
-                    StepCase{"DownLeft", 225, "DownLeft", ""}, StepCase{"DownRight", 315, "DownRight", ""}),
+                    StepCase{"LeftTurned25", 180 + 25, "Left", "left"}, StepCase{"RightTurned25", 25, "Right", "right"},
+                    StepCase{"RightTurned26", -26, "DownRight", ""}, StepCase{"UpRight", 45, "UpRight", ""},
+                    StepCase{"UpLeft", 135, "UpLeft", ""}, StepCase{"DownLeft", 225, "DownLeft", ""},
+                    StepCase{"DownRight", 315, "DownRight", ""}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(TouchScriptTest, StepWithoutMovementUnderTwoFingersRaisesThePinch) {
@@ -249,14 +257,14 @@ TEST_F(TouchScriptTest, HandlerAddedTwiceRunsTwiceAndNeedsTwoRemovals) {
     heard.clear();
     touch->OnUpSwipe.remove<&Listener::upSwipe>(listener);
     touch->OnUpSwipe.remove<&Listener::upSwipe>(listener);  // no longer there: nothing
-    touch->OnUpSwipe.remove<&Listener::left>(other);         // never there: nothing
+    touch->OnUpSwipe.remove<&Listener::left>(other);        // never there: nothing
     touch->UpSwipe();
     EXPECT_THAT(heard, ElementsAre("o:upSwipe", "l:downSwipe"));
 }
 
 // Unsubscribes itself and another handler when it hears the event.
 class Quitter : public Component {
-public:
+  public:
     TouchScript* touch = nullptr;
     Listener* other = nullptr;
     std::vector<std::string>* heard = nullptr;

@@ -15,7 +15,7 @@
 namespace inputtest {
 
 class WorldTest : public testsupport::GameTest {
-protected:
+  protected:
     WorldTest() {
         engine::SceneObject& o = engine().createObject("Main Camera");
         o.setTag("MainCamera");

@@ -34,7 +34,9 @@
 
 using namespace engine;
 
-static void PrintTo(const ScreenShape& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+static void PrintTo(const ScreenShape& s, std::ostream* os) {
+    *os << s.width << "x" << s.height;
+}
 
 namespace {
 
@@ -48,7 +50,7 @@ struct Box {
 // Watches every frame for a bubble that leaves the screen, covers a face, or
 // opens far from the one who speaks.
 class BubbleWatch : public Component {
-public:
+  public:
     std::vector<std::string>* faults = nullptr;
     std::string when;  // what is playing, for the messages
 
@@ -84,7 +86,7 @@ public:
         }
     }
 
-private:
+  private:
     // The story never shows two choice points at once, nor ends under one.
     void oneThreadAtATime() {
         int shown = 0;
@@ -115,7 +117,9 @@ private:
         auto& r = engine().system<RenderSystem>();
         return {static_cast<float>(r.screenWidth()), static_cast<float>(r.screenHeight())};
     }
-    Vec3 toScreen(Vec3 world) { return engine().find("Main Camera")->getComponent<Camera>()->worldToScreenPoint(world); }
+    Vec3 toScreen(Vec3 world) {
+        return engine().find("Main Camera")->getComponent<Camera>()->worldToScreenPoint(world);
+    }
 
     // The screen box of each visible character's head: people are drawn
     // standing, the head from a tenth to two fifths of the way down the drawing;
@@ -128,8 +132,8 @@ private:
     void collect(SceneObject& o, std::vector<std::pair<std::string, Box>>& out) {
         if (!o.activeSelf()) return;
         // A character faded out by its cut-scene is not there to be covered.
-        if (auto* r = o.getComponent<SpriteRenderer>(); r && r->sprite() && r->color().a > 0 &&
-                                                         r->sprite().path().rfind("Sprites/Characters/", 0) == 0) {
+        if (auto* r = o.getComponent<SpriteRenderer>();
+            r && r->sprite() && r->color().a > 0 && r->sprite().path().rfind("Sprites/Characters/", 0) == 0) {
             bool cat = r->sprite().path() == "Sprites/Characters/pip";
             Vec2 size = r->size();
             Vec3 s = o.transform().lossyScale();
@@ -187,12 +191,14 @@ struct PathCase {
     const char* first;   // the option picked at the first choice point
     const char* second;  // and at the second, in Levels 3 to 6
 };
-void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PathCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // A path played on a screen shape the game is laid out for.
 class LevelPathTest : public leveltest::LevelTest,
                       public testing::WithParamInterface<std::tuple<PathCase, ScreenShape>> {
-protected:
+  protected:
     LevelPathTest() {
         useMiniGameDoubles();
         const ScreenShape& shape = std::get<1>(GetParam());
@@ -295,15 +301,16 @@ TEST_P(LevelPathTest, PlaysTheLevelThroughThePickedOptionsToTheLevelCompletePane
         if (w.rfind("bubble ", 0) == 0 && w != "bubble closed") bubblesIn[clip].push_back(w.substr(w.find(' ', 7) + 1));
     }
     std::vector<const std::vector<PlayableData>*> lists = {&level.playablesList, &option(one, p.first).playables,
-                                                          &level.playablesList_two, &level.playable_minigame,
-                                                          &level.playablesList_three};
+                                                           &level.playablesList_two, &level.playable_minigame,
+                                                           &level.playablesList_three};
     if (p.second) lists.push_back(&option(two, p.second).playables);
     for (const auto* list : lists)
         for (const auto& c : *list) {
             if (c.dialogueData.dialogueType == Type::none) continue;
             const auto& seen = bubblesIn[c.playableClip.path()];
-            EXPECT_NE(std::find(seen.begin(), seen.end(), c.dialogueData.speakerName + ": " + c.dialogueData.speakerDialogue),
-                      seen.end())
+            EXPECT_NE(
+                std::find(seen.begin(), seen.end(), c.dialogueData.speakerName + ": " + c.dialogueData.speakerDialogue),
+                seen.end())
                 << c.playableClip.path() << " did not show \"" << c.dialogueData.speakerDialogue << "\"";
         }
     // The cut-scenes' own bubbles come in their order, each once; in Level 2
@@ -314,7 +321,8 @@ TEST_P(LevelPathTest, PlaysTheLevelThroughThePickedOptionsToTheLevelCompletePane
         authored.push_back(level.timeLineDialogues[i].speakerName + ": " + level.timeLineDialogues[i].speakerDialogue);
     for (const auto& line : traced("bubble "))
         for (const auto& a : authored)
-            if (line.size() >= a.size() && line.compare(line.size() - a.size(), a.size(), a) == 0) fromMarkers.push_back(a);
+            if (line.size() >= a.size() && line.compare(line.size() - a.size(), a.size(), a) == 0)
+                fromMarkers.push_back(a);
     EXPECT_EQ(fromMarkers, authored);
 
     // A bubble that gives way to the next one stays up long enough to read:
@@ -329,7 +337,8 @@ TEST_P(LevelPathTest, PlaysTheLevelThroughThePickedOptionsToTheLevelCompletePane
             ++next;
         if (next == trace.size() || what(trace[next]).rfind("bubble", 0) != 0) continue;
         std::string line = w.substr(w.find(':') + 2);
-        EXPECT_GE(at(trace[next]) - at(trace[i]), 1.5 + 0.05 * static_cast<double>(line.size())) << "too short to read: " << w;
+        EXPECT_GE(at(trace[next]) - at(trace[i]), 1.5 + 0.05 * static_cast<double>(line.size()))
+            << "too short to read: " << w;
     }
     // One to two minutes for a player who reads every bubble: the cut-scenes
     // alone, with the picks and the games taking no time, fill most of a minute.

@@ -30,16 +30,16 @@ std::string clip(const std::string& name, const std::string& more = "") {
 std::string abc(const std::string& clips = "", const std::string& prompt = "") {
     std::string options;
     for (const char* o : {"A", "B", "C"})
-        options += std::string(options.empty() ? "" : ", ") + R"({"choiceText": ")" + o +
-                   R"(", "playables": [)" + clips + "]}";
-    return R"({"dialogueData": )" + (prompt.empty() ? R"({"dialogueType": "none"})" : prompt) +
-           R"(, "choices": [)" + options + "]}";
+        options += std::string(options.empty() ? "" : ", ") + R"({"choiceText": ")" + o + R"(", "playables": [)" +
+                   clips + "]}";
+    return R"({"dialogueData": )" + (prompt.empty() ? R"({"dialogueType": "none"})" : prompt) + R"(, "choices": [)" +
+           options + "]}";
 }
 
 // Levels made in memory from the runner's records, played in the gameplay
 // scene with its real panels.
 class RunnerTest : public leveltest::LevelTest {
-protected:
+  protected:
     RunnerTest() {
         withoutLevels();
         useMiniGameDoubles();
@@ -48,8 +48,9 @@ protected:
                               R"({"duration": )" + std::to_string(seconds) + "}");
         makeTimelineAsset(engine(), "Timelines/t/marked",
                           R"({"duration": 2, "markers": [[0.5, "showDialogue"], [1.8, "showDialogue"]]})");
-        makeTimelineAsset(engine(), "Timelines/t/three",
-                          R"({"duration": 2, "markers": [[0.5, "showDialogue"], [1, "showDialogue"], [1.5, "showDialogue"]]})");
+        makeTimelineAsset(
+            engine(), "Timelines/t/three",
+            R"({"duration": 2, "markers": [[0.5, "showDialogue"], [1, "showDialogue"], [1.5, "showDialogue"]]})");
         makeTimelineAsset(engine(), "Timelines/t/slowed",
                           R"({"duration": 4, "markers": [[1, "slowTime"], [3, "normalTime"]]})");
         makeTimelineAsset(engine(), "Timelines/t/asks", R"({"duration": 2, "markers": [[1, "playChoices_two"]]})");
@@ -67,7 +68,8 @@ protected:
             {"type": ")" + script + R"(", "fields": {"canvas": {"ref": "canvas"}, "diractor": {"ref": "root"}, )" +
                                                             fields + R"(}},
             {"type": "TimelinePlayer"},
-            {"type": "SignalReceiver", "fields": {"bindings": [)" + bindings + R"(]}}],
+            {"type": "SignalReceiver", "fields": {"bindings": [)" +
+                                                            bindings + R"(]}}],
           "children": [{"name": "Gate", "id": "gate"}, {"name": "Keys", "id": "keys", "active": false},
             {"name": "Canvas", "id": "canvas", "components": [{"type": "Canvas"}], "children": [
               {"name": "A", "id": "a", "components": [{"type": "UIRect", "fields": {"anchoredPosition": [120, 500]}}]}]}]})");
@@ -97,10 +99,10 @@ protected:
 struct TimingCase {
     const char* name;
     const char* script;
-    bool opening;         // in the opening, or in an option's sequence
-    std::string clip;     // the first clip; c1 follows it
-    const char* bubbleAt; // trace line of its bubble, or null for none
-    const char* nextAt;   // trace line of the clip after it
+    bool opening;          // in the opening, or in an option's sequence
+    std::string clip;      // the first clip; c1 follows it
+    const char* bubbleAt;  // trace line of its bubble, or null for none
+    const char* nextAt;    // trace line of the clip after it
 };
 
 class ClipTimingTest : public RunnerTest, public testing::WithParamInterface<TimingCase> {};
@@ -129,26 +131,27 @@ TEST_P(ClipTimingTest, BubblesOpenAndClipsLastAsTheirSequenceSays) {
     EXPECT_EQ(seen, expected);
 }
 
-const std::string kSpoken = R"("dialogueDelay": 1, "dialogueHold": 2, "dialogueData": )" +
-                            std::string(R"({"dialogueType": "left_speechBubble", "speakerName": "Mira", "speakerDialogue": "Hi", "screenPos": {"ref": "a"}})");
+const std::string kSpoken =
+    R"("dialogueDelay": 1, "dialogueHold": 2, "dialogueData": )" +
+    std::string(
+        R"({"dialogueType": "left_speechBubble", "speakerName": "Mira", "speakerDialogue": "Hi", "screenPos": {"ref": "a"}})");
 const std::string kSilent = R"("dialogueDelay": 1, "dialogueHold": 2)";
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, ClipTimingTest,
-    testing::Values(
-        TimingCase{"OpeningBubbleAtOnceForTheClipsDuration", "Level_3", true, clip("c4", kSpoken),
-                   "0.00 bubble left_speechBubble Mira: Hi", "4.00 clip Timelines/t/c1"},
-        TimingCase{"SequenceBubbleAfterTheDelayAndTheHoldAdded", "Level_3", false, clip("c4", kSpoken),
-                   "1.00 bubble left_speechBubble Mira: Hi", "6.00 clip Timelines/t/c1"},
-        TimingCase{"SequenceWithoutBubbleStillTakesTheDelayOff", "Level_3", false, clip("c4", kSilent),
-                   nullptr, "5.00 clip Timelines/t/c1"},
-        TimingCase{"ClipBubblesOffExactlyTheDurationAndNoBubble", "Level_1", false, clip("c4", kSpoken),
-                   nullptr, "4.00 clip Timelines/t/c1"},
-        TimingCase{"ClipBubblesOffInTheOpeningToo", "Level_1", true, clip("c4", kSpoken), nullptr,
-                   "4.00 clip Timelines/t/c1"},
-        TimingCase{"AClipWithoutATimelineCountsAsZeroSeconds", "Level_3", false,
-                   R"({"dialogueHold": 0.5, "dialogueData": {"dialogueType": "none"}})", nullptr,
-                   "0.50 clip Timelines/t/c1"}),
+    testing::Values(TimingCase{"OpeningBubbleAtOnceForTheClipsDuration", "Level_3", true, clip("c4", kSpoken),
+                               "0.00 bubble left_speechBubble Mira: Hi", "4.00 clip Timelines/t/c1"},
+                    TimingCase{"SequenceBubbleAfterTheDelayAndTheHoldAdded", "Level_3", false, clip("c4", kSpoken),
+                               "1.00 bubble left_speechBubble Mira: Hi", "6.00 clip Timelines/t/c1"},
+                    TimingCase{"SequenceWithoutBubbleStillTakesTheDelayOff", "Level_3", false, clip("c4", kSilent),
+                               nullptr, "5.00 clip Timelines/t/c1"},
+                    TimingCase{"ClipBubblesOffExactlyTheDurationAndNoBubble", "Level_1", false, clip("c4", kSpoken),
+                               nullptr, "4.00 clip Timelines/t/c1"},
+                    TimingCase{"ClipBubblesOffInTheOpeningToo", "Level_1", true, clip("c4", kSpoken), nullptr,
+                               "4.00 clip Timelines/t/c1"},
+                    TimingCase{"AClipWithoutATimelineCountsAsZeroSeconds", "Level_3", false,
+                               R"({"dialogueHold": 0.5, "dialogueData": {"dialogueType": "none"}})", nullptr,
+                               "0.50 clip Timelines/t/c1"}),
     [](const testing::TestParamInfo<TimingCase>& p) { return std::string(p.param.name); });
 
 TEST_F(RunnerTest, AClipWithoutATimelineIsReportedEachTimeItPlays) {
@@ -192,7 +195,8 @@ const std::string kClip2 = "clip Timelines/t/c2";
 INSTANTIATE_TEST_SUITE_P(
     Levels, ChainTest,
     testing::Values(
-        ChainCase{"Level_1", R"("playablesList": [)" + kOne + R"(], "choicesData": )" + abc(kOne),
+        ChainCase{"Level_1",
+                  R"("playablesList": [)" + kOne + R"(], "choicesData": )" + abc(kOne),
                   {kClip1, kPick, kClip1, "level complete"}},
         ChainCase{"Level_2",
                   R"("playablesList": [)" + kOne + R"(], "choicesData": )" + abc(kOne) +
@@ -200,19 +204,17 @@ INSTANTIATE_TEST_SUITE_P(
                   {kClip1, kPick, kClip1, "paused", "minigame FindKey_MINIGAME \"Choose the correct key.\"", kClip2,
                    "level complete"}},
         ChainCase{"Level_3",
-                  R"("playablesList": [)" + kOne + R"(], "choicesData": )" + abc(kOne) +
-                      R"(, "playablesList_two": [)" + clip("c2") + R"(], "choicesData_two": )" +
-                      abc(kOne) + R"(, "playablesList_three": [)" + clip("c4") + "]",
+                  R"("playablesList": [)" + kOne + R"(], "choicesData": )" + abc(kOne) + R"(, "playablesList_two": [)" +
+                      clip("c2") + R"(], "choicesData_two": )" + abc(kOne) + R"(, "playablesList_three": [)" +
+                      clip("c4") + "]",
                   {kClip1, kPick, kClip1, kClip2, kPick, kClip1, "clip Timelines/t/c4", "level complete"}},
         ChainCase{"Level_4",
-                  R"("playablesList": [)" + kOne + R"(], "choicesData": )" + abc(kOne) +
-                      R"(, "playablesList_two": [)" + clip("c2") + R"(], "choicesData_two": )" +
-                      abc(clip("c4")),
+                  R"("playablesList": [)" + kOne + R"(], "choicesData": )" + abc(kOne) + R"(, "playablesList_two": [)" +
+                      clip("c2") + R"(], "choicesData_two": )" + abc(clip("c4")),
                   {kClip1, kPick, kClip1, kClip2, kPick, "clip Timelines/t/c4", "level complete"}},
         ChainCase{"Level_5",
-                  R"("playablesList": [)" + kOne + R"(], "choicesData": )" + abc(kOne) +
-                      R"(, "playablesList_two": [)" + clip("c2") +
-                      R"(], "miniGameType": "CutTheSack_minigame", "playable_minigame": [)" + clip("c4") +
+                  R"("playablesList": [)" + kOne + R"(], "choicesData": )" + abc(kOne) + R"(, "playablesList_two": [)" +
+                      clip("c2") + R"(], "miniGameType": "CutTheSack_minigame", "playable_minigame": [)" + clip("c4") +
                       "]",
                   {kClip1, kPick, kClip1, kClip2, "paused", "minigame CutTheSack_minigame \"Cut on dotted lines\"",
                    "clip Timelines/t/c4", "level complete"}},
@@ -226,8 +228,8 @@ TEST_F(RunnerTest, AnEmptyOpeningShowsTheFirstChoicePointAtOnceAndAnEmptyOptionE
     play("Level_1", R"("playablesList": [], "choicesData": )" + abc("", bubble("What now?")));
     EXPECT_THAT(trace, ElementsAre("0.00 bubble left_speechBubble Mira: What now?", HasSubstr("0.00 choices [")));
     pick("C");
-    EXPECT_THAT(steps(), ElementsAre("bubble left_speechBubble Mira: What now?", kPick,
-                                     "bubble closed", "level complete"));
+    EXPECT_THAT(steps(),
+                ElementsAre("bubble left_speechBubble Mira: What now?", kPick, "bubble closed", "level complete"));
     EXPECT_EQ(trace[2].substr(0, 4), trace[3].substr(0, 4));
 }
 
@@ -235,9 +237,12 @@ TEST_F(RunnerTest, AnEmptyOpeningShowsTheFirstChoicePointAtOnceAndAnEmptyOptionE
 
 TEST_F(RunnerTest, EveryShowingReshufflesTheOptionsAndNumbersThemByTheirNewPlaces) {
     play("Level_3", R"("choicesData": {"dialogueData": {"dialogueType": "none"}, "choices": [
-        {"choiceText": "A", "playables": [)" + clip("c1") + R"(]},
-        {"choiceText": "B", "playables": [)" + clip("c2") + R"(]},
-        {"choiceText": "C", "playables": [)" + clip("c4") + R"(]}]})");
+        {"choiceText": "A", "playables": [)" +
+                        clip("c1") + R"(]},
+        {"choiceText": "B", "playables": [)" +
+                        clip("c2") + R"(]},
+        {"choiceText": "C", "playables": [)" +
+                        clip("c4") + R"(]}]})");
     std::set<std::vector<std::string>> orders;
     for (int showing = 0; showing < 6; ++showing) {
         if (showing) runner().playChoices_one();
@@ -263,9 +268,10 @@ TEST_F(RunnerTest, AnOptionsMiniGameAtTheSecondChoicePointGetsItsOwnMessageAndIt
     play("Level_3", R"("choicesData": )" + abc() + R"(, "playablesList_two": [], "choicesData_two": {
         "dialogueData": {"dialogueType": "none"}, "choices": [
         {"choiceText": "A", "minigame": "MiniGame_tapToFill", "miniGame_msg": "Tap to pull!", "playables": [)" +
-                          clip("c2") + R"(]},
+                        clip("c2") + R"(]},
         {"choiceText": "B", "minigame": "MiniGame_Infinity", "miniGame_msg": "Trace it", "playables": []},
-        {"choiceText": "C", "playables": []}]}, "playablesList_three": [)" + clip("c1") + "]");
+        {"choiceText": "C", "playables": []}]}, "playablesList_three": [)" +
+                        clip("c1") + "]");
     step(2);
     pick("A");
     advance(0.3);
@@ -275,8 +281,8 @@ TEST_F(RunnerTest, AnOptionsMiniGameAtTheSecondChoicePointGetsItsOwnMessageAndIt
     EXPECT_EQ(miniGame()->message, "Tap to pull!");
     winMiniGame();
     advance(3.2);
-    EXPECT_THAT(steps(), ElementsAre(kPick, kPick,
-                                     "minigame MiniGame_tapToFill \"Tap to pull!\"", kClip2, kClip1, "level complete"));
+    EXPECT_THAT(steps(), ElementsAre(kPick, kPick, "minigame MiniGame_tapToFill \"Tap to pull!\"", kClip2, kClip1,
+                                     "level complete"));
 }
 
 // A pick that leads at once to another choice point replaces the pressed
@@ -298,8 +304,10 @@ TEST_F(RunnerTest, AChoiceFollowedAtOnceByAnotherTakesTheSecondPick) {
 
 TEST_F(RunnerTest, SignalsFireOnlyWhileTheirClipPlays) {
     // The step lasts 2 + 0 - 0.5 s: the next clip replaces this one before its second marker.
-    play("Level_3", R"("timeLineDialogues": [)" + bubble("one") + ", " + bubble("two") + R"(],
-        "choicesData": )" + abc(clip("marked", R"("dialogueDelay": 0.5)") + ", " + clip("c4")),
+    play("Level_3",
+         R"("timeLineDialogues": [)" + bubble("one") + ", " + bubble("two") + R"(],
+        "choicesData": )" +
+             abc(clip("marked", R"("dialogueDelay": 0.5)") + ", " + clip("c4")),
          {"showDialogue"});
     step(2);
     pick("A");
@@ -326,9 +334,10 @@ class BarterHookTest : public RunnerTest, public testing::WithParamInterface<Hoo
 TEST_P(BarterHookTest, OnlyTheExactTextSkipsToTheBargain) {
     std::string entries;
     for (int i = 0; i < 5; ++i) entries += (i ? ", " : "") + bubble("line " + std::to_string(i));
-    play("Level_2", R"("timeLineDialogues": [)" + entries + R"(], "choicesData": {"dialogueData": )" +
-                        bubble("How?") + R"(, "choices": [{"choiceText": ")" + GetParam().picked +
-                        R"(", "playables": [)" + clip("three") + R"(]}]}, "miniGameType": "FindKey_MINIGAME")",
+    play("Level_2",
+         R"("timeLineDialogues": [)" + entries + R"(], "choicesData": {"dialogueData": )" + bubble("How?") +
+             R"(, "choices": [{"choiceText": ")" + GetParam().picked + R"(", "playables": [)" + clip("three") +
+             R"(]}]}, "miniGameType": "FindKey_MINIGAME")",
          {"showDialogue"});
     step(2);
     pick(GetParam().picked);
@@ -371,10 +380,11 @@ class ScriptedMiniGameTest : public RunnerTest, public testing::WithParamInterfa
 TEST_P(ScriptedMiniGameTest, PausesSwitchesTheObjectsAndGoesOnAtNormalSpeedWhenWon) {
     const ScriptedCase& c = GetParam();
     // The option's clip leaves its bubble open into the step; time is slowed meanwhile.
-    play(c.script, R"("choicesData": )" + abc(clip("c1", R"("dialogueData": )" + bubble("Hmm"))) +
-                       ", " + c.before + R"("miniGameType": "FindKey_MINIGAME",
+    play(c.script, R"("choicesData": )" + abc(clip("c1", R"("dialogueData": )" + bubble("Hmm"))) + ", " + c.before +
+                       R"("miniGameType": "FindKey_MINIGAME",
         "enableObjects": [{"ref": "keys"}], "disableObjects": [{"ref": "gate"}],
-        "playable_minigame": [)" + clip("c2") + "]");
+        "playable_minigame": [)" +
+                       clip("c2") + "]");
     step(2);
     pick("A");
     Time::setTimeScale(0.5f);
@@ -400,14 +410,17 @@ TEST_P(ScriptedMiniGameTest, PausesSwitchesTheObjectsAndGoesOnAtNormalSpeedWhenW
 
 INSTANTIATE_TEST_SUITE_P(Levels, ScriptedMiniGameTest,
                          testing::Values(ScriptedCase{"Level_2", "", "Choose the correct key.", false},
-                                         ScriptedCase{"Level_5", R"("playablesList_two": [{"playableClip": "Timelines/t/c1"}], )", "Cut on dotted lines", true}),
+                                         ScriptedCase{"Level_5",
+                                                      R"("playablesList_two": [{"playableClip": "Timelines/t/c1"}], )",
+                                                      "Cut on dotted lines", true}),
                          [](const testing::TestParamInfo<ScriptedCase>& p) { return std::string(p.param.script); });
 
 // Levels 5 and 6 can show their second choice point from a cut-scene; it
 // takes over from the sequence that called it, so only one story thread runs.
 TEST_F(RunnerTest, ACutSceneThatShowsTheSecondChoicePointEndsTheSequenceItInterrupts) {
-    play("Level_5", R"("choicesData": )" + abc(clip("asks") + ", " + clip("c4")) +
-                        R"(, "choicesData_two": )" + abc(clip("c2")) + R"(, "miniGameType": "CutTheSack_minigame")",
+    play("Level_5",
+         R"("choicesData": )" + abc(clip("asks") + ", " + clip("c4")) + R"(, "choicesData_two": )" + abc(clip("c2")) +
+             R"(, "miniGameType": "CutTheSack_minigame")",
          {"playChoices_two"});
     step(2);
     pick("A");

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/storage/preferences.h"
-#include "engine/render/null_backend.h"
 #include "engine/render/image_file.h"
+#include "engine/render/null_backend.h"
 #include "engine/render/offscreen_backend.h"
 #include "engine/render/render_system.h"
+#include "engine/storage/preferences.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/shared/ILevel.h"
@@ -34,7 +34,7 @@ namespace {
 // every change (and every PL_LEVEL_SHOTS_EVERY seconds), twelve frames to a
 // sheet: a storyboard of the route.
 class ScenarioTest : public leveltest::LevelTest {
-protected:
+  protected:
     ScenarioTest() {
         useMiniGameDoubles();
         if (const char* route = std::getenv("PL_LEVEL_ROUTE")) route_ = std::atoi(route);
@@ -79,8 +79,8 @@ protected:
             }
         }
         ADD_FAILURE() << levelName() << " did not end; its last lines:\n"
-                      << testing::PrintToString(std::vector<std::string>(trace.begin() + static_cast<long>(from),
-                                                                         trace.end()));
+                      << testing::PrintToString(
+                             std::vector<std::string>(trace.begin() + static_cast<long>(from), trace.end()));
     }
 
     // Storyboard: frames at half size, twelve to a sheet, in reading order.
@@ -159,6 +159,5 @@ TEST_F(ScenarioTest, EveryLevelPlaysToItsEndAndTheLastLeadsBackToTheFirst) {
     EXPECT_EQ(log().texts(LogLevel::Warning), std::vector<std::string>{});
     EXPECT_EQ(log().texts(LogLevel::Error), std::vector<std::string>{});
 }
-
 
 }  // namespace

@@ -18,7 +18,6 @@
 
 using namespace engine;
 
-
 namespace leveltest {
 
 namespace {
@@ -118,20 +117,22 @@ void Probe::lateUpdate() {
 
 void LevelTest::useMiniGameDoubles() {
     for (const char* name : kMiniGames)
-        engine().resources().addFile(std::string("Prefabs/MiniGames/") + name + ".json",
-                                     std::string(R"({"name": ")") + name +
-                                         R"(", "components": [{"type": "MiniGameDouble"}]})");
+        engine().resources().addFile(
+            std::string("Prefabs/MiniGames/") + name + ".json",
+            std::string(R"({"name": ")") + name + R"(", "components": [{"type": "MiniGameDouble"}]})");
     // The level the scene's load made ready came with the real games: made
     // again, with the doubles, when it loads.
     for (const auto& level : levels().levelData.levels) engine().scenes().takePreparedTemplate(level.path());
 }
 
-LevelManager& LevelTest::levels() { return *GameManager::Instance()->levelManager; }
+LevelManager& LevelTest::levels() {
+    return *GameManager::Instance()->levelManager;
+}
 
 namespace {
 // Runs an action once, in the update phase of its first frame.
 class Once : public Component {
-public:
+  public:
     std::function<void()> action;
     void update() override {
         if (action) std::exchange(action, nullptr)();

@@ -26,13 +26,13 @@ using testsupport::MiniGameDouble;
 // one, as lines such as "6.00 clip Timelines/t/c2" (seconds of scaled time
 // since the probe started).
 class Probe : public engine::Component {
-public:
+  public:
     std::vector<std::string>* trace = nullptr;
     double origin = 0;
     bool unscaled = false;  // stamp lines with unscaled time instead
     void lateUpdate() override;
 
-private:
+  private:
     void note(const std::string& what);
     std::string clip_;
     double clipTime_ = 0;
@@ -44,7 +44,7 @@ private:
 };
 
 class LevelTest : public testsupport::GamePlayTest {
-protected:
+  protected:
     // Puts the test double in place of every mini-game template.
     void useMiniGameDoubles();
 
@@ -75,7 +75,7 @@ protected:
 
     std::vector<std::string> trace;
 
-private:
+  private:
     engine::Handle<Probe> probe_;
 };
 

@@ -19,7 +19,7 @@ using Type = EnumClass::MiniGametype;
 namespace {
 
 class CutTheSackTest : public testsupport::MiniGameTest {
-protected:
+  protected:
     CutTheSack& cut() { return *game->getComponent<CutTheSack>(); }
     SceneObject& scissors() { return part("Scissors"); }
     SceneObject& zone(const std::string& line) { return part("Zones/Zone_" + line); }
@@ -119,7 +119,7 @@ TEST_F(CutTheSackTest, OnlyTheScissorsCutAndAFiredLineNeverFiresAgain) {
 
 // The animator alone: which clip a line plays.
 class CutTheSackAnimationTest : public testsupport::GameTest {
-protected:
+  protected:
     CutTheSackAnimationTest() {
         SceneObject& o = engine().createObject("Sack");
         anim = o.addComponent<CutTheSackAnimation>();

@@ -18,7 +18,7 @@ using Type = EnumClass::MiniGametype;
 namespace {
 
 class FindKeyTest : public testsupport::MiniGameTest {
-protected:
+  protected:
     FindKeyMiniGame& keys() { return *game->getComponent<FindKeyMiniGame>(); }
     CameraShake& shake() { return *Camera::main()->getComponent<CameraShake>(); }
     bool warningShown() { return part("UI/RedCorners").activeSelf(); }
@@ -114,8 +114,7 @@ TEST_P(FindKeyPointerTest, TheRightKeyPickedFirstWinsAtOnceWithoutShakeOrWarning
     EXPECT_EQ(log().count("wrong key found"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(FingerAndMouse, FindKeyPointerTest,
-                         testing::Values(SimPointer::finger(), SimPointer::mouse()),
+INSTANTIATE_TEST_SUITE_P(FingerAndMouse, FindKeyPointerTest, testing::Values(SimPointer::finger(), SimPointer::mouse()),
                          [](const auto& p) { return p.param.touch ? "Finger" : "Mouse"; });
 
 }  // namespace

@@ -14,7 +14,7 @@ using Type = EnumClass::MiniGametype;
 namespace {
 
 class InfinityTest : public testsupport::MiniGameTest {
-protected:
+  protected:
     InfinityMinigame& trace() { return *game->getComponent<InfinityMinigame>(); }
     bool guideShown() { return trace().infinityUI->activeInHierarchy(); }
     float fill() { return trace().fillImage->fillAmount(); }

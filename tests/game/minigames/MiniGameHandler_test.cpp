@@ -1,12 +1,12 @@
 #include <gmock/gmock.h>
 
-#include "tools/alloc_counter/alloc_counter.h"
 #include "engine/content/reflection.h"
 #include "engine/content/resources.h"
 #include "game/minigames/IMiniGames.h"
 #include "game/minigames/MiniGameHandler.h"
 #include "tests/game/support/game_test.h"
 #include "tests/game/support/minigame_double.h"
+#include "tools/alloc_counter/alloc_counter.h"
 
 using namespace engine;
 using testing::ElementsAre;
@@ -18,7 +18,7 @@ using testsupport::MiniGameDouble;
 
 // Notes each time the celebration object is activated.
 class Celebration : public Component {
-public:
+  public:
     int* plays = nullptr;
     void onEnable() override {
         if (plays) ++*plays;
@@ -30,13 +30,14 @@ public:
 namespace {
 
 class MiniGameHandlerTest : public testsupport::GameTest {
-protected:
+  protected:
     MiniGameHandlerTest() {
         for (const char* name : {"MiniGame_Infinity", "MiniGame_hitTheGreen", "FindKey_MINIGAME", "MiniGame_tapToFill",
                                  "CutTheSack_minigame"})
-            engine().resources().addFile(std::string("Prefabs/MiniGames/") + name + ".json",
-                                         std::string(R"({"name": ")") + name +
-                                             R"(", "position": [0, 5, 0], "components": [{"type": "MiniGameDouble"}]})");
+            engine().resources().addFile(
+                std::string("Prefabs/MiniGames/") + name + ".json",
+                std::string(R"({"name": ")") + name +
+                    R"(", "position": [0, 5, 0], "components": [{"type": "MiniGameDouble"}]})");
         SceneObject& h = engine().createObject("MiniGameHandler");
         handler = h.addComponent<MiniGameHandler>();
         handler->fileLocation = "Prefabs/MiniGames/";
@@ -57,7 +58,8 @@ protected:
 
 TEST_F(MiniGameHandlerTest, CreatesTheGameAfterADelayAndClosesItAfterTheCallersCallback) {
     std::vector<std::string> order;
-    handler->LoadMiniGame(Type::FindKey_MINIGAME, [&] { order.push_back("caller"); }, "Choose the correct key.");
+    handler->LoadMiniGame(
+        Type::FindKey_MINIGAME, [&] { order.push_back("caller"); }, "Choose the correct key.");
     step(11);
     EXPECT_EQ(game(), nullptr);
     step();  // 0.2 s
@@ -86,7 +88,9 @@ struct ParentCase {
     bool onUi;
 };
 
-void PrintTo(const ParentCase& c, std::ostream* os) { *os << EnumClass::name(c.type); }
+void PrintTo(const ParentCase& c, std::ostream* os) {
+    *os << EnumClass::name(c.type);
+}
 
 class MiniGameParentTest : public MiniGameHandlerTest, public testing::WithParamInterface<ParentCase> {};
 
@@ -94,8 +98,7 @@ TEST_P(MiniGameParentTest, PlacesEachTypeUnderItsParent) {
     handler->LoadMiniGame(GetParam().type, nullptr, "");
     advance(0.2);
     ASSERT_NE(game(), nullptr);
-    EXPECT_EQ(game()->object().parent(),
-              GetParam().onUi ? handler->uiParent.get() : handler->gameobjectParent.get());
+    EXPECT_EQ(game()->object().parent(), GetParam().onUi ? handler->uiParent.get() : handler->gameobjectParent.get());
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, MiniGameParentTest,
@@ -142,11 +145,13 @@ TEST_F(MiniGameHandlerTest, RequestsMadeWithinTheDelayAreEachMadeInTurnAndAsking
 
 TEST_F(MiniGameHandlerTest, AGameStartedWhileAnotherRunsReplacesItAndTheReplacedOneNeverCallsBack) {
     int firstWins = 0, secondWins = 0;
-    handler->LoadMiniGame(Type::MiniGame_hitTheGreen, [&] { ++firstWins; }, "first");
+    handler->LoadMiniGame(
+        Type::MiniGame_hitTheGreen, [&] { ++firstWins; }, "first");
     advance(0.2);
     Handle<SceneObject> first(game()->object());
     std::function<void()> firstWon = game()->won;
-    handler->LoadMiniGame(Type::MiniGame_Infinity, [&] { ++secondWins; }, "second");
+    handler->LoadMiniGame(
+        Type::MiniGame_Infinity, [&] { ++secondWins; }, "second");
     advance(0.2);
     EXPECT_FALSE(first);
     EXPECT_EQ(log().countContaining("was started while MiniGame_hitTheGreen(Clone) was running"), 1);
@@ -163,9 +168,8 @@ TEST_F(MiniGameHandlerTest, AGameStartedWhileAnotherRunsReplacesItAndTheReplaced
 }
 
 TEST_F(MiniGameHandlerTest, AGameStartedWhileTheLastOneLeavesStartsQuietly) {
-    handler->LoadMiniGame(Type::FindKey_MINIGAME, [&] {
-        handler->LoadMiniGame(Type::CutTheSack_minigame, nullptr, "next");
-    }, "first");
+    handler->LoadMiniGame(
+        Type::FindKey_MINIGAME, [&] { handler->LoadMiniGame(Type::CutTheSack_minigame, nullptr, "next"); }, "first");
     advance(0.2);
     Handle<SceneObject> first(game()->object());
     game()->won();
@@ -182,7 +186,8 @@ TEST_F(MiniGameHandlerTest, AGameStartedWhileTheLastOneLeavesStartsQuietly) {
 TEST_F(MiniGameHandlerTest, AMissingTemplateIsReportedAndNeverCallsBack) {
     handler->fileLocation = "Prefabs/Nowhere/";
     bool called = false;
-    handler->LoadMiniGame(Type::FindKey_MINIGAME, [&] { called = true; }, "");
+    handler->LoadMiniGame(
+        Type::FindKey_MINIGAME, [&] { called = true; }, "");
     advance(1);
     EXPECT_EQ(log().count("File Not Found"), 1);
     EXPECT_FALSE(handler->activeMiniGame);

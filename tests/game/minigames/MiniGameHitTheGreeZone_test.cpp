@@ -17,7 +17,7 @@ using Type = EnumClass::MiniGametype;
 namespace {
 
 class HitTheGreenTest : public testsupport::MiniGameTest {
-protected:
+  protected:
     MiniGameHitTheGreeZone& hit() { return *game->getComponent<MiniGameHitTheGreeZone>(); }
     // The zones shown now, by index.
     std::vector<int> shownZones() {
@@ -90,7 +90,7 @@ TEST_F(HitTheGreenTest, MissesShowTheZonesInTurnAndAHitInTheGreenWinsOnce) {
 
 // The same template with the sliding pointer chosen.
 class SlidingPointerTest : public HitTheGreenTest, public testing::WithParamInterface<std::pair<float, bool>> {
-protected:
+  protected:
     SlidingPointerTest() {
         auto text = engine().resources().readFile("Prefabs/MiniGames/MiniGame_hitTheGreen.json");
         std::string t = *text;

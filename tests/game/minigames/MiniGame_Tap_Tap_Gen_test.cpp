@@ -24,7 +24,7 @@ namespace {
 
 // A level that only owns its cut-scene player.
 class TapFixtureLevel : public Component, public ILevel {
-public:
+  public:
     void InitLevel() override {}
     SceneObject* getObject() override { return &object(); }
     TimelinePlayer* getDirector() override { return getComponent<TimelinePlayer>(); }
@@ -37,7 +37,7 @@ ENGINE_REFLECT_COMPONENT(TapFixtureLevel) {}
 namespace {
 
 class TapToFillTest : public testsupport::MiniGameTest {
-protected:
+  protected:
     TapToFillTest() {
         // Six seconds of a crate being hauled in.
         engine().resources().addFile("Timelines/Test/haul.json", R"({"duration": 6, "tracks": [
@@ -75,7 +75,8 @@ TEST_F(TapToFillTest, EveryHaltTakesATapTheBarFollowsAndTheTapAfterTheLastWins) 
     // The cut-scene has played to its end when the game opens.
     director->play();
     advance(6 - 0.2);
-    handler->LoadMiniGame(Type::MiniGame_tapToFill, [this] { ++wins; }, "Haul the rope!");
+    handler->LoadMiniGame(
+        Type::MiniGame_tapToFill, [this] { ++wins; }, "Haul the rope!");
     advance(0.2);
     game = handler->activeMiniGame;
     ASSERT_TRUE(game);

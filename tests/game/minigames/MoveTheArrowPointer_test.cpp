@@ -10,7 +10,7 @@ using namespace engine;
 namespace {
 
 class MoveTheArrowPointerTest : public testsupport::EngineTest {
-protected:
+  protected:
     MoveTheArrowPointerTest() {
         SceneObject& meter = engine().createObject("Meter");
         meter.setActive(false);
@@ -34,7 +34,7 @@ TEST_F(MoveTheArrowPointerTest, SlidesToTheFirstEndThenTheOtherSlowingIntoEach) 
     step();  // 1.3 s
     EXPECT_FLOAT_EQ(x(), -100);
     EXPECT_LT(std::fabs(x() - nearEnd), std::fabs(nearEnd - before) / 38);  // slow at the end
-    step(78);  // 2.6 s
+    step(78);                                                               // 2.6 s
     EXPECT_FLOAT_EQ(x(), 100);
     step(78);
     EXPECT_FLOAT_EQ(x(), -100);

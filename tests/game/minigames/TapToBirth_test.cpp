@@ -10,7 +10,7 @@ using namespace engine;
 namespace {
 
 class TapToBirthTest : public testsupport::EngineTest {
-protected:
+  protected:
     TapToBirthTest() {
         SceneObject& meter = engine().createObject("Meter");
         meter.setActive(false);
@@ -68,7 +68,7 @@ TEST_P(TapToBirthReadingTest, ReadsDegreesFromUprightWithSmallTiltsBelow360Folde
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, TapToBirthReadingTest,
-                         testing::Values(Stop{345, 15}, Stop{20, 20}, Stop{350, 10}, Stop{250, 250},
-                                         Stop{300, 300}, Stop{301, 59}));
+                         testing::Values(Stop{345, 15}, Stop{20, 20}, Stop{350, 10}, Stop{250, 250}, Stop{300, 300},
+                                         Stop{301, 59}));
 
 }  // namespace

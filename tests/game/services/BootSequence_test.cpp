@@ -19,7 +19,7 @@ using testing::ElementsAre;
 namespace {
 
 class BootSequenceTest : public testsupport::GameTestBase {
-protected:
+  protected:
     BootSequenceTest() {
         LocalSocialSdk::Options options;
         options.useThreads = false;  // done at the end of the first frame, as in headless runs

@@ -13,7 +13,7 @@ using Social = AppTrackingTransparencyManagerWithFacebook;
 namespace {
 
 class ConsentManagerTest : public testsupport::EngineTest {
-protected:
+  protected:
     // A manager on an object of its own whose ready event records the frame.
     template <class M>
     M& add(const std::string& name) {

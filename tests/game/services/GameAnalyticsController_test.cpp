@@ -13,7 +13,7 @@ using GA = GameAnalyticsController;
 namespace {
 
 class GameAnalyticsTest : public testsupport::EngineTest {
-protected:
+  protected:
     GameAnalyticsTest() {
         GA::ResetForTests();
         recorder = &Services::of(engine()).use<AnalyticsRecorder>();
@@ -32,7 +32,9 @@ struct IdCase {
     const char* id;
 };
 
-void PrintTo(const IdCase& c, std::ostream* os) { *os << c.level; }
+void PrintTo(const IdCase& c, std::ostream* os) {
+    *os << c.level;
+}
 
 class LevelIdTest : public testing::TestWithParam<IdCase> {};
 
@@ -107,8 +109,8 @@ TEST_F(GameAnalyticsTest, DesignEventIdsFollowTheirScheme) {
     M::LogLevelTimeOnly(5, false, 2.5f);
     EXPECT_THAT(sent(), ElementsAre("design GameFlow:Tuto_Start", "design GameFlow:Tuto_Start:intro",
                                     "design GameFlow:Tuto_End", "design GameFlow:Tuto_Step_3",
-                                    "design GameFlow:state:Resume", "design GameFlow:state:L3:End",
-                                    "design Variant:9", "design Variant:Variant2", "design GameFlow:Boot:First_Open",
+                                    "design GameFlow:state:Resume", "design GameFlow:state:L3:End", "design Variant:9",
+                                    "design Variant:Variant2", "design GameFlow:Boot:First_Open",
                                     "design Ads_Log:RV_Close:", "design Ads_Log:RV_Close:shop:level_012",
                                     "design Ads_Log:FS_Open:menu:bonus", "design Ads_Log:FS_Close:menu:level_002",
                                     "design level_fail_time:level_005 value=2.5"));
@@ -139,12 +141,12 @@ TEST_F(GameAnalyticsTest, LaunchStatesFollowTheStoredVersion) {
 
 // An SDK whose start never succeeds.
 class FailingAnalytics final : public AnalyticsSdk {
-public:
+  public:
     std::vector<std::string> texts;
     void initialize() override {}
     bool isInitialized() const override { return false; }
 
-protected:
+  protected:
     void submit(const AnalyticsEvent& e) override { texts.push_back(e.text()); }
 };
 

@@ -11,7 +11,7 @@ using namespace engine;
 namespace {
 
 class GameAnalyticsIntegrationTest : public testsupport::EngineTest {
-protected:
+  protected:
     GameAnalyticsIntegrationTest() { GameAnalyticsController::ResetForTests(); }
     ~GameAnalyticsIntegrationTest() override { GameAnalyticsController::ResetForTests(); }
     AnalyticsRecorder& sdk = Services::of(engine()).use<AnalyticsRecorder>();

@@ -14,7 +14,7 @@ namespace {
 
 // A boot scene and a next scene whose load takes a few steps.
 class GameInitTest : public testsupport::EngineTest {
-protected:
+  protected:
     GameInitTest() {
         auto& files = engine().resources();
         files.addFile("Scenes/Boot.json", R"({"objects": [{"name": "Splash"}]})");

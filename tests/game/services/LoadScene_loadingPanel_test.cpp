@@ -17,7 +17,7 @@ namespace {
 
 // A loading scene whose panel loads a small "GamePlay" in six steps.
 class LoadingPanelTest : public testsupport::EngineTest {
-protected:
+  protected:
     LoadingPanelTest() {
         auto& files = engine().resources();
         files.addFile("Scenes/Loading.json", R"({"objects": [
@@ -80,8 +80,8 @@ TEST_F(LoadingPanelTest, OfflineItShowsThePanelAndWaitsUntilRetried) {
 }
 
 TEST_F(LoadingPanelTest, BothKindsOfNetworkCountAsOnline) {
-    for (auto kind : {NetworkReachability::ReachableViaCarrierDataNetwork,
-                      NetworkReachability::ReachableViaLocalAreaNetwork}) {
+    for (auto kind :
+         {NetworkReachability::ReachableViaCarrierDataNetwork, NetworkReachability::ReachableViaLocalAreaNetwork}) {
         reachability.setAnswer(kind);
         start();
         step(6);

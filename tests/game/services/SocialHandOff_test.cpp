@@ -20,7 +20,7 @@ using Social = AppTrackingTransparencyManagerWithFacebook;
 namespace {
 
 class SocialHandOffTest : public testsupport::EngineTest {
-protected:
+  protected:
     Social& addManager() {
         auto* m = engine().createObject("Consent").addComponent<Social>();
         m->onGameReadyToInit.add([this] {

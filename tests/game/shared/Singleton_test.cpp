@@ -86,8 +86,7 @@ TEST_F(SingletonTest, OnceAnInstanceIsDestroyedThePersistentSingletonOnlyWarns) 
     step();
     engine().createObject("K2").addComponent<Kite>();
     EXPECT_EQ(Kite::Instance(), nullptr);
-    EXPECT_EQ(log().countContaining("already destroyed on application quit. Won't create again - returning null."),
-              1);
+    EXPECT_EQ(log().countContaining("already destroyed on application quit. Won't create again - returning null."), 1);
 }
 
 }  // namespace

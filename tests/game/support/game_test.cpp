@@ -98,8 +98,12 @@ SceneObject& GameTestBase::openBubble(const std::string& line) {
     return *popup->findChild("Container/left_speechBubble");
 }
 
-void GamePlayTest::withoutLevels() { GameManager::Instance()->setEnabled(false); }
+void GamePlayTest::withoutLevels() {
+    GameManager::Instance()->setEnabled(false);
+}
 
-SceneObject* GamePlayTest::find(const std::string& name) const { return engine_->findLiving(name); }
+SceneObject* GamePlayTest::find(const std::string& name) const {
+    return engine_->findLiving(name);
+}
 
 }  // namespace testsupport

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "engine/math/math.h"
 #include <vector>
+#include "engine/math/math.h"
 
 #include "engine/audio/audio_recorder.h"
 #include "engine/services/recorders.h"
@@ -24,7 +24,7 @@ engine::Asset<engine::AudioClip> makeClip(const std::string& name, double second
 
 // Sounds, haptics and analytics recorded.
 class GameTestBase : public EngineTest {
-protected:
+  protected:
     GameTestBase();
 
     // "SFX_TaskComplete one-shot volume=1.00" for every sound started so far.
@@ -50,7 +50,7 @@ protected:
 // And an audio manager with a generated catalogue: one clip per sound id,
 // named after the id, a tenth of a second long.
 class GameTest : public GameTestBase {
-protected:
+  protected:
     GameTest();
     AudioManager* audioManager = nullptr;
     SettingController* settings = nullptr;
@@ -58,7 +58,7 @@ protected:
 
 // The real gameplay scene from content/, loaded before the first frame.
 class GamePlayTest : public GameTestBase {
-protected:
+  protected:
     GamePlayTest();
     // The living object of that name, or null.
     engine::SceneObject* find(const std::string& name) const;

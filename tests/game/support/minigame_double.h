@@ -11,7 +11,7 @@
 namespace testsupport {
 
 class MiniGameDouble : public engine::Component, public IMiniGames {
-public:
+  public:
     std::function<void()> won;
     std::string message;
     void init(std::function<void()> action, std::string msg) override {

@@ -16,7 +16,9 @@ struct ParseCase {
     int scale;
 };
 
-std::ostream& operator<<(std::ostream& os, const ParseCase& c) { return os << '"' << c.text << '"'; }
+std::ostream& operator<<(std::ostream& os, const ParseCase& c) {
+    return os << '"' << c.text << '"';
+}
 
 class DecimalParse : public testing::TestWithParam<ParseCase> {};
 
@@ -48,8 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"7922816251426433759354395033.59", "7922816251426433759354395034", 0}));
 
 TEST(DecimalParse, RefusesWhatIsNotAPlainDecimal) {
-    for (const char* text : {"", " ", "+", "-", ".", "1,000", "1e5", "1.2.3", "5-", "abc", "0x10", "1 2", "--1",
-                             "NaN", "(5)"}) {
+    for (const char* text :
+         {"", " ", "+", "-", ".", "1,000", "1e5", "1.2.3", "5-", "abc", "0x10", "1 2", "--1", "NaN", "(5)"}) {
         Decimal d = Decimal::Parse("3.5");
         EXPECT_FALSE(Decimal::TryParse(text, d)) << text;
         EXPECT_EQ(d.ToString(), "3.5") << "a failed read leaves the result";
@@ -58,8 +60,8 @@ TEST(DecimalParse, RefusesWhatIsNotAPlainDecimal) {
 }
 
 TEST(DecimalParse, NumbersPastNinetySixBitsAreAnOverflow) {
-    for (const char* text : {"79228162514264337593543950336", "-100000000000000000000000000000",
-                             "79228162514264337593543950335.5"}) {
+    for (const char* text :
+         {"79228162514264337593543950336", "-100000000000000000000000000000", "79228162514264337593543950335.5"}) {
         Decimal d;
         EXPECT_FALSE(Decimal::TryParse(text, d)) << text;
         EXPECT_THROW(Decimal::Parse(text), Generic::OverflowError) << text;

@@ -12,7 +12,7 @@ using namespace engine;
 namespace {
 
 class DevPanel : public Component {
-public:
+  public:
     std::vector<std::string> calls;
     void Reset() { calls.push_back("Reset"); }
     void Fill() { calls.push_back("Fill"); }
@@ -49,19 +49,20 @@ TEST(ButtonInspectorConstruction, EveryCombinationKeepsTheDefaultsOfWhatIsNotGiv
         M mode;
         std::size_t args;
     };
-    for (const Case& c : {Case{ButtonInspector(), "", M::Both, 0},
-                          Case{ButtonInspector("n", M::EditorOnly, args), "n", M::EditorOnly, 2},
-                          Case{ButtonInspector("n"), "n", M::Both, 0},
-                          Case{ButtonInspector(M::BothAndAsk), "", M::BothAndAsk, 0},
-                          Case{ButtonInspector(args), "", M::Both, 2},
-                          Case{ButtonInspector("n", M::RuntimeOnly), "n", M::RuntimeOnly, 0},
-                          Case{ButtonInspector(M::RuntimeOnly, args), "", M::RuntimeOnly, 2},
-                          Case{ButtonInspector("n", args), "n", M::Both, 2}}) {
+    for (const Case& c :
+         {Case{ButtonInspector(), "", M::Both, 0},
+          Case{ButtonInspector("n", M::EditorOnly, args), "n", M::EditorOnly, 2},
+          Case{ButtonInspector("n"), "n", M::Both, 0}, Case{ButtonInspector(M::BothAndAsk), "", M::BothAndAsk, 0},
+          Case{ButtonInspector(args), "", M::Both, 2},
+          Case{ButtonInspector("n", M::RuntimeOnly), "n", M::RuntimeOnly, 0},
+          Case{ButtonInspector(M::RuntimeOnly, args), "", M::RuntimeOnly, 2},
+          Case{ButtonInspector("n", args), "n", M::Both, 2}}) {
         EXPECT_EQ(c.made.buttonName, c.name);
         EXPECT_EQ(c.made.mode, c.mode);
         EXPECT_EQ(c.made.args.size(), c.args);
     }
-    static_assert(static_cast<int>(ButtonWorkMode::EditorOnly) == 1 && static_cast<int>(ButtonWorkMode::BothAndAsk) == 6);
+    static_assert(static_cast<int>(ButtonWorkMode::EditorOnly) == 1 &&
+                  static_cast<int>(ButtonWorkMode::BothAndAsk) == 6);
 }
 
 TEST(ButtonInspectorModes, SayWhereAButtonIsOfferedAndWhetherItAsks) {
@@ -83,7 +84,7 @@ TEST(ButtonInspectorModes, SayWhereAButtonIsOfferedAndWhetherItAsks) {
 }
 
 class ButtonInspectorTest : public testsupport::EngineTest {
-protected:
+  protected:
     DevPanel* panel = engine().createObject("Dev").addComponent<DevPanel>();
     std::vector<std::string> labels(bool inGame) {
         std::vector<std::string> out;

@@ -25,7 +25,9 @@ struct TextCase {
     const char* expected;
 };
 
-std::ostream& operator<<(std::ostream& os, const TextCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const TextCase& c) {
+    return os << c.name;
+}
 
 // --- short form ---------------------------------------------------------------
 
@@ -38,34 +40,28 @@ TEST_P(ShortString, WritesTheMantissaAndItsSuffix) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, ShortString,
-    testing::Values(TextCase{"999", IdleCurrency(999), "999"}, TextCase{"1000", IdleCurrency(1000), "1K"},
-                    TextCase{"1234000", IdleCurrency(1234000), "1.23M"},
-                    TextCase{"5e12", IdleCurrency(5e12), "5T"},
-                    TextCase{"1.2345e9", IdleCurrency(0.12345, 10), "1.23B"},
-                    TextCase{"1e11", IdleCurrency(0.1, 12), "100B"},
-                    TextCase{"1e15 is the first letter pair", IdleCurrency(1e15), "1aa"},
-                    TextCase{"1e18", IdleCurrency(0.1, 19), "1ab"},
-                    TextCase{"1e90", IdleCurrency(0.1, 91), "1az"},
-                    TextCase{"5e93", IdleCurrency(5e93), "5ba"},
-                    TextCase{"1e480 is the last letter pair", IdleCurrency(0.1, 481), "1fz"},
-                    TextCase{"1e483", IdleCurrency(0.1, 484), "1+e483"},
-                    TextCase{"0.5 has no leading zero", IdleCurrency(0.5), ".5"},
-                    TextCase{"zero", IdleCurrency(), "0"},
-                    TextCase{"a zero mantissa with an exponent", IdleCurrency(0.0, 2), "0"},
-                    TextCase{"below 0.001 is zero", IdleCurrency(0.0009), "0"},
-                    TextCase{"0.001 passes the zero test", IdleCurrency(0.001), ""},
-                    TextCase{"0.004 rounds to nothing", IdleCurrency(0.004), ""},
-                    TextCase{"rounding drops the point", IdleCurrency(1.999, 3), "2K"},
-                    TextCase{"0.005 rounds up", IdleCurrency(0.005), ".01"},
-                    TextCase{"2 has no point", IdleCurrency(2.0), "2"},
-                    TextCase{"-20 shows as zero", IdleCurrency(-20), "0"},
-                    TextCase{"-5e8", -IdleCurrency(500000000), "-500000K"},
-                    TextCase{"the midpoint of the 15-digit form goes up", IdleCurrency(1.005, 3), "1.01K"},
-                    TextCase{"another binary value just below its midpoint", IdleCurrency(2.675, 3), "2.68K"},
-                    TextCase{"just below a midpoint in 15 digits goes down", IdleCurrency(2.67499999999999, 3),
-                             "2.67K"},
-                    TextCase{"rounding may reach a thousand", IdleCurrency(999.996, 3), "1000K"},
-                    TextCase{"NaN", IdleCurrency(kNaN, 3), "NaNK"}));
+    testing::Values(
+        TextCase{"999", IdleCurrency(999), "999"}, TextCase{"1000", IdleCurrency(1000), "1K"},
+        TextCase{"1234000", IdleCurrency(1234000), "1.23M"}, TextCase{"5e12", IdleCurrency(5e12), "5T"},
+        TextCase{"1.2345e9", IdleCurrency(0.12345, 10), "1.23B"}, TextCase{"1e11", IdleCurrency(0.1, 12), "100B"},
+        TextCase{"1e15 is the first letter pair", IdleCurrency(1e15), "1aa"},
+        TextCase{"1e18", IdleCurrency(0.1, 19), "1ab"}, TextCase{"1e90", IdleCurrency(0.1, 91), "1az"},
+        TextCase{"5e93", IdleCurrency(5e93), "5ba"},
+        TextCase{"1e480 is the last letter pair", IdleCurrency(0.1, 481), "1fz"},
+        TextCase{"1e483", IdleCurrency(0.1, 484), "1+e483"},
+        TextCase{"0.5 has no leading zero", IdleCurrency(0.5), ".5"}, TextCase{"zero", IdleCurrency(), "0"},
+        TextCase{"a zero mantissa with an exponent", IdleCurrency(0.0, 2), "0"},
+        TextCase{"below 0.001 is zero", IdleCurrency(0.0009), "0"},
+        TextCase{"0.001 passes the zero test", IdleCurrency(0.001), ""},
+        TextCase{"0.004 rounds to nothing", IdleCurrency(0.004), ""},
+        TextCase{"rounding drops the point", IdleCurrency(1.999, 3), "2K"},
+        TextCase{"0.005 rounds up", IdleCurrency(0.005), ".01"}, TextCase{"2 has no point", IdleCurrency(2.0), "2"},
+        TextCase{"-20 shows as zero", IdleCurrency(-20), "0"}, TextCase{"-5e8", -IdleCurrency(500000000), "-500000K"},
+        TextCase{"the midpoint of the 15-digit form goes up", IdleCurrency(1.005, 3), "1.01K"},
+        TextCase{"another binary value just below its midpoint", IdleCurrency(2.675, 3), "2.68K"},
+        TextCase{"just below a midpoint in 15 digits goes down", IdleCurrency(2.67499999999999, 3), "2.67K"},
+        TextCase{"rounding may reach a thousand", IdleCurrency(999.996, 3), "1000K"},
+        TextCase{"NaN", IdleCurrency(kNaN, 3), "NaNK"}));
 
 struct PatternCase {
     const char* pattern;
@@ -73,7 +69,9 @@ struct PatternCase {
     const char* expected;
 };
 
-std::ostream& operator<<(std::ostream& os, const PatternCase& c) { return os << c.pattern; }
+std::ostream& operator<<(std::ostream& os, const PatternCase& c) {
+    return os << c.pattern;
+}
 
 class ShortStringPattern : public testing::TestWithParam<PatternCase> {};
 
@@ -82,19 +80,15 @@ TEST_P(ShortStringPattern, TakesRequiredAndOptionalDigits) {
     EXPECT_EQ(v.ToShortString(GetParam().pattern), GetParam().expected) << GetParam().pattern;
 }
 
-INSTANTIATE_TEST_SUITE_P(Patterns, ShortStringPattern,
-                         testing::Values(PatternCase{"0.00", IdleCurrency(0.5), "0.50"},
-                                         PatternCase{"0.00", IdleCurrency(1234000), "1.23M"},
-                                         PatternCase{"#", IdleCurrency(1234000), "1M"},
-                                         PatternCase{"#", IdleCurrency(0.4), ""},
-                                         PatternCase{"#", IdleCurrency(0.5), "1"},
-                                         PatternCase{"0", IdleCurrency(0.4), "0"},
-                                         PatternCase{"00.0", IdleCurrency(1234000), "01.2M"},
-                                         PatternCase{"#.####", IdleCurrency(1234000), "1.234M"},
-                                         PatternCase{"#.0#", IdleCurrency(2000), "2.0K"},
-                                         PatternCase{"#0#.#", IdleCurrency(0.5), "00.5"},
-                                         PatternCase{"0.", IdleCurrency(7.0), "7"},
-                                         PatternCase{".##", IdleCurrency(1.5), "1.5"}));
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, ShortStringPattern,
+    testing::Values(PatternCase{"0.00", IdleCurrency(0.5), "0.50"}, PatternCase{"0.00", IdleCurrency(1234000), "1.23M"},
+                    PatternCase{"#", IdleCurrency(1234000), "1M"}, PatternCase{"#", IdleCurrency(0.4), ""},
+                    PatternCase{"#", IdleCurrency(0.5), "1"}, PatternCase{"0", IdleCurrency(0.4), "0"},
+                    PatternCase{"00.0", IdleCurrency(1234000), "01.2M"},
+                    PatternCase{"#.####", IdleCurrency(1234000), "1.234M"},
+                    PatternCase{"#.0#", IdleCurrency(2000), "2.0K"}, PatternCase{"#0#.#", IdleCurrency(0.5), "00.5"},
+                    PatternCase{"0.", IdleCurrency(7.0), "7"}, PatternCase{".##", IdleCurrency(1.5), "1.5"}));
 
 TEST(ShortStringPattern, RefusesWhatItDoesNotSupportAndLeavesTheValue) {
     for (const char* pattern : {"#,##0.00", "0.00%", "0.0E+0", "", ".", "#.#.#", "'x'#", "0;-0", "\\#"}) {
@@ -118,8 +112,9 @@ TEST_P(Suffix, IsTheSuffixAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, Suffix,
-                         testing::Values(TextCase{"999", IdleCurrency(999), ""}, TextCase{"1000", IdleCurrency(1000), "K"},
-                                         TextCase{"0", IdleCurrency(), ""}, TextCase{"1e15", IdleCurrency(1e15), "aa"},
+                         testing::Values(TextCase{"999", IdleCurrency(999), ""},
+                                         TextCase{"1000", IdleCurrency(1000), "K"}, TextCase{"0", IdleCurrency(), ""},
+                                         TextCase{"1e15", IdleCurrency(1e15), "aa"},
                                          TextCase{"1e483", IdleCurrency(0.1, 484), "+e483"}));
 
 // --- long and exponent forms ---------------------------------------------------------
@@ -138,8 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Values, LongString,
                                          TextCase{"1e153", IdleCurrency(0.1, 154), "1 Quinragintillion"},
                                          TextCase{"1e240", IdleCurrency(0.1, 241), "1 Novemseptuagintillion"},
                                          TextCase{"1e243", IdleCurrency(0.1, 244), "1+e243"},
-                                         TextCase{"0.5", IdleCurrency(0.5), ".5"},
-                                         TextCase{"0", IdleCurrency(), "0"},
+                                         TextCase{"0.5", IdleCurrency(0.5), ".5"}, TextCase{"0", IdleCurrency(), "0"},
                                          TextCase{"-5e8", -IdleCurrency(500000000), "-500000 Thousand"}));
 
 class ExponentForm : public testing::TestWithParam<TextCase> {};
@@ -154,8 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Values, ExponentForm,
                                          TextCase{"12", IdleCurrency(12), "12"},
                                          TextCase{"1000", IdleCurrency(1000), "1+e3"},
                                          TextCase{"1e483", IdleCurrency(0.1, 484), "1+e483"},
-                                         TextCase{"0.5", IdleCurrency(0.5), ".5"},
-                                         TextCase{"0", IdleCurrency(), "0"}));
+                                         TextCase{"0.5", IdleCurrency(0.5), ".5"}, TextCase{"0", IdleCurrency(), "0"}));
 
 TEST(DisplayOperations, LeaveTheValueInDisplayForm) {
     using Op = std::function<std::string(IdleCurrency&)>;
@@ -190,7 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"from 1e15 in exponent notation", IdleCurrency(1e15, 0), "1E+15,0"},
                     TextCase{"rounding up to 1e15", IdleCurrency(999999999999999.9, 0), "1E+15,0"},
                     TextCase{"rounding up to 1e-4", IdleCurrency(0.00009999999999999999, 0), "0.0001,0"},
-                    TextCase{"fifteen nines below 1e-4", IdleCurrency(0.0000999999999999999, 0), "9.99999999999999E-05,0"},
+                    TextCase{"fifteen nines below 1e-4", IdleCurrency(0.0000999999999999999, 0),
+                             "9.99999999999999E-05,0"},
                     TextCase{"1e-4 is still plain", IdleCurrency(0.0001, 0), "0.0001,0"},
                     TextCase{"below 1e-4 in exponent notation", IdleCurrency(0.00001, 3), "1E-05,3"},
                     TextCase{"exponent notation with digits", IdleCurrency(1.5e-7, 0), "1.5E-07,0"},
@@ -206,7 +200,9 @@ struct ReadCase {
     std::int32_t exp;
 };
 
-std::ostream& operator<<(std::ostream& os, const ReadCase& c) { return os << '"' << c.text << '"'; }
+std::ostream& operator<<(std::ostream& os, const ReadCase& c) {
+    return os << '"' << c.text << '"';
+}
 
 class ReadSaveForm : public testing::TestWithParam<ReadCase> {};
 
@@ -218,11 +214,11 @@ TEST_P(ReadSaveForm, RestoresThePairAsStored) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, ReadSaveForm,
-                         testing::Values(ReadCase{"0.1234,7", 0.1234, 7}, ReadCase{"5", 5, 0},
-                                         ReadCase{"5,3,9", 5, 3}, ReadCase{" 0.5 , 3 ", 0.5, 3},
-                                         ReadCase{"1E-05,2", 1e-05, 2}, ReadCase{"-0.5,-1", -0.5, -1},
-                                         ReadCase{"+.5,+2", 0.5, 2}, ReadCase{"1e400,0", kInf, 0},
-                                         ReadCase{"1e-400,0", 0, 0}, ReadCase{"Infinity,1", kInf, 1},
+                         testing::Values(ReadCase{"0.1234,7", 0.1234, 7}, ReadCase{"5", 5, 0}, ReadCase{"5,3,9", 5, 3},
+                                         ReadCase{" 0.5 , 3 ", 0.5, 3}, ReadCase{"1E-05,2", 1e-05, 2},
+                                         ReadCase{"-0.5,-1", -0.5, -1}, ReadCase{"+.5,+2", 0.5, 2},
+                                         ReadCase{"1e400,0", kInf, 0}, ReadCase{"1e-400,0", 0, 0},
+                                         ReadCase{"Infinity,1", kInf, 1},
                                          ReadCase{"12345678901234567890,0", 12345678901234567890.0, 0}));
 
 TEST(ReadSaveForm, AFailingPartKeepsWhatWasAssignedBeforeIt) {
@@ -244,9 +240,9 @@ TEST(ReadSaveForm, AFailingPartKeepsWhatWasAssignedBeforeIt) {
 }
 
 TEST(ReadSaveForm, SavedValuesOfFifteenDigitsComeBackExactly) {
-    for (IdleCurrency original : {IdleCurrency(0.1234, 7), IdleCurrency(0.5, -1), IdleCurrency(-0.25, 3),
-                                  IdleCurrency(1e-05, 2), IdleCurrency(0.999999999999999, 2147483647),
-                                  IdleCurrency(1.23456789012345e-300, -2147483647 - 1)}) {
+    for (IdleCurrency original :
+         {IdleCurrency(0.1234, 7), IdleCurrency(0.5, -1), IdleCurrency(-0.25, 3), IdleCurrency(1e-05, 2),
+          IdleCurrency(0.999999999999999, 2147483647), IdleCurrency(1.23456789012345e-300, -2147483647 - 1)}) {
         IdleCurrency back;
         back.SetValueFromString(original.GetStringForSave());
         EXPECT_TRUE(back.Equals(original)) << original.GetStringForSave();
@@ -295,7 +291,9 @@ struct StoredCase {
     std::int32_t exp;
 };
 
-std::ostream& operator<<(std::ostream& os, const StoredCase& c) { return os << '"' << c.text << '"'; }
+std::ostream& operator<<(std::ostream& os, const StoredCase& c) {
+    return os << '"' << c.text << '"';
+}
 
 class ReadStored : public testsupport::EngineTest, public testing::WithParamInterface<StoredCase> {};
 
@@ -308,10 +306,9 @@ TEST_P(ReadStored, BothReadersReturnThePairExactlyAsStored) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, ReadStored,
                          testing::Values(StoredCase{"0.5-3", 0.5, 3}, StoredCase{"50-0", 50, 0},
-                                         StoredCase{"0.5-3-7", 0.5, 3},
-                                         StoredCase{"0.5--1", 0.5, -1}, StoredCase{"-0.5-3", -0.5, 3},
-                                         StoredCase{"-0.5--3", -0.5, -3}, StoredCase{"1E-05-2", 1e-05, 2},
-                                         StoredCase{"-1E-05--2-9", -1e-05, -2}));
+                                         StoredCase{"0.5-3-7", 0.5, 3}, StoredCase{"0.5--1", 0.5, -1},
+                                         StoredCase{"-0.5-3", -0.5, 3}, StoredCase{"-0.5--3", -0.5, -3},
+                                         StoredCase{"1E-05-2", 1e-05, 2}, StoredCase{"-1E-05--2-9", -1e-05, -2}));
 
 class UnreadableStored : public testsupport::EngineTest, public testing::WithParamInterface<const char*> {};
 
@@ -340,8 +337,9 @@ TEST_F(PreferenceStorage, TheWrapperDefaultsOnTextThatIsNotANumber) {
 TEST_F(PreferenceStorage, EveryStoredValueReadsBack) {
     // Negative mantissas and exponents and exponent notation need the
     // separator to be found past the signs.
-    for (IdleCurrency v : {IdleCurrency(0.1234, 7), IdleCurrency(0.5, -1), IdleCurrency(-0.5, 9), IdleCurrency(1e-05, 3),
-                           IdleCurrency(-2.5e-300, -2147483647 - 1), IdleCurrency(), IdleCurrency(kInf, 4)}) {
+    for (IdleCurrency v :
+         {IdleCurrency(0.1234, 7), IdleCurrency(0.5, -1), IdleCurrency(-0.5, 9), IdleCurrency(1e-05, 3),
+          IdleCurrency(-2.5e-300, -2147483647 - 1), IdleCurrency(), IdleCurrency(kInf, 4)}) {
         IdleCurrency::SetIdleCurrency("k", v);
         EXPECT_TRUE(IdleCurrency::GetIdleCurrency("k").Equals(v)) << engine::Prefs::getString("k");
         EXPECT_TRUE(Playerprefs_wrapper::GetIdleCurrency("k").Equals(v)) << engine::Prefs::getString("k");

@@ -12,7 +12,9 @@
 #include "game/toolkit/IdleCurrency.h"
 #include "game/toolkit/ToolkitErrors.h"
 
-void PrintTo(const IdleCurrency& c, std::ostream* os) { *os << "(" << c.Value << ", " << c.Exp << ")"; }
+void PrintTo(const IdleCurrency& c, std::ostream* os) {
+    *os << "(" << c.Value << ", " << c.Exp << ")";
+}
 
 namespace {
 
@@ -64,8 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConstructionCase{"float 250", IdleCurrency(250.0f), 0.25, 3},
         ConstructionCase{"decimal 12.5", IdleCurrency(Decimal::Parse("12.5")), 0.125, 2},
         ConstructionCase{"decimal 0.75 stays", IdleCurrency(Decimal::Parse("0.75")), 0.75, 0},
-        ConstructionCase{"int -20 stays", IdleCurrency(-20), -20, 0},
-        ConstructionCase{"int 0", IdleCurrency(0), 0, 0},
+        ConstructionCase{"int -20 stays", IdleCurrency(-20), -20, 0}, ConstructionCase{"int 0", IdleCurrency(0), 0, 0},
         ConstructionCase{"int 7", IdleCurrency(7), 0.7, 1},
         ConstructionCase{"long", IdleCurrency(std::int64_t{123456789012}), 0.123456789012, 12},
         ConstructionCase{"sbyte -5 stays", IdleCurrency(std::int8_t{-5}), -5, 0},
@@ -74,11 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
         ConstructionCase{"char", IdleCurrency(u'A'), 0.65, 2},
         ConstructionCase{"ushort", IdleCurrency(std::uint16_t{10}), 0.1, 2},
         ConstructionCase{"uint", IdleCurrency(std::uint32_t{4000000000u}), 0.4, 10},
-        ConstructionCase{"ulong max", IdleCurrency(std::numeric_limits<std::uint64_t>::max()), 0.18446744073709552,
-                         20},
+        ConstructionCase{"ulong max", IdleCurrency(std::numeric_limits<std::uint64_t>::max()), 0.18446744073709552, 20},
         ConstructionCase{"ulong 0", IdleCurrency(std::uint64_t{0}), 0, 0},
-        ConstructionCase{"true", IdleCurrency(true), 1.0, 0},
-        ConstructionCase{"false", IdleCurrency(false), 0.0, 0},
+        ConstructionCase{"true", IdleCurrency(true), 1.0, 0}, ConstructionCase{"false", IdleCurrency(false), 0.0, 0},
         ConstructionCase{"pair kept as given", IdleCurrency(50.0, -3), 50.0, -3}),
     [](const auto& p) {
         std::string n = p.param.name;
@@ -153,12 +152,11 @@ INSTANTIATE_TEST_SUITE_P(
                        true},
         ArithmeticCase{"a gap of 17 the other way round", [] { return IC(0.9, 3) + IC(0.5, 20); }, 0.5, 20, true},
         ArithmeticCase{"the unchanged operand is not normalised", [] { return IC(5, 20) + IC(0.9, 3); }, 5, 20, true},
-        ArithmeticCase{"a gap of 16 still adds", [] { return IC(0.5, 19) + IC(0.9, 3); }, 0.5000000000000001, 19,
-                       true},
+        ArithmeticCase{"a gap of 16 still adds", [] { return IC(0.5, 19) + IC(0.9, 3); }, 0.5000000000000001, 19, true},
         ArithmeticCase{"30 - 50 clamps to zero", [] { return IC(0.3, 2) - IC(0.5, 2); }, 0, 0, true},
         ArithmeticCase{"an equal difference is zero", [] { return IC(0.3, 2) - IC(0.3, 2); }, 0, 0, true},
-        ArithmeticCase{"a far larger subtrahend comes back negative", [] { return IC(0.5, 2) - IC(0.5, 30); }, -0.5,
-                       30, true},
+        ArithmeticCase{"a far larger subtrahend comes back negative", [] { return IC(0.5, 2) - IC(0.5, 30); }, -0.5, 30,
+                       true},
         ArithmeticCase{"a small difference moves up", [] { return IC(0.1, 5) - IC(0.09, 5); }, 0.1, 4, false},
         ArithmeticCase{"200 x 50", [] { return IC(0.2, 3) * IC(0.5, 2); }, 0.1, 5, false},
         ArithmeticCase{"multiplying by zero", [] { return IC(0.2, 3) * IC(); }, 0, 0, true},
@@ -176,14 +174,14 @@ INSTANTIATE_TEST_SUITE_P(
                        0.5, 2, false},
         ArithmeticCase{"huge stored pairs do not overflow a double", [] { return IC(1e300, 0) * IC(1e300, 0); }, 0.1,
                        601, false},
-        ArithmeticCase{"a tiny stored divisor does not overflow", [] { return IC(1e300, 0) / IC(1e-300, 0); }, 0.1,
-                       601, false},
+        ArithmeticCase{"a tiny stored divisor does not overflow", [] { return IC(1e300, 0) / IC(1e-300, 0); }, 0.1, 601,
+                       false},
         ArithmeticCase{"huge stored addends do not overflow", [] { return IC(1e308, 0) + IC(1e308, 0); }, 0.2, 309,
                        false},
-        ArithmeticCase{"a product's exponent wraps around", [] { return IC(0.5, kMaxExp) * IC(0.5, 1); }, 0.25,
-                       kMinExp, true},
-        ArithmeticCase{"a quotient's exponent wraps around", [] { return IC(0.5, kMinExp) / IC(0.5, 2); }, 0.1,
-                       kMaxExp, true},
+        ArithmeticCase{"a product's exponent wraps around", [] { return IC(0.5, kMaxExp) * IC(0.5, 1); }, 0.25, kMinExp,
+                       true},
+        ArithmeticCase{"a quotient's exponent wraps around", [] { return IC(0.5, kMinExp) / IC(0.5, 2); }, 0.1, kMaxExp,
+                       true},
         ArithmeticCase{"exponents a full range apart do not wrap to near",
                        [] { return IC(0.5, kMaxExp) + IC(0.5, kMinExp); }, 0.5, kMaxExp, true}),
     [](const auto& p) { return "case" + std::to_string(p.index); });
@@ -357,8 +355,10 @@ struct ToIntegerCase {
 template <class T>
 std::function<std::string(IdleCurrency)> to() {
     return [](IdleCurrency c) {
-        if constexpr (std::is_same_v<T, char16_t>) return std::to_string(static_cast<unsigned>(static_cast<T>(c)));
-        else return std::to_string(static_cast<T>(c));
+        if constexpr (std::is_same_v<T, char16_t>)
+            return std::to_string(static_cast<unsigned>(static_cast<T>(c)));
+        else
+            return std::to_string(static_cast<T>(c));
     };
 }
 
@@ -394,12 +394,12 @@ INSTANTIATE_TEST_SUITE_P(
         ToIntegerCase{"short past", {32768, 0}, to<std::int16_t>(), nullptr},
         ToIntegerCase{"uint upper bound", {4294967295.0, 0}, to<std::uint32_t>(), "4294967295"},
         ToIntegerCase{"uint past", {4294967296.0, 0}, to<std::uint32_t>(), nullptr},
-        ToIntegerCase{"2^63 gives the largest long", {9.223372036854776e18, 0}, to<std::int64_t>(),
-                      "9223372036854775807"},
+        ToIntegerCase{
+            "2^63 gives the largest long", {9.223372036854776e18, 0}, to<std::int64_t>(), "9223372036854775807"},
         ToIntegerCase{"long lower bound", {-9.223372036854776e18, 0}, to<std::int64_t>(), "-9223372036854775808"},
         ToIntegerCase{"long past", {0.1, 20}, to<std::int64_t>(), nullptr},
-        ToIntegerCase{"2^64 gives the largest ulong", {1.8446744073709552e19, 0}, to<std::uint64_t>(),
-                      "18446744073709551615"},
+        ToIntegerCase{
+            "2^64 gives the largest ulong", {1.8446744073709552e19, 0}, to<std::uint64_t>(), "18446744073709551615"},
         ToIntegerCase{"ulong below zero", {-1, 0}, to<std::uint64_t>(), nullptr},
         ToIntegerCase{"zero mantissa to int", {0, 400}, to<std::int32_t>(), "0"},
         ToIntegerCase{"zero mantissa to byte", {0, 400}, to<std::uint8_t>(), "0"},
@@ -439,23 +439,22 @@ TEST_P(IdleCurrencyFloatingConversion, OverflowsOnlyPastTheExponentBorder) {
 
 constexpr double kOverflow = std::numeric_limits<double>::quiet_NaN();
 
-INSTANTIATE_TEST_SUITE_P(
-    Border, IdleCurrencyFloatingConversion,
-    testing::Values(FloatingCase{"FloatAtTheExponentBorder", {0.1, 38}, false, kOverflow},
-                    FloatingCase{"FloatBelowTheBorder", {0.9, 37}, false, 9e36},
-                    FloatingCase{"FloatZeroMantissa", {0.0, 50}, false, 0},
-                    FloatingCase{"FloatMantissaScalingPastTheRange", {5000, 37}, false, kInf},
-                    FloatingCase{"FloatNegativeMantissaPastTheRange", {-5000, 37}, false, -kInf},
-                    FloatingCase{"FloatLargestFinite", {3.4028234e38, 0}, false, 3.4028234e38},
-                    FloatingCase{"FloatHugeMantissa", {1e300, 0}, false, kInf},
-                    FloatingCase{"DoubleAtTheExponentBorder", {0.5, 308}, true, kOverflow},
-                    FloatingCase{"DoubleBelowTheBorder", {0.5, 307}, true, 5e306},
-                    FloatingCase{"DoubleNegativeExponent", {0.5, -1}, true, 0.05},
-                    FloatingCase{"DoubleZeroMantissa", {0.0, 400}, true, 0},
-                    FloatingCase{"DoubleMantissaScalingPastTheRange", {50, 307}, true, kInf},
-                    FloatingCase{"DoubleNegativeMantissaPastTheRange", {-50, 307}, true, -kInf},
-                    FloatingCase{"DoubleInfiniteMantissa", {kInf, 3}, true, kInf}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Border, IdleCurrencyFloatingConversion,
+                         testing::Values(FloatingCase{"FloatAtTheExponentBorder", {0.1, 38}, false, kOverflow},
+                                         FloatingCase{"FloatBelowTheBorder", {0.9, 37}, false, 9e36},
+                                         FloatingCase{"FloatZeroMantissa", {0.0, 50}, false, 0},
+                                         FloatingCase{"FloatMantissaScalingPastTheRange", {5000, 37}, false, kInf},
+                                         FloatingCase{"FloatNegativeMantissaPastTheRange", {-5000, 37}, false, -kInf},
+                                         FloatingCase{"FloatLargestFinite", {3.4028234e38, 0}, false, 3.4028234e38},
+                                         FloatingCase{"FloatHugeMantissa", {1e300, 0}, false, kInf},
+                                         FloatingCase{"DoubleAtTheExponentBorder", {0.5, 308}, true, kOverflow},
+                                         FloatingCase{"DoubleBelowTheBorder", {0.5, 307}, true, 5e306},
+                                         FloatingCase{"DoubleNegativeExponent", {0.5, -1}, true, 0.05},
+                                         FloatingCase{"DoubleZeroMantissa", {0.0, 400}, true, 0},
+                                         FloatingCase{"DoubleMantissaScalingPastTheRange", {50, 307}, true, kInf},
+                                         FloatingCase{"DoubleNegativeMantissaPastTheRange", {-50, 307}, true, -kInf},
+                                         FloatingCase{"DoubleInfiniteMantissa", {kInf, 3}, true, kInf}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(IdleCurrencyConversion, OverflowMessagesNameTheValueAndTheTarget) {
     try {

@@ -11,7 +11,7 @@ using Generic::ShowWaypointPositions;
 namespace {
 
 class ShowWaypointPositionsTest : public testsupport::EngineTest {
-protected:
+  protected:
     // Path: Root > A, B > B1, (C inactive), D, depth first.
     SceneObject& root = engine().createObject("Root");
     SceneObject& a = child(root, "A", {1, 0, 0});
@@ -32,19 +32,16 @@ protected:
         o.transform().setPosition(at);
         return o;
     }
-    static DebugShape line(Vec3 from, Vec3 to, Color color) {
-        return {DebugShape::Kind::Line, from, to, 0, color};
-    }
+    static DebugShape line(Vec3 from, Vec3 to, Color color) { return {DebugShape::Kind::Line, from, to, 0, color}; }
     static DebugShape sphere(Vec3 at, Color color) { return {DebugShape::Kind::WireSphere, at, at, 0.3f, color}; }
 };
 
 TEST_F(ShowWaypointPositionsTest, DrawsThePathThroughTheActiveChildrenInTheDebugView) {
     DebugDraw::setDebugView(true);
     step();
-    EXPECT_THAT(DebugDraw::drawn(),
-                testing::ElementsAre(line({1, 0, 0}, {2, 0, 0}, red), sphere({2, 0, 0}, red),
-                                     line({2, 0, 0}, {2, 1, 0}, red), sphere({2, 1, 0}, red),
-                                     line({2, 1, 0}, {3, 0, 0}, red), sphere({3, 0, 0}, red)));
+    EXPECT_THAT(DebugDraw::drawn(), testing::ElementsAre(line({1, 0, 0}, {2, 0, 0}, red), sphere({2, 0, 0}, red),
+                                                         line({2, 0, 0}, {2, 1, 0}, red), sphere({2, 1, 0}, red),
+                                                         line({2, 1, 0}, {3, 0, 0}, red), sphere({3, 0, 0}, red)));
     std::vector<SceneObject*> path, all;
     for (auto& h : waypoints->path_objs) path.push_back(h.get());
     for (auto& h : waypoints->theArray) all.push_back(h.get());

@@ -13,7 +13,7 @@ namespace {
 class Host : public Component {};
 
 class TimerTest : public testsupport::EngineTest {
-protected:
+  protected:
     Host* host = engine().createObject("Host").addComponent<Host>();
     std::vector<std::string> ran;
     Timer::Task task(const char* name) {

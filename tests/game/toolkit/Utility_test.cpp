@@ -95,7 +95,9 @@ struct TimeCase {
     const char* expected;
 };
 
-std::ostream& operator<<(std::ostream& os, const TimeCase& c) { return os << c.time << " type " << c.returnType; }
+std::ostream& operator<<(std::ostream& os, const TimeCase& c) {
+    return os << c.time << " type " << c.returnType;
+}
 
 class FormatTime : public testing::TestWithParam<TimeCase> {};
 
@@ -103,13 +105,13 @@ TEST_P(FormatTime, WritesTwoDigitParts) {
     EXPECT_EQ(Utility::FormatTime(GetParam().time, GetParam().returnType), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Times, FormatTime,
-    testing::Values(TimeCase{75.9f, 0, "01:15"}, TimeCase{75.9f, 1, "15"}, TimeCase{3600, 0, "60:00"},
-                    TimeCase{0, 0, "00:00"}, TimeCase{59.99f, 0, "00:59"}, TimeCase{6000, 0, "100:00"},
-                    TimeCase{5, 7, "05"}, TimeCase{-75.9f, 0, "-01:-15"}, TimeCase{-5, 1, "-05"},
-                    TimeCase{std::numeric_limits<float>::quiet_NaN(), 0, "00:00"},
-                    TimeCase{1e20f, 0, "35791394:07"}));
+INSTANTIATE_TEST_SUITE_P(Times, FormatTime,
+                         testing::Values(TimeCase{75.9f, 0, "01:15"}, TimeCase{75.9f, 1, "15"},
+                                         TimeCase{3600, 0, "60:00"}, TimeCase{0, 0, "00:00"},
+                                         TimeCase{59.99f, 0, "00:59"}, TimeCase{6000, 0, "100:00"},
+                                         TimeCase{5, 7, "05"}, TimeCase{-75.9f, 0, "-01:-15"}, TimeCase{-5, 1, "-05"},
+                                         TimeCase{std::numeric_limits<float>::quiet_NaN(), 0, "00:00"},
+                                         TimeCase{1e20f, 0, "35791394:07"}));
 
 // --- random draws ----------------------------------------------------------------
 
@@ -171,7 +173,7 @@ TEST_F(UtilityTest, TheDebugSwitchSilencesTheLog) {
 // --- GetRandomPointOnPlane ---------------------------------------------------------
 
 class RandomPointOnPlane : public testsupport::EngineTest {
-protected:
+  protected:
     SceneObject& plane = engine().createObject("Plane");
     GridMesh* mesh = plane.addComponent<GridMesh>();
 };

@@ -12,7 +12,7 @@ using namespace engine;
 namespace {
 
 class AnimateMeTest : public testsupport::EngineTest {
-protected:
+  protected:
     // An object at `at` with an entrance, not yet active.
     AnimateMe& make(AnimationType type, Vec3 at = {2, 3, 0}) {
         SceneObject& o = engine().createObject("Panel");
@@ -40,7 +40,9 @@ struct SlideCase {
     Vec3 from;
 };
 
-void PrintTo(const SlideCase& c, std::ostream* os) { *os << static_cast<int>(c.type); }
+void PrintTo(const SlideCase& c, std::ostream* os) {
+    *os << static_cast<int>(c.type);
+}
 
 class SlideTest : public AnimateMeTest, public testing::WithParamInterface<SlideCase> {};
 
@@ -139,7 +141,7 @@ TEST_F(AnimateMeTest, FadingInNeedsAnImage) {
 // With reduced motion the object stands where and as large as it belongs from
 // the first frame, and only its graphics, those below it too, fade in.
 class ReducedMotionTest : public AnimateMeTest, public testing::WithParamInterface<AnimationType> {
-protected:
+  protected:
     ReducedMotionTest() { Prefs::setInt(ReadingComfort::reducedMotionKey, 1); }
 };
 

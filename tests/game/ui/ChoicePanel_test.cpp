@@ -16,11 +16,11 @@ using testing::ElementsAre;
 namespace {
 
 class ChoicePanelTest : public testsupport::GamePlayTest {
-protected:
+  protected:
     ChoicePanelTest() { withoutLevels(); }
     ChoicePanel& open(std::vector<std::string> texts) {
-        SceneObject* p = GameManager::Instance()->panelLoader->LoadandReturnPanelByName("ChoicePanel",
-                                                                                         LoadPanel::panelParentType::normal);
+        SceneObject* p = GameManager::Instance()->panelLoader->LoadandReturnPanelByName(
+            "ChoicePanel", LoadPanel::panelParentType::normal);
         EXPECT_NE(p, nullptr);
         ChoicePanel& panel = *p->getComponent<ChoicePanel>();
         options.clear();

@@ -9,7 +9,7 @@ using namespace engine;
 namespace {
 
 class DebugOverlaySwitchTest : public testsupport::EngineTest {
-protected:
+  protected:
     DebugOverlaySwitch& make() {
         overlay = &engine().createObject("HUDFPS");
         SceneObject& o = engine().createObject("Developer");

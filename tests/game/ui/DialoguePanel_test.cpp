@@ -13,7 +13,7 @@ using Kind = EnumClass::DialogueType;
 namespace {
 
 class DialoguePanelTest : public testsupport::GamePlayTest {
-protected:
+  protected:
     DialoguePanelTest() {
         withoutLevels();
         anchor.transform().setLocalPosition({120, -40, 7});

@@ -14,7 +14,7 @@ using testing::ElementsAre;
 namespace {
 
 class EffectsUtilTest : public testsupport::GameTestBase {
-protected:
+  protected:
     EffectsUtilTest() {
         SceneObject& es = engine().createObject("EventSystem");
         dispatcher = es.addComponent<UIInputDispatcher>();
@@ -31,10 +31,13 @@ protected:
 
 TEST_F(EffectsUtilTest, ThePressSwellsSpringsBackAndHoldsInputForItsDuration) {
     std::vector<std::string> order;
-    EffectsUtil::ButtonClickEffect(*button, [&] {
-        order.push_back(std::string("done, input ") + (dispatcher->enabled() ? "on" : "off") + ", scale " +
-                        std::to_string(scale()));
-    }, 0.2f);
+    EffectsUtil::ButtonClickEffect(
+        *button,
+        [&] {
+            order.push_back(std::string("done, input ") + (dispatcher->enabled() ? "on" : "off") + ", scale " +
+                            std::to_string(scale()));
+        },
+        0.2f);
     EXPECT_NEAR(scale(), 1.1f, 1e-5);
     EXPECT_FALSE(dispatcher->enabled());
     int framesOff = 0;
@@ -55,9 +58,11 @@ TEST_F(EffectsUtilTest, InputComesBackWhenThePressedButtonIsDestroyed) {
         SceneObject& doomed = engine().createObject("Doomed", button->parent());
         bool followedUp = false;
         if (guarded)
-            EffectsUtil::ButtonClickEffect(doomed, [&] { followedUp = true; }, nullptr, 0.2f);
+            EffectsUtil::ButtonClickEffect(
+                doomed, [&] { followedUp = true; }, nullptr, 0.2f);
         else
-            EffectsUtil::ButtonClickEffect(doomed, [&] { followedUp = true; }, 0.2f);
+            EffectsUtil::ButtonClickEffect(
+                doomed, [&] { followedUp = true; }, 0.2f);
         engine().destroy(doomed);
         step(11);
         EXPECT_FALSE(dispatcher->enabled());
@@ -70,7 +75,8 @@ TEST_F(EffectsUtilTest, InputComesBackWhenThePressedButtonIsDestroyed) {
 TEST_F(EffectsUtilTest, AButtonAuthoredSmallerEndsAtScaleOne) {
     button->transform().setLocalScale({0.8f, 0.8f, 0.8f});
     float seenInFollowUp = 0;
-    EffectsUtil::ButtonClickEffect(*button, [&] { seenInFollowUp = scale(); }, 0.2f);
+    EffectsUtil::ButtonClickEffect(
+        *button, [&] { seenInFollowUp = scale(); }, 0.2f);
     EXPECT_NEAR(scale(), 0.88f, 1e-5);
     advance(0.25);
     EXPECT_NEAR(seenInFollowUp, 0.8f, 1e-5);  // the follow-up runs before the reset
@@ -80,12 +86,14 @@ TEST_F(EffectsUtilTest, AButtonAuthoredSmallerEndsAtScaleOne) {
 TEST_F(EffectsUtilTest, TheGuardedVariantRefusesWhileInputIsOff) {
     EffectsUtil::ButtonClickEffect(*button, nullptr, 0.2f);
     bool other = false, main = false;
-    EffectsUtil::ButtonClickEffect(*button, [&] { main = true; }, [&] { other = true; }, 0.2f);
+    EffectsUtil::ButtonClickEffect(
+        *button, [&] { main = true; }, [&] { other = true; }, 0.2f);
     EXPECT_TRUE(other);
     EXPECT_THAT(log().texts(), ElementsAre("Return from Event System", "Another Action"));
     advance(0.3);
     EXPECT_FALSE(main);
-    EffectsUtil::ButtonClickEffect(*button, [&] { main = true; }, [&] { other = false; }, 0.2f);
+    EffectsUtil::ButtonClickEffect(
+        *button, [&] { main = true; }, [&] { other = false; }, 0.2f);
     advance(0.3);
     EXPECT_TRUE(main);
     EXPECT_EQ(log().count("Main Action"), 1);

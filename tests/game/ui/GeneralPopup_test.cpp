@@ -14,7 +14,7 @@ namespace {
 
 // The popup's template on an overlay canvas.
 class GeneralPopupTest : public testsupport::GameTestBase {
-protected:
+  protected:
     GeneralPopupTest() {
         dispatcher = engine().createObject("EventSystem").addComponent<UIInputDispatcher>();
         SceneObject& canvas = engine().createObject("Canvas");
@@ -42,7 +42,9 @@ struct VariantCase {
     const char* buttons;
 };
 
-void PrintTo(const VariantCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const VariantCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class PopupVariantTest : public GeneralPopupTest, public testing::WithParamInterface<VariantCase> {};
 
@@ -81,8 +83,10 @@ class PopupButtonTest : public GeneralPopupTest, public testing::WithParamInterf
 
 TEST_P(PopupButtonTest, ClosesThePopupAfterThePressWithInputOffMeanwhile) {
     bool yesNo = std::string(GetParam()) != "OK";
-    if (yesNo) popup->DisplayYesNoButtonPopup("Open it?");
-    else popup->DisplayOkayButtonPopup("Done.");
+    if (yesNo)
+        popup->DisplayYesNoButtonPopup("Open it?");
+    else
+        popup->DisplayOkayButtonPopup("Done.");
     step(20);  // the card grows in
     SceneObject* b = popup->commonPopup->findChild(std::string("Card/") + GetParam());
     tap(*b);

@@ -12,7 +12,7 @@ namespace {
 
 // Frame durations from a list; the last one repeats.
 class ScriptedClock final : public Clock {
-public:
+  public:
     explicit ScriptedClock(std::deque<double> steps) : steps_(std::move(steps)) {}
     double tick() override {
         double d = steps_.front();
@@ -22,13 +22,13 @@ public:
     }
     double realtimeSinceStart() const override { return elapsed_; }
 
-private:
+  private:
     std::deque<double> steps_;
     double elapsed_ = 0;
 };
 
 class HUDFPSTest : public testsupport::EngineTest {
-protected:
+  protected:
     void run(std::deque<double> frameDurations) {
         auto config = testsupport::testConfig(log_);
         config.clock = std::make_unique<ScriptedClock>(std::move(frameDurations));

@@ -18,7 +18,7 @@ namespace {
 
 // Level 2's first choice point, open on the screen as the level shows it.
 class LanguageSwitchTest : public testsupport::GamePlayTest {
-protected:
+  protected:
     LanguageSwitchTest() {
         withoutLevels();
         step();
@@ -51,7 +51,8 @@ protected:
     }
     std::vector<std::string> options() {
         std::vector<std::string> out;
-        for (const auto& b : choices->choice_btns) out.push_back(b->object().child(0)->getComponent<TextMeshLabel>()->text());
+        for (const auto& b : choices->choice_btns)
+            out.push_back(b->object().child(0)->getComponent<TextMeshLabel>()->text());
         return out;
     }
     // Opens the settings with the gear and taps the language row's button.

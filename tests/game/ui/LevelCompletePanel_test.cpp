@@ -13,7 +13,7 @@ using namespace engine;
 namespace {
 
 class LevelCompletePanelTest : public testsupport::GamePlayTest {
-protected:
+  protected:
     LevelCompletePanel& open() {
         GameManager::Instance()->panelLoader->LoadPanelByName("LevelCompletePanel", LoadPanel::panelParentType::top);
         return *engine().find("LevelCompletePanel")->getComponent<LevelCompletePanel>();
@@ -25,7 +25,9 @@ struct NumberCase {
     const char* text;
 };
 
-void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.text; }
+void PrintTo(const NumberCase& c, std::ostream* os) {
+    *os << c.text;
+}
 
 class LevelNumberTest : public LevelCompletePanelTest, public testing::WithParamInterface<NumberCase> {};
 

@@ -15,7 +15,7 @@ using Parent = LoadPanel::panelParentType;
 namespace {
 
 class LoadPanelTest : public testsupport::GamePlayTest {
-protected:
+  protected:
     LoadPanelTest() { withoutLevels(); }
     LoadPanel& panels() { return *GameManager::Instance()->panelLoader; }
     int livingNamed(const std::string& name) {
@@ -71,7 +71,9 @@ struct ParentCase {
     const char* layer;
 };
 
-void PrintTo(const ParentCase& c, std::ostream* os) { *os << c.type << " -> " << c.layer; }
+void PrintTo(const ParentCase& c, std::ostream* os) {
+    *os << c.type << " -> " << c.layer;
+}
 
 class PanelParentTest : public LoadPanelTest, public testing::WithParamInterface<ParentCase> {};
 

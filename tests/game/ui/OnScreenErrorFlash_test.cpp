@@ -9,7 +9,7 @@ using namespace engine;
 namespace {
 
 class OnScreenErrorFlashTest : public testsupport::EngineTest {
-protected:
+  protected:
     OnScreenErrorFlashTest() {
         SceneObject& o = engine().createObject("ErrorFlash");
         banner = &engine().createObject("Banner", &o);

@@ -21,7 +21,7 @@ namespace {
 constexpr const char* kLine = "Pip, where are you taking me? The harbour is the other way!";
 
 class TapToFinishLineTest : public testsupport::GameTestBase {
-protected:
+  protected:
     TapToFinishLineTest() {
         engine().createObject("EventSystem").addComponent<UIInputDispatcher>();
         SceneObject& back = engine().createObject("Back");

@@ -15,7 +15,7 @@ using testing::ElementsAre;
 namespace {
 
 class TypeEffectTest : public testsupport::GameTestBase {
-protected:
+  protected:
     TypeEffectTest() {
         SceneObject& canvas = engine().createObject("Canvas");
         canvas.addComponent<Canvas>();
@@ -70,8 +70,8 @@ TEST_F(TypeEffectTest, TheRevealCountsUpHoldsTheWholeTextAndStartsAgain) {
             changes.emplace_back(frame() - start, label->maxVisibleCharacters());
     }
     EXPECT_THAT(changes, ElementsAre(std::pair{0ull, 0}, std::pair{3ull, 1}, std::pair{6ull, 2}, std::pair{9ull, 3},
-                                     std::pair{12ull, 4}, std::pair{15ull, 5}, std::pair{78ull, 0},
-                                     std::pair{81ull, 1}, std::pair{84ull, 2}));
+                                     std::pair{12ull, 4}, std::pair{15ull, 5}, std::pair{78ull, 0}, std::pair{81ull, 1},
+                                     std::pair{84ull, 2}));
 }
 
 // A bubble is filled in right after it is made; its line must not show whole

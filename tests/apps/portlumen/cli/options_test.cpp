@@ -20,7 +20,9 @@ struct Refused {
     const char* says;
 };
 
-void PrintTo(const Refused& r, std::ostream* os) { *os << r.name; }
+void PrintTo(const Refused& r, std::ostream* os) {
+    *os << r.name;
+}
 
 class RefusedCommandLine : public testing::TestWithParam<Refused> {};
 
@@ -42,12 +44,15 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"RepeatedData", {"--data", "a", "--data", "b"}, "--data was given twice"},
         Refused{"RepeatedSwitch", {"--headless", "--headless"}, "--headless was given twice"},
         Refused{"SizeWithoutHeadless", {"--size", "720x1280"}, "--size works only with --headless"},
-        Refused{"ScreenshotAfterTheLastFrame", {"--headless", "--frames", "100", "--screenshot", "200:late.png"},
+        Refused{"ScreenshotAfterTheLastFrame",
+                {"--headless", "--frames", "100", "--screenshot", "200:late.png"},
                 "falls after the last frame (100)"},
-        Refused{"ScreenshotTimeAfterTheLastFrame", {"--headless", "--frames", "60", "--screenshot", "late.png", "--at", "2"},
+        Refused{"ScreenshotTimeAfterTheLastFrame",
+                {"--headless", "--frames", "60", "--screenshot", "late.png", "--at", "2"},
                 "falls after the last frame"},
         Refused{"ScreenshotWithoutTime", {"--screenshot", "shot.png"}, "needs --at SECONDS after it"},
-        Refused{"ScreenshotTimeNotANumber", {"--screenshot", "shot.png", "--at", "soon"}, "--at needs a number of seconds"},
+        Refused{
+            "ScreenshotTimeNotANumber", {"--screenshot", "shot.png", "--at", "soon"}, "--at needs a number of seconds"},
         Refused{"TimeAlone", {"--at", "3"}, "--at goes right after --screenshot FILE"},
         // Seconds are digits with a decimal point at most.
         Refused{"HexadecimalTime", {"--screenshot", "shot.png", "--at", "0x1"}, "--at needs a number of seconds"},
@@ -72,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(CommandLine, ScreenshotsRepeatAndHeadlessTakesSizeAndScreenshots) {
-    auto o = parse({"--headless", "--size", "720x1280", "--screenshot", "5:a.png", "--screenshot", "9:b.png",
-                    "--frames", "10"});
+    auto o = parse(
+        {"--headless", "--size", "720x1280", "--screenshot", "5:a.png", "--screenshot", "9:b.png", "--frames", "10"});
     ASSERT_TRUE(o);
     EXPECT_EQ(o->width, 720);
     EXPECT_EQ(o->height, 1280);

@@ -16,7 +16,7 @@ namespace {
 
 // A speaker of our own in the level that is playing, and bubbles opened for it.
 class BubbleFaceCheckTest : public testsupport::GamePlayTest {
-protected:
+  protected:
     BubbleFaceCheckTest() {
         step(3);  // the first level is in
         auto* loader = engine().findObjectOfType<LoadLevelPrefab>();
@@ -60,8 +60,8 @@ TEST_F(BubbleFaceCheckTest, ABubbleOverItsSpeakersFaceIsToldOnceAndOneBesideItIs
     say("Over my face");
     faceAt({middle.x, 80});  // under the bubble, near the bottom
     say("Beside my face");
-    EXPECT_THAT(check->problems(), testing::ElementsAre(testing::HasSubstr(
-                                       "the bubble of Tess \"Over my face\" covers Tess's face")));
+    EXPECT_THAT(check->problems(),
+                testing::ElementsAre(testing::HasSubstr("the bubble of Tess \"Over my face\" covers Tess's face")));
 }
 
 TEST_F(BubbleFaceCheckTest, ASpeakerWhoWalksUnderTheBubbleWhileItIsUpIsTold) {

@@ -62,7 +62,9 @@ struct BadRecording {
     std::string error;  // the whole message
 };
 
-void PrintTo(const BadRecording& b, std::ostream* os) { *os << b.name; }
+void PrintTo(const BadRecording& b, std::ostream* os) {
+    *os << b.name;
+}
 
 class BadRecordingTest : public testing::TestWithParam<BadRecording> {};
 
@@ -98,19 +100,22 @@ INSTANTIATE_TEST_SUITE_P(
                      "rec.jsonl:1: the first line is blank; a recording starts with its header"},
         BadRecording{"OtherVersion", header("version", "2") + "\n",
                      "rec.jsonl:1: a recording of version 2; this program reads version 1"},
-        BadRecording{"PositionPastAFloat", kHeader + "\n" + R"({"frame":3,"kind":"move","touch":true,"id":0,"x":1e39,"y":1})",
+        BadRecording{"PositionPastAFloat",
+                     kHeader + "\n" + R"({"frame":3,"kind":"move","touch":true,"id":0,"x":1e39,"y":1})",
                      kX + "the number 1e+39"},
-        BadRecording{"PositionAsText", kHeader + "\n" + R"({"frame":3,"kind":"move","touch":true,"id":0,"x":"5","y":1})",
+        BadRecording{"PositionAsText",
+                     kHeader + "\n" + R"({"frame":3,"kind":"move","touch":true,"id":0,"x":"5","y":1})",
                      kX + "the text \"5\""},
-        BadRecording{"FractionalFrame", kHeader + "\n" + R"({"frame":2.5,"kind":"move","touch":true,"id":0,"x":1,"y":1})",
-                     kFrame + "2.5"},
+        BadRecording{"FractionalFrame",
+                     kHeader + "\n" + R"({"frame":2.5,"kind":"move","touch":true,"id":0,"x":1,"y":1})", kFrame + "2.5"},
         BadRecording{"FrameFarAway", kHeader + "\n" + R"({"frame":1e20,"kind":"move","touch":true,"id":0,"x":1,"y":1})",
                      kFrame + "1e+20"},
         BadRecording{"FractionalId", kHeader + "\n" + R"({"frame":3,"kind":"up","touch":true,"id":0.5,"x":1,"y":1})",
                      "rec.jsonl:2: the field 'id' must be a whole number, not the number 0.5"},
         BadRecording{"TouchAsNumber", kHeader + "\n" + R"({"frame":3,"kind":"up","touch":1,"id":0,"x":1,"y":1})",
                      "rec.jsonl:2: the field 'touch' must be true or false, not the number 1"},
-        BadRecording{"PressWithoutItsTarget", kHeader + "\n" + R"({"frame":3,"kind":"down","touch":true,"id":0,"x":1,"y":1})",
+        BadRecording{"PressWithoutItsTarget",
+                     kHeader + "\n" + R"({"frame":3,"kind":"down","touch":true,"id":0,"x":1,"y":1})",
                      "rec.jsonl:2: the field 'on' is missing"},
         BadRecording{"UnknownKind", kHeader + "\n" + R"({"frame":3,"kind":"tap","touch":true,"id":0,"x":1,"y":1})",
                      "rec.jsonl:2: the field 'kind' must be down, move, up or cancel, not 'tap'"},

@@ -1,11 +1,11 @@
 #include <gmock/gmock.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "apps/portlumen/run/game_run.h"
 #include "tests/support/file_size_limit.h"
@@ -24,7 +24,7 @@ std::string readAll(const fs::path& file) {
 // Each test gets a folder of its own for data, the drawing cache, traces and
 // recordings: nothing comes from the machine's home folder.
 class GameRunTest : public testing::Test {
-protected:
+  protected:
     GameRunTest() {
         dir = fs::path(testing::TempDir()) / ("pl-run-" + std::to_string(::getpid()) + "-" +
                                               testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -183,7 +183,9 @@ struct FullDisk {
     const char* option;
 };
 
-void PrintTo(const FullDisk& f, std::ostream* os) { *os << f.name; }
+void PrintTo(const FullDisk& f, std::ostream* os) {
+    *os << f.name;
+}
 
 class GameRunFullDiskTest : public GameRunTest, public testing::WithParamInterface<FullDisk> {};
 
@@ -211,7 +213,8 @@ TEST_P(GameRunFullDiskTest, AWriteThatFailsIsSaidAndTheRunFails) {
     ::close(savedStderr);
     std::string said;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, static_cast<std::size_t>(n));
     ::close(pipeEnds[0]);
     EXPECT_EQ(code, kRunFailed);
     EXPECT_THAT(said, testing::HasSubstr(std::string(GetParam().option) + ": writing " + written +
@@ -237,7 +240,9 @@ struct Refusal {
     std::string message;
 };
 
-void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
+void PrintTo(const Refusal& r, std::ostream* os) {
+    *os << r.name;
+}
 
 class GameRunRefusalTest : public GameRunTest, public testing::WithParamInterface<Refusal> {};
 
@@ -255,7 +260,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"MissingContent", [](Options& o, const fs::path& d) { o.contentDir = (d / "nowhere").string(); },
                 kRunBadArguments, "there is no content folder at '"},
         Refusal{"ScreenshotFolder",
-                [](Options& o, const fs::path& d) { o.screenshots = {{2, 0, (d / "no/such/shot.png").string()}}; },
+                [](Options& o, const fs::path& d) {
+                    o.screenshots = {{2, 0, (d / "no/such/shot.png").string()}};
+                },
                 kRunBadArguments, "/no/such' for --screenshot"},
         Refusal{"TraceFolder", [](Options& o, const fs::path& d) { o.traceFile = (d / "no/trace.jsonl").string(); },
                 kRunBadArguments, "for --trace"},
@@ -290,7 +297,8 @@ INSTANTIATE_TEST_SUITE_P(
                     o.replayFile = (d / "short.jsonl").string();
                     std::ofstream(o.replayFile)
                         << R"({"recording":"portlumen input","version":1,"seed":1,"width":1080,"height":1920,)"
-                        << R"("scene":"Scenes/GamePlay","preferences":""})" << "\n{\"end\":4}\n";
+                        << R"("scene":"Scenes/GamePlay","preferences":""})"
+                        << "\n{\"end\":4}\n";
                     o.screenshots = {{50, 0, (d / "late.png").string()}};
                 },
                 kRunFailed, "late.png was not taken: the run ended first"}),

@@ -11,11 +11,15 @@ struct Told {
     std::optional<std::string> line;
 };
 
-void PrintTo(const Told& t, std::ostream* os) { *os << t.event.kind; }
+void PrintTo(const Told& t, std::ostream* os) {
+    *os << t.event.kind;
+}
 
 class StoryTellerTest : public testing::TestWithParam<Told> {};
 
-TEST_P(StoryTellerTest, TellsEachMomentOnOneLine) { EXPECT_EQ(StoryTeller::line(GetParam().event), GetParam().line); }
+TEST_P(StoryTellerTest, TellsEachMomentOnOneLine) {
+    EXPECT_EQ(StoryTeller::line(GetParam().event), GetParam().line);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Moments, StoryTellerTest,
@@ -25,7 +29,8 @@ INSTANTIATE_TEST_SUITE_P(
              "  0:09    Mira thinks: \"A cat?\""},
         Told{{"bubble", 1, 75, {{"kind", "right_speechBubble"}, {"speaker", ""}, {"text", "Hello"}}},
              "  1:15    Someone says: \"Hello\""},
-        Told{{"choice_shown", 1, 0, {{"options", {"Bicycle", "Ask Pip"}}}}, "  0:00    Options: \"Bicycle\" | \"Ask Pip\""},
+        Told{{"choice_shown", 1, 0, {{"options", {"Bicycle", "Ask Pip"}}}},
+             "  0:00    Options: \"Bicycle\" | \"Ask Pip\""},
         Told{{"choice_picked", 1, 0, {{"index", 1}, {"text", "Ask Pip"}}}, "  0:00    Picked: \"Ask Pip\""},
         Told{{"minigame_start", 1, 0, {{"type", "FindKey_MINIGAME"}, {"message", "Choose the correct key."}}},
              "  0:00    Mini-game: find the key - \"Choose the correct key.\""},

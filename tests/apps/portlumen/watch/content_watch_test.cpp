@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "apps/portlumen/watch/content_watch.h"
 #include "engine/content/resources.h"
@@ -18,7 +18,7 @@ namespace {
 
 // The game on a copy of its content, which the tests edit.
 class ContentWatchTest : public testsupport::EngineTest {
-protected:
+  protected:
     ContentWatchTest() {
         content = fs::path(testing::TempDir()) / ("pl-watch-" + std::to_string(::getpid()));
         fs::remove_all(content);
@@ -38,10 +38,10 @@ protected:
         engine_.reset();
         fs::remove_all(content);
     }
-    void append(const char* file, const std::string& text) {
-        std::ofstream(content / file, std::ios::app) << text;
+    void append(const char* file, const std::string& text) { std::ofstream(content / file, std::ios::app) << text; }
+    std::shared_ptr<const Template> choicePanel() {
+        return engine().resources().loadTemplate("Prefabs/UI/ChoicePanel");
     }
-    std::shared_ptr<const Template> choicePanel() { return engine().resources().loadTemplate("Prefabs/UI/ChoicePanel"); }
     Text* problemsShown() {
         SceneObject* o = engine().findLiving("ContentProblems");
         return o ? o->getComponentInChildren<Text>() : nullptr;

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class DesktopPlatformTest : public testsupport::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         platform = std::make_unique<DesktopPlatform>(desktoptest::offscreenWindow());

@@ -13,7 +13,7 @@ using Kind = PointerEvent::Kind;
 namespace {
 
 class MousePinchTest : public testsupport::EngineTest {
-protected:
+  protected:
     // Filters one mouse event and feeds the result to the input system.
     void mouse(Kind kind, Vec2 at, bool pinchKey, std::int64_t button = 0) {
         std::vector<PointerEvent> out;
@@ -21,9 +21,7 @@ protected:
         for (const PointerEvent& e : out) Input::feed(e);
         step();
     }
-    float fingerDistance() const {
-        return (Input::getTouch(0).position - Input::getTouch(1).position).length();
-    }
+    float fingerDistance() const { return (Input::getTouch(0).position - Input::getTouch(1).position).length(); }
     MousePinch pinch;
     Vec2 middle{540, 960};
 };

@@ -14,7 +14,7 @@ using K = PointerEvent::Kind;
 namespace {
 
 class SdlInputBackendTest : public testsupport::EngineTest {
-protected:
+  protected:
     // Half the window points as drawable pixels, as on a high-density screen.
     PointerSurface surface{180, 320, 90, 160};
     SdlInputBackend backend;
@@ -56,7 +56,7 @@ TEST_F(SdlInputBackendTest, MouseAndFingersReachTheInputSystemInPixelsFromTheBot
     push(mouseButton(SDL_MOUSEBUTTONUP, 36, 44));
     push(finger(SDL_FINGERDOWN, 5, 0.5f, 0.25f));
     push(mouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_TOUCH_MOUSEID));  // made up from the finger
-    push(finger(SDL_FINGERDOWN, 9, 0.1f, 0.1f, SDL_MOUSE_TOUCHID));  // made up from the mouse
+    push(finger(SDL_FINGERDOWN, 9, 0.1f, 0.1f, SDL_MOUSE_TOUCHID));   // made up from the mouse
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     push(quit);

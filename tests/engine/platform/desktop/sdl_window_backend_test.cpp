@@ -19,10 +19,11 @@ using namespace engine;
 namespace {
 
 class WindowBackendTest : public testsupport::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         window = std::make_unique<SdlWindowBackend>(desktoptest::offscreenWindow());
-        if (!window->isOpen()) GTEST_SKIP() << "SDL cannot open a window here: " << testing::PrintToString(log().texts());
+        if (!window->isOpen())
+            GTEST_SKIP() << "SDL cannot open a window here: " << testing::PrintToString(log().texts());
     }
     void TearDown() override { window.reset(); }
     std::unique_ptr<SdlWindowBackend> window;
@@ -46,7 +47,8 @@ TEST_F(WindowBackendTest, TheWindowDrawsWhatTheSoftwareRasteriserDraws) {
     Texture expected = Texture::filled(90, 160);
     SoftwareRasterizer().draw(list, {0.2f, 0.2f, 0.2f, 1}, expected);
     // Inside each shape (away from edges, where filtering and rules may differ) the colours agree.
-    for (auto [x, y] : std::initializer_list<std::pair<int, int>>{{5, 5}, {20, 30}, {66, 36}, {52, 30}, {20, 130}, {70, 130}}) {
+    for (auto [x, y] :
+         std::initializer_list<std::pair<int, int>>{{5, 5}, {20, 30}, {66, 36}, {52, 30}, {20, 130}, {70, 130}}) {
         Color a = shown.pixel(x, y), b = expected.pixel(x, y);
         EXPECT_NEAR(a.r, b.r, 0.03f) << x << "," << y;
         EXPECT_NEAR(a.g, b.g, 0.03f) << x << "," << y;

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class HeadlessPlatformTest : public testsupport::EngineTest {
-protected:
+  protected:
     RenderBackend& screen() { return engine().system<RenderSystem>().backend(); }
     fs::path dir = fs::path(testing::TempDir()) / ("pl-headless-" + std::to_string(::getpid()));
     ~HeadlessPlatformTest() override { fs::remove_all(dir); }

@@ -46,7 +46,8 @@ MiniGameTest::MiniGameTest() {
 }
 
 SceneObject& MiniGameTest::start(EnumClass::MiniGametype type, const std::string& message) {
-    handler->LoadMiniGame(type, [this] { ++wins; }, message);
+    handler->LoadMiniGame(
+        type, [this] { ++wins; }, message);
     advance(0.2);
     game = handler->activeMiniGame;
     if (!game) throw std::runtime_error("the mini-game " + EnumClass::name(type) + " was not created");
@@ -59,7 +60,9 @@ SceneObject& MiniGameTest::part(std::string_view path) {
     return *o;
 }
 
-bool MiniGameTest::gameAlive() const { return bool(game); }
+bool MiniGameTest::gameAlive() const {
+    return bool(game);
+}
 
 Vec2 MiniGameTest::onScreen(const SceneObject& worldObject) {
     Vec3 p = Camera::main()->worldToScreenPoint(worldObject.transform().position());
@@ -73,9 +76,13 @@ Vec2 MiniGameTest::uiCenter(SceneObject& element) {
     return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
 }
 
-InputSimulator& MiniGameTest::input() { return engine().system<InputSystem>().simulator(); }
+InputSimulator& MiniGameTest::input() {
+    return engine().system<InputSystem>().simulator();
+}
 
-void MiniGameTest::play() { step(input().framesQueued()); }
+void MiniGameTest::play() {
+    step(input().framesQueued());
+}
 
 void MiniGameTest::tapAt(Vec2 screen) {
     input().tap(screen);

@@ -19,7 +19,7 @@ class MiniGameHandler;
 namespace testsupport {
 
 class MiniGameTest : public GameTest {
-protected:
+  protected:
     MiniGameTest();
 
     // Starts the game through the handler and runs the 0.2 s until it
@@ -48,7 +48,7 @@ protected:
     engine::Handle<engine::SceneObject> game;
     int wins = 0;
 
-private:
+  private:
     std::size_t soundsBefore_ = 0, hapticsBefore_ = 0;
 };
 
