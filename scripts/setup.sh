@@ -17,6 +17,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   clang libclang-rt-dev  # libFuzzer, for the fuzz targets
+  clang-format           # the format check
 )
 
 if $web; then

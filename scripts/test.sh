@@ -9,6 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
+echo "== format =="
+./scripts/check_format.sh
 jobs=$(nproc)
 for preset in release asan tsan; do
   echo "== $preset =="
